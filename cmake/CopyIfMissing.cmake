@@ -1,0 +1,10 @@
+# Lays out the program folder: copies the delivered database and TORC.ini only when missing.
+if(NOT EXISTS "${DEST}")
+  get_filename_component(dir "${DEST}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(COPY_FILE "${MODEL}" "${DEST}")
+  message(STATUS "Base de dados entregue copiada para ${DEST}")
+endif()
+if(NOT EXISTS "${INI_DEST}")
+  file(COPY_FILE "${INI_SRC}" "${INI_DEST}")
+endif()

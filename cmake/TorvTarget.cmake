@@ -1,0 +1,39 @@
+# Common settings of every target of the program.
+function(torv_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TORV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    QT_NO_FOREACH QT_DISABLE_DEPRECATED_BEFORE=0x060000)
+endfunction()
+
+# A library of one folder of src/: every .cpp of the folder.
+function(torv_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  torv_settings(${name})
+endfunction()
+
+# A test executable of one folder of tests/: every .cpp of the folder, run by CTest with the
+# offscreen platform and the delivered database as model.
+function(torv_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TesteBase.cpp)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    TORV_BANCO_MODELO="${TORV_DELIVERED_DB}")
+  torv_settings(${name})
+  add_dependencies(${name} torv_database)
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,262 @@
+#include "unFBUtils.h"
+
+#include "unExcecoes.h"
+
+#include <QDateTime>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+
+namespace {
+
+QString TextoErro(const QSqlError &erro)
+{
+    QString texto = erro.databaseText().trimmed();
+    const QString driver = erro.driverText().trimmed();
+    if (texto.isEmpty())
+        return driver;
+    if (!driver.isEmpty() && !texto.contains(driver))
+        texto = driver + QLatin1Char('\n') + texto;
+    return texto;
+}
+
+} // namespace
+
+TIbxUtils::TIbxUtils()
+    : m_nomeBase(QStringLiteral("torv-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
+{
+}
+
+TIbxUtils::~TIbxUtils() { FecharTodas(); }
+
+void TIbxUtils::SetConnectionParams()
+{
+    FecharTodas();
+    m_nomePrincipal = m_nomeBase + QStringLiteral("-principal");
+    QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomePrincipal);
+    banco.setDatabaseName(DatabaseName);
+    banco.setUserName(UserName);
+    banco.setPassword(Password);
+    banco.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+}
+
+void TIbxUtils::AbrirConexao()
+{
+    QSqlDatabase banco = QSqlDatabase::database(m_nomePrincipal, false);
+    if (!banco.isValid())
+        throw EBancoDados(QStringLiteral("O driver de banco de dados QIBASE não está disponível."));
+    if (!banco.open())
+        throw EBancoDados(TextoErro(banco.lastError()));
+    QMutexLocker trava(&m_mutex);
+    m_conexoes.insert(QThread::currentThread(), TConexao{m_nomePrincipal, false});
+}
+
+TIbxUtils::TConexao &TIbxUtils::ConexaoDaThread()
+{
+    QMutexLocker trava(&m_mutex);
+    QThread *thread = QThread::currentThread();
+    auto it = m_conexoes.find(thread);
+    if (it != m_conexoes.end())
+        return it.value();
+    if (!Connected)
+        throw EBancoDados(QStringLiteral("A base de dados não está conectada."));
+    const QString nome = m_nomeBase + QStringLiteral("-%1").arg(reinterpret_cast<quintptr>(thread), 0, 16);
+    QSqlDatabase banco = QSqlDatabase::cloneDatabase(m_nomePrincipal, nome);
+    if (!banco.open()) {
+        const QString erro = TextoErro(banco.lastError());
+        banco = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+        throw EBancoDados(erro);
+    }
+    return m_conexoes.insert(thread, TConexao{nome, false}).value();
+}
+
+QSqlDatabase TIbxUtils::Banco(const TConexao &conexao) const
+{
+    return QSqlDatabase::database(conexao.nome, false);
+}
+
+bool TIbxUtils::InTransaction()
+{
+    if (!Connected)
+        return false;
+    return ConexaoDaThread().emTransacao;
+}
+
+void TIbxUtils::StartTransaction()
+{
+    TConexao &conexao = ConexaoDaThread();
+    if (conexao.emTransacao)
+        throw EBancoDados(QStringLiteral("Já existe uma transação ativa."));
+    QSqlDatabase banco = Banco(conexao);
+    if (!banco.transaction())
+        throw EBancoDados(TextoErro(banco.lastError()));
+    conexao.emTransacao = true;
+}
+
+void TIbxUtils::Commit()
+{
+    TConexao &conexao = ConexaoDaThread();
+    if (!conexao.emTransacao)
+        throw EBancoDados(QStringLiteral("Não há transação ativa para confirmar."));
+    QSqlDatabase banco = Banco(conexao);
+    const bool ok = banco.commit();
+    conexao.emTransacao = false;
+    if (!ok)
+        throw EBancoDados(TextoErro(banco.lastError()));
+}
+
+void TIbxUtils::Rollback()
+{
+    TConexao &conexao = ConexaoDaThread();
+    if (!conexao.emTransacao)
+        throw EBancoDados(QStringLiteral("Não há transação ativa para desfazer."));
+    QSqlDatabase banco = Banco(conexao);
+    const bool ok = banco.rollback();
+    conexao.emTransacao = false;
+    if (!ok)
+        throw EBancoDados(TextoErro(banco.lastError()));
+}
+
+void TIbxUtils::Falhar(const QString &texto, const QString &erro)
+{
+    if (LogSql)
+        WriteSqlLog(texto, erro);
+    throw EBancoDados(erro);
+}
+
+TResultadoPtr TIbxUtils::OpenQuery(const QString &texto)
+{
+    const bool iniciou = !InTransaction();
+    const QDateTime inicio = QDateTime::currentDateTime();
+    if (iniciou)
+        StartTransaction();
+    TConexao &conexao = ConexaoDaThread();
+    QString erro;
+    TResultadoPtr resultado;
+    {
+        QSqlQuery query(Banco(conexao));
+        query.setForwardOnly(true);
+        if (query.exec(texto)) {
+            const QSqlRecord registro = query.record();
+            QStringList colunas;
+            for (int i = 0; i < registro.count(); ++i)
+                colunas << registro.fieldName(i).trimmed().toUpper();
+            resultado = std::make_unique<TResultado>(colunas);
+            while (query.next()) {
+                QVector<QVariant> linha(colunas.size());
+                for (int i = 0; i < colunas.size(); ++i)
+                    linha[i] = query.value(i);
+                resultado->AdicionarLinha(std::move(linha));
+            }
+            if (query.lastError().isValid())
+                erro = TextoErro(query.lastError());
+        } else {
+            erro = TextoErro(query.lastError());
+        }
+    }
+    if (erro.isEmpty()) {
+        try {
+            if (LogSql)
+                WriteSqlLog(texto + QLatin1Char('\n') + LinhaTempo(inicio, QDateTime::currentDateTime()));
+            if (iniciou)
+                Commit();
+        } catch (const EErro &) {
+            if (iniciou && InTransaction())
+                Rollback();
+            throw;
+        }
+        resultado->Primeiro();
+        return resultado;
+    }
+    if (iniciou)
+        Rollback();
+    Falhar(texto, erro);
+    return nullptr;
+}
+
+int TIbxUtils::ExecSql(const QString &texto)
+{
+    const bool iniciou = !InTransaction();
+    if (iniciou)
+        StartTransaction();
+    TConexao &conexao = ConexaoDaThread();
+    QString erro;
+    int afetadas = 0;
+    {
+        QSqlQuery query(Banco(conexao));
+        if (query.exec(texto))
+            afetadas = query.numRowsAffected();
+        else
+            erro = TextoErro(query.lastError());
+    }
+    if (erro.isEmpty()) {
+        try {
+            if (LogSql)
+                WriteSqlLog(texto);
+            if (iniciou)
+                Commit();
+        } catch (const EErro &) {
+            if (iniciou && InTransaction())
+                Rollback();
+            throw;
+        }
+        return afetadas;
+    }
+    if (iniciou)
+        Rollback();
+    Falhar(texto, erro);
+    return 0;
+}
+
+void TIbxUtils::FecharConexaoDaThread()
+{
+    QString nome;
+    {
+        QMutexLocker trava(&m_mutex);
+        auto it = m_conexoes.find(QThread::currentThread());
+        if (it == m_conexoes.end() || it->nome == m_nomePrincipal)
+            return;
+        nome = it->nome;
+        m_conexoes.erase(it);
+    }
+    {
+        QSqlDatabase banco = QSqlDatabase::database(nome, false);
+        if (banco.isOpen()) {
+            banco.rollback();
+            banco.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+void TIbxUtils::Disconnect()
+{
+    if (Connected && InTransaction())
+        Rollback();
+    Connected = false;
+}
+
+void TIbxUtils::FecharTodas()
+{
+    QStringList nomes;
+    {
+        QMutexLocker trava(&m_mutex);
+        for (const TConexao &c : std::as_const(m_conexoes))
+            nomes << c.nome;
+        m_conexoes.clear();
+    }
+    if (!m_nomePrincipal.isEmpty() && !nomes.contains(m_nomePrincipal))
+        nomes << m_nomePrincipal;
+    for (const QString &nome : std::as_const(nomes)) {
+        {
+            QSqlDatabase banco = QSqlDatabase::database(nome, false);
+            if (banco.isOpen())
+                banco.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+    Connected = false;
+}

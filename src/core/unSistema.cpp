@@ -1,0 +1,105 @@
+#include "unSistema.h"
+
+#include "unConfiguracao.h"
+#include "unDialogos.h"
+#include "unExcecoes.h"
+#include "unFBUtils.h"
+#include "unPastas.h"
+#include "unUtilitarios.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTextStream>
+#include <memory>
+
+namespace Sistema {
+
+namespace {
+std::unique_ptr<TIbxUtils> g_banco;
+
+QStringList LerLinhas(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EErro(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
+    QTextStream entrada(&arquivo);
+    QStringList linhas;
+    while (!entrada.atEnd())
+        linhas << entrada.readLine();
+    return linhas;
+}
+} // namespace
+
+void DefinirFormatos()
+{
+    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    brasil.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale::setDefault(brasil);
+}
+
+QString CaminhoBanco()
+{
+    const QString servidor = qEnvironmentVariable("TORV_BANCO");
+    return servidor.isEmpty() ? Pastas::Caminho(QStringLiteral("BD/TORV.FDB")) : servidor;
+}
+
+bool AbrirBaseDados()
+{
+    try {
+        FecharBaseDados();
+        g_banco = std::make_unique<TIbxUtils>();
+        DefinirBancoDados(g_banco.get());
+        const QString ini = Pastas::Caminho(QStringLiteral("TORC.ini"));
+        if (!QFile::exists(ini)) {
+            Dialogos().CaixaErroSistema(QStringLiteral("Arquivo TORC.ini não existente."),
+                                        QStringLiteral("TORV Eletrônica - Arquivo não encontrado"));
+            return false;
+        }
+        const QStringList linhas = LerLinhas(ini);
+        g_banco->DatabaseName = CaminhoBanco();
+        g_banco->UserName = qEnvironmentVariable("TORV_USUARIO", QStringLiteral("SYSDBA"));
+        g_banco->Password = qEnvironmentVariable("TORV_SENHA", QStringLiteral("pavonkey"));
+        g_banco->Connect();
+        g_banco->LogSql = LerConfiguracao(linhas);
+        return true;
+    } catch (const std::exception &erro) {
+        TUtilitarios::TratarExcecao(QStringLiteral("AbrirBaseDados"), erro);
+        return false;
+    }
+}
+
+void FecharBaseDados()
+{
+    if (!g_banco)
+        return;
+    try {
+        g_banco->Disconnect();
+    } catch (const std::exception &) {
+        // the connection is closed below in any case
+    }
+    DefinirBancoDados(nullptr);
+    g_banco.reset();
+}
+
+bool ExisteEmpresa()
+{
+    return !BancoDados()->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM SFGTBG02_EMPRESA"))->Vazio();
+}
+
+void IniciarSistema(TJanelasIniciais &janelas)
+{
+    DefinirFormatos();
+    if (!AbrirBaseDados())
+        return;
+    Pastas::CriarPastasTrabalho();
+    try {
+        if (!ExisteEmpresa())
+            janelas.MostrarEntrada();
+        if (ExisteEmpresa())
+            janelas.MostrarPrincipal();
+    } catch (const std::exception &erro) {
+        TUtilitarios::TratarExcecao(QStringLiteral("IniciarSistema"), erro);
+    }
+}
+
+} // namespace Sistema

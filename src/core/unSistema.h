@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDBUtils;
+
+inline const char *const TituloSistema = "TORV Eletrônica";
+
+// The first windows of a start: the entry window of a new install and the main window.
+class TJanelasIniciais {
+public:
+    virtual ~TJanelasIniciais() = default;
+    // Both are modal: they return when the window closes.
+    virtual void MostrarEntrada() = 0;
+    virtual void MostrarPrincipal() = 0;
+};
+
+namespace Sistema {
+
+// Fixes the process-wide formats: decimal ",", thousands ".", dates "dd/mm/yyyy".
+void DefinirFormatos();
+
+// The database the program attaches to: $TORV_BANCO when set (a server, "host:/path/TORV.FDB"),
+// else BD/TORV.FDB in the program folder.
+QString CaminhoBanco();
+
+// Creates the database access object, reads TORC.ini and connects. On failure the error
+// handler (or the missing-file message) has already spoken, and false is returned.
+bool AbrirBaseDados();
+
+// Disconnects and destroys the database access object.
+void FecharBaseDados();
+
+// Whether the register holds at least one employer.
+bool ExisteEmpresa();
+
+// The whole start: formats, database, working folders, then the entry window when the register
+// holds no employer and the main window when it holds at least one.
+void IniciarSistema(TJanelasIniciais &janelas);
+
+} // namespace Sistema

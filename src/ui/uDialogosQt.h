@@ -1,0 +1,15 @@
+#pragma once
+
+#include "unDialogos.h"
+
+// The coded-message dialogs and the active window's names, on widgets.
+class TDialogosQt : public TDialogos {
+public:
+    int Mostrar(const QString &texto, TTipoDialogo tipo, int botaoPadrao, int botoes) override;
+    void CaixaErroSistema(const QString &texto, const QString &titulo) override;
+    QString TituloJanelaAtiva() const override;
+    QString NomeJanelaAtiva() const override;
+    QString NomeControleFoco() const override;
+    void AtualizarJanelas() override;
+    void RecarregarArvore(int modo) override;
+};

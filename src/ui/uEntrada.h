@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// The first-run window: shown when the register holds no employer, it lets the user import a
+// payroll file, register the responsible party or restore a backup.
+class TfrmEntrada : public QDialog {
+    Q_OBJECT
+public:
+    // What each option does once chosen; an option without action tells the user it is not
+    // available. Each returns true when the register is ready and the window may close.
+    struct TAcoes {
+        std::function<bool(QWidget *pai, const QString &arquivo)> importarFolha;
+        std::function<QWidget *(QWidget *pai)> criarEditorResponsavel;
+        std::function<bool(QWidget *editor)> gravarResponsavel;
+        std::function<bool(QWidget *pai)> restaurarBackup;
+    };
+
+    explicit TfrmEntrada(TAcoes acoes = {}, QWidget *pai = nullptr);
+
+    static constexpr int AlturaNormal = 324;
+    static constexpr int AlturaEditor = 430;
+
+    QRadioButton *OpcaoImportar() const { return m_importar; }
+    QRadioButton *OpcaoResponsavel() const { return m_responsavel; }
+    QRadioButton *OpcaoRestaurar() const { return m_restaurar; }
+    QPushButton *BotaoVoltar() const { return m_voltar; }
+    QPushButton *BotaoAvancar() const { return m_avancar; }
+    QWidget *Editor() const { return m_editor; }
+
+public slots:
+    void Avancar();
+    void Voltar();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void ImportarFolha();
+    void CadastrarResponsavel();
+    void RestaurarBackup();
+    void Indisponivel();
+
+    TAcoes m_acoes;
+    QWidget *m_painelOpcoes = nullptr;
+    QWidget *m_painelEditor = nullptr;
+    QWidget *m_editor = nullptr;
+    QRadioButton *m_importar = nullptr;
+    QRadioButton *m_responsavel = nullptr;
+    QRadioButton *m_restaurar = nullptr;
+    QRadioButton *m_restaurarAntigo = nullptr;
+    QPushButton *m_voltar = nullptr;
+    QPushButton *m_avancar = nullptr;
+    QPushButton *m_cancelar = nullptr;
+};

@@ -19,20 +19,28 @@ function(torv_library name)
   torv_settings(${name})
 endfunction()
 
-# A test executable of one folder of tests/: every .cpp of the folder, run by CTest with the
-# offscreen platform and the delivered database as model.
+# A test executable of one folder of tests/: every .cpp of the folder plus the shared support,
+# run by CTest with the offscreen platform. GUI tests get a QApplication, the others a
+# QCoreApplication. TORV_BANCO_MODELO is the delivered database the tests copy.
 function(torv_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TesteBase.cpp)
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
+  add_executable(${name} ${sources} ${support})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} torv_core GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-    TORV_BANCO_MODELO="${TORV_DELIVERED_DB}")
+    TORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TORV_BANCO_MODELO="${TORV_DELIVERED_DB}"
+    TORVCLI="$<TARGET_FILE:torvcli>")
+  if(ARG_GUI)
+    target_compile_definitions(${name} PRIVATE TORV_TEST_GUI)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  endif()
   torv_settings(${name})
-  add_dependencies(${name} torv_database)
+  add_dependencies(${name} torv_database torvcli)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

@@ -3,16 +3,50 @@
 #include "unExcecoes.h"
 #include "unPastas.h"
 #include "unSistema.h"
-#include "unTDBUtils.h"
 #include "unUtilitarios.h"
 
-#include <QTextStream>
-#include <functional>
-#include <map>
+#include <QFile>
+#include <vector>
 
 namespace Comandos {
 
 namespace {
+
+std::vector<TComando> &Tabela()
+{
+    static std::vector<TComando> comandos;
+    return comandos;
+}
+
+int Uso()
+{
+    Erro() << "Uso: torvcli [--pasta PASTA] COMANDO [ARGUMENTOS]\nComandos:\n";
+    for (const TComando &c : Tabela())
+        Erro() << "  " << c.nome.leftJustified(28) << ' ' << c.ajuda << '\n';
+    Erro().flush();
+    return 2;
+}
+
+// The registered command whose words start the arguments, the longest first.
+const TComando *Encontrar(const QStringList &args, int &palavras)
+{
+    const TComando *melhor = nullptr;
+    palavras = 0;
+    for (const TComando &c : Tabela()) {
+        const QStringList nome = c.nome.split(QLatin1Char(' '));
+        if (nome.size() <= palavras || nome.size() > args.size())
+            continue;
+        if (args.mid(0, nome.size()) == nome) {
+            melhor = &c;
+            palavras = static_cast<int>(nome.size());
+        }
+    }
+    return melhor;
+}
+
+} // namespace
+
+TRegistro::TRegistro(TComando comando) { Tabela().push_back(std::move(comando)); }
 
 QTextStream &Saida()
 {
@@ -26,45 +60,6 @@ QTextStream &Erro()
     return erro;
 }
 
-int Uso()
-{
-    Erro() << "Uso: torvcli [--pasta PASTA] COMANDO\n"
-              "Comandos:\n"
-              "  info    pasta do programa, base de dados, versão, empresas e vínculos\n";
-    Erro().flush();
-    return 2;
-}
-
-qint64 Contar(const QString &tabela)
-{
-    return BancoDados()->OpenQuery(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM ") + tabela)
-        ->Campo(QStringLiteral("QUANTIDADE"))
-        .AsInteger();
-}
-
-int Info(const QStringList &)
-{
-    Saida() << "Pasta do programa: " << Pastas::Programa() << '\n';
-    Saida() << "Base de dados: " << Sistema::CaminhoBanco() << '\n';
-    Saida() << "Versão: " << TUtilitarios::VersaoSistema(true).trimmed() << '\n';
-    Saida() << "Empresas: " << Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA <> 'R'")) << '\n';
-    Saida() << "Vínculos: " << Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")) << '\n';
-    Saida().flush();
-    return 0;
-}
-
-using TComando = std::function<int(const QStringList &)>;
-
-const std::map<QString, TComando> &Tabela()
-{
-    static const std::map<QString, TComando> comandos = {
-        {QStringLiteral("info"), Info},
-    };
-    return comandos;
-}
-
-} // namespace
-
 int Executar(const QStringList &argumentos)
 {
     QStringList args = argumentos;
@@ -72,28 +67,31 @@ int Executar(const QStringList &argumentos)
         Pastas::DefinirPrograma(args[1]);
         args = args.mid(2);
     }
-    if (args.isEmpty())
-        return Uso();
-    const auto comando = Tabela().find(args[0]);
-    if (comando == Tabela().end()) {
-        Erro() << "Comando desconhecido: " << args[0] << '\n';
+    int palavras = 0;
+    const TComando *comando = Encontrar(args, palavras);
+    if (!comando) {
+        if (!args.isEmpty())
+            Erro() << "Comando desconhecido: " << args.join(QLatin1Char(' ')) << '\n';
         return Uso();
     }
     Sistema::DefinirFormatos();
     if (!Sistema::AbrirBaseDados()) {
-        Erro() << "Não foi possível abrir a base de dados " << Sistema::CaminhoBanco()
-               << ". Detalhes em " << TUtilitarios::CaminhoLogErro() << '\n';
+        Erro() << "Não foi possível abrir a base de dados " << Sistema::CaminhoBanco() << '.';
+        if (QFile::exists(TUtilitarios::CaminhoLogErro()))
+            Erro() << " Detalhes em " << TUtilitarios::CaminhoLogErro() << '.';
+        Erro() << '\n';
         Erro().flush();
         return 1;
     }
     int codigo = 1;
     try {
-        codigo = comando->second(args.mid(1));
+        codigo = comando->executar(args.mid(palavras));
     } catch (const EErro &erro) {
         Erro() << "Erro: " << erro.Mensagem() << '\n';
     } catch (const std::exception &erro) {
         Erro() << "Erro: " << erro.what() << '\n';
     }
+    Saida().flush();
     Erro().flush();
     Sistema::FecharBaseDados();
     return codigo;

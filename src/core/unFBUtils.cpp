@@ -18,7 +18,7 @@ QString TextoErro(const QSqlError &erro)
     if (texto.isEmpty())
         return driver;
     if (!driver.isEmpty() && !texto.contains(driver))
-        texto = driver + QLatin1Char('\n') + texto;
+        texto = driver + QStringLiteral(" - ") + texto;
     return texto;
 }
 

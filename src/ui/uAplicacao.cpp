@@ -1,27 +1,8 @@
 #include "uAplicacao.h"
 
-#include "uEntrada.h"
-#include "uPrincipal.h"
+#include "uJanelasIniciais.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
-
-namespace {
-
-class TJanelasQt : public TJanelasIniciais {
-public:
-    void MostrarEntrada() override
-    {
-        TfrmEntrada entrada;
-        entrada.exec();
-    }
-    void MostrarPrincipal() override
-    {
-        TfrmPrincipal principal;
-        principal.ExecutarModal();
-    }
-};
-
-} // namespace
 
 TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -48,7 +29,7 @@ bool TAplicacao::notify(QObject *receptor, QEvent *evento)
 
 int TAplicacao::Executar()
 {
-    TJanelasQt janelas;
+    TJanelasIniciaisQt janelas;
     Sistema::IniciarSistema(janelas);
     return 0;
 }

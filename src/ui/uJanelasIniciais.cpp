@@ -1,0 +1,16 @@
+#include "uJanelasIniciais.h"
+
+#include "uEntrada.h"
+#include "uPrincipal.h"
+
+void TJanelasIniciaisQt::MostrarEntrada()
+{
+    TfrmEntrada entrada;
+    entrada.exec();
+}
+
+void TJanelasIniciaisQt::MostrarPrincipal()
+{
+    TfrmPrincipal principal;
+    principal.ExecutarModal();
+}

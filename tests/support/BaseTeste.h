@@ -1,0 +1,57 @@
+#pragma once
+
+#include "unDialogos.h"
+#include "unTDBUtils.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+#include <gtest/gtest.h>
+
+// Dialogs that record what the program showed and answer as the test tells them.
+class TDialogosGravados : public TDialogos {
+public:
+    struct TMensagem {
+        QString texto;
+        TTipoDialogo tipo;
+        int botaoPadrao;
+        int botoes;
+    };
+
+    int Mostrar(const QString &texto, TTipoDialogo tipo, int botaoPadrao, int botoes) override;
+    void CaixaErroSistema(const QString &texto, const QString &titulo) override;
+    QString TituloJanelaAtiva() const override { return tituloJanela; }
+    QString NomeJanelaAtiva() const override { return nomeJanela; }
+    QString NomeControleFoco() const override { return nomeControle; }
+    void RecarregarArvore(int modo) override { arvoresRecarregadas << modo; }
+
+    QVector<TMensagem> mensagens;
+    QStringList caixasSistema; // "titulo|texto"
+    QList<int> respostas;      // answers given in order; the default button once exhausted
+    QList<int> arvoresRecarregadas;
+    QString tituloJanela;
+    QString nomeJanela;
+    QString nomeControle;
+};
+
+// A temporary program folder holding TORC.ini and a copy of the delivered database, opened as
+// the process-wide database; the recording dialogs installed. Each test gets a fresh copy.
+class TBaseTeste : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Prepares the folder without opening the database (for start-up tests).
+    static void PrepararPasta(const QString &pasta, const QStringList &linhasIni = {QStringLiteral("LOGSQL=N")});
+
+    TDBUtils &Banco() const;
+    QString Pasta() const { return m_pasta.path(); }
+    // Runs a statement (setup of a case) and a count query.
+    void Executar(const QString &sql) const;
+    qint64 Contar(const QString &tabelaCondicao) const;
+
+    TDialogosGravados dialogos;
+
+private:
+    QTemporaryDir m_pasta;
+};

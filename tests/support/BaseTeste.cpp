@@ -62,3 +62,4 @@ qint64 TBaseTeste::Contar(const QString &tabelaCondicao) const
         ->Campo(QStringLiteral("QUANTIDADE"))
         .AsInteger();
 }
+

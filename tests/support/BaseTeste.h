@@ -37,12 +37,13 @@ public:
 // A temporary program folder holding TORC.ini and a copy of the delivered database, opened as
 // the process-wide database; the recording dialogs installed. Each test gets a fresh copy.
 class TBaseTeste : public ::testing::Test {
+public:
+    // Prepares a program folder (database copy and TORC.ini) without opening it.
+    static void PrepararPasta(const QString &pasta, const QStringList &linhasIni = {QStringLiteral("LOGSQL=N")});
+
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Prepares the folder without opening the database (for start-up tests).
-    static void PrepararPasta(const QString &pasta, const QStringList &linhasIni = {QStringLiteral("LOGSQL=N")});
 
     TDBUtils &Banco() const;
     QString Pasta() const { return m_pasta.path(); }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
@@ -19,6 +20,22 @@ QString TextoErro(const QSqlError &erro)
         return driver;
     if (!driver.isEmpty() && !texto.contains(driver))
         texto = driver + QStringLiteral(" - ") + texto;
+    return texto;
+}
+
+// The engine's type of CHAR(n) columns. Their values come padded with blanks to the column's
+// size in bytes (four per character in UTF8); the padding is never part of the value.
+constexpr int kTipoTextoFixo = 452;
+
+QVariant SemBrancosFinais(const QVariant &valor)
+{
+    if (valor.isNull() || valor.metaType().id() != QMetaType::QString)
+        return valor;
+    QString texto = valor.toString();
+    qsizetype fim = texto.size();
+    while (fim > 0 && texto[fim - 1] == QLatin1Char(' '))
+        --fim;
+    texto.truncate(fim);
     return texto;
 }
 
@@ -142,13 +159,16 @@ TResultadoPtr TIbxUtils::OpenQuery(const QString &texto)
         if (query.exec(texto)) {
             const QSqlRecord registro = query.record();
             QStringList colunas;
-            for (int i = 0; i < registro.count(); ++i)
+            QVector<bool> fixas;
+            for (int i = 0; i < registro.count(); ++i) {
                 colunas << registro.fieldName(i).trimmed().toUpper();
+                fixas << (registro.field(i).typeID() == kTipoTextoFixo);
+            }
             resultado = std::make_unique<TResultado>(colunas);
             while (query.next()) {
                 QVector<QVariant> linha(colunas.size());
                 for (int i = 0; i < colunas.size(); ++i)
-                    linha[i] = query.value(i);
+                    linha[i] = fixas[i] ? SemBrancosFinais(query.value(i)) : query.value(i);
                 resultado->AdicionarLinha(std::move(linha));
             }
             if (query.lastError().isValid())

@@ -75,7 +75,7 @@ TfrmEntrada::TfrmEntrada(TAcoes acoes, QWidget *pai)
     connect(m_voltar, &QPushButton::clicked, this, &TfrmEntrada::Voltar);
     connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(480, AlturaNormal);
+    setFixedSize(540, AlturaNormal);
 }
 
 void TfrmEntrada::showEvent(QShowEvent *evento)

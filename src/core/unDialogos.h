@@ -39,6 +39,14 @@ public:
     virtual void AtualizarJanelas() {}
     // Rebuilds the register tree of the main window, when there is one.
     virtual void RecarregarArvore(int modo) { (void)modo; }
+    // The responsible party's row changed state ("R", "A" or "E"), so that the register tree can
+    // update its responsible-party line without being rebuilt.
+    virtual void EstadoResponsavelAlterado(int tipo, qint64 inscricao, const QString &estado)
+    {
+        (void)tipo;
+        (void)inscricao;
+        (void)estado;
+    }
 };
 
 // Without a screen: messages go to the standard error and every question takes its default.

@@ -187,6 +187,15 @@ qint64 TEmpresa::ContarVinculos(int tipo, int categoria, bool igual, qint64 insc
     return Banco().OpenQuery(sql)->Campo(QStringLiteral("CONTA")).AsInteger();
 }
 
+qint64 TEmpresa::QuantidadeVinculos()
+{
+    return Banco()
+        .OpenQuery(QStringLiteral("SELECT COUNT(*) AS CONTA FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
+                   + CondicaoInscricao(TipoInscricao, NumeroInscricao()))
+        ->Campo(QStringLiteral("CONTA"))
+        .AsInteger();
+}
+
 // ------------------------------------------------------------------------------ writing
 
 bool TEmpresa::Gravar()

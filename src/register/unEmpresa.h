@@ -38,6 +38,8 @@ public:
     bool PosicionarInscricao(const QString &inscricao);
     // Bonds of the employer with (igual) or without (not igual) that category.
     qint64 ContarVinculos(int tipo, int categoria, bool igual, qint64 inscricao);
+    // Every bond of this employer, whatever its category.
+    qint64 QuantidadeVinculos();
 
     // Inserts the employer; "0207" when it already is one. The responsible party's row ("R")
     // takes the employer data and becomes "A".

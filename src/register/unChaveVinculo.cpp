@@ -1,0 +1,25 @@
+#include "unChaveVinculo.h"
+
+#include "unUtilitarios.h"
+
+QString TChaveVinculo::Condicao(const QString &prefixo) const
+{
+    return QStringLiteral("%1NU_TIPO_INSO_EMPRA = %2 AND %1NU_INSCRICAO = %3 AND %1NU_PIS = %4 AND "
+                          "%1NU_CATEGORIA = %5 AND %1DT_ADMISSAO_VINCULO = %6")
+        .arg(prefixo, TUtilitarios::SqlInteiro(TipoInscricao), TUtilitarios::SqlInteiroLongo(Inscricao),
+             TUtilitarios::SqlInteiroLongo(PIS), TUtilitarios::SqlInteiro(Categoria),
+             TUtilitarios::SqlData(DataAdmissao));
+}
+
+QString TChaveVinculo::Juncao(const QString &prefixoA, const QString &prefixoB)
+{
+    QStringList partes;
+    for (const char *coluna : {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA", "DT_ADMISSAO_VINCULO"})
+        partes << prefixoA + QLatin1String(coluna) + QStringLiteral(" = ") + prefixoB + QLatin1String(coluna);
+    return partes.join(QStringLiteral(" AND "));
+}
+
+bool TChaveVinculo::Completa() const
+{
+    return TipoInscricao > 0 && Inscricao > 0 && PIS > 0 && Categoria > 0 && DataAdmissao > 0;
+}

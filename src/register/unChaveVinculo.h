@@ -1,0 +1,24 @@
+#pragma once
+
+#include "unDatas.h"
+
+#include <QString>
+
+// The five columns that identify a bond in every table about it: employer inscription type and
+// number, worker PIS, category and admission date.
+struct TChaveVinculo {
+    int TipoInscricao = 0;
+    qint64 Inscricao = 0;
+    qint64 PIS = 0;
+    int Categoria = 0;
+    TDateTime DataAdmissao = DataVazia;
+
+    // "P.NU_TIPO_INSO_EMPRA = 1 AND P.NU_INSCRICAO = ... AND P.DT_ADMISSAO_VINCULO = '...'" with
+    // the given table prefix ("P." or empty). A zero or empty part is written as Null, so an
+    // incomplete key never matches a row.
+    QString Condicao(const QString &prefixo = QString()) const;
+    // The five columns of one table equal to those of another ("A.NU_PIS = B.NU_PIS AND ...").
+    static QString Juncao(const QString &prefixoA, const QString &prefixoB);
+    // Every part above zero (the admission a real date).
+    bool Completa() const;
+};

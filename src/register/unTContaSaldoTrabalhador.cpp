@@ -1,0 +1,347 @@
+#include "unTContaSaldoTrabalhador.h"
+
+#include "unExcecoes.h"
+#include "unRescisao.h"
+#include "unTrabalhador.h"
+#include "unUtilitarios.h"
+#include "unVinculo.h"
+
+using U = TUtilitarios;
+
+namespace {
+const QString kErroBanco = QStringLiteral("0144");
+
+QString ListaNumeros(const QList<int> &numeros)
+{
+    QStringList partes;
+    for (int n : numeros)
+        partes << QString::number(n);
+    return partes.join(QLatin1Char(','));
+}
+} // namespace
+
+TContaSaldoTrabalhador::TContaSaldoTrabalhador() { Inicializar(); }
+
+TContaSaldoTrabalhador::~TContaSaldoTrabalhador() = default;
+
+void TContaSaldoTrabalhador::Inicializar()
+{
+    TipoInscricao = 0;
+    Inscricao = 0;
+    PIS = 0;
+    Categoria = 0;
+    DataAdmissao = DataVazia;
+    MesMaiorCompetencia = 0;
+    SituacaoContaEmpregado = 0;
+    SituacaoPIS = 0;
+    NumeroEmpregadoNolva = 0;
+    SaldoRescisorio = 0.0;
+    AnoMaiorCompetencia = 0;
+    DataGravacaoArquivo = DataVazia;
+    SituacaoContaEmpresa = 0;
+    NumeroEmpresaNolva = 0;
+    DataCreditoJuros = DataVazia;
+    Select = QStringLiteral(
+        "SELECT CTAEPR.NU_TIPO_INSO_EMPRA, CTAEPR.NU_INSCRICAO, CTAEPR.NU_PIS, CTAEPR.NU_CATEGORIA, "
+        "CTAEPR.DT_ADMISSAO_VINCULO, CTAEPR.NU_EMPREGADO_NOLVA, CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, "
+        "CTAEPR.NU_SITUACAO_PIS, CTAEPR.VR_SALDO_RESCISORIO, CTAEPR.AA_MAIOR_COMPETENCIA, "
+        "CTAEPR.MM_MAIOR_COMPETENCIA, CTAEPR.DT_GRAVACAO_ARQUIVO, CTAEPR.NO_EMPREGADO, "
+        "CTAEPR.NU_SITUACAO_CONTA_EMPRESA, CTAEPR.NU_EMPRESA_NOLVA, CTAEPR.DT_CREDITO_JUROS");
+    From = QStringLiteral("FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTAEPR");
+}
+
+void TContaSaldoTrabalhador::LiberarObjetos()
+{
+    m_trabalhador.reset();
+    m_vinculo.reset();
+    m_rescisao.reset();
+}
+
+void TContaSaldoTrabalhador::CarregarCampos()
+{
+    TNegocio::CarregarCampos();
+    const auto inteiro = [this](const char *coluna) { return static_cast<int>(Campo(QLatin1String(coluna)).AsInteger()); };
+    TipoInscricao = inteiro("NU_TIPO_INSO_EMPRA");
+    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInteger();
+    PIS = Campo(QStringLiteral("NU_PIS")).AsInteger();
+    Categoria = inteiro("NU_CATEGORIA");
+    DataAdmissao = Campo(QStringLiteral("DT_ADMISSAO_VINCULO")).AsDateTime();
+    MesMaiorCompetencia = inteiro("MM_MAIOR_COMPETENCIA");
+    SituacaoContaEmpregado = inteiro("NU_SITUACAO_CONTA_EMPREGADO");
+    SituacaoPIS = inteiro("NU_SITUACAO_PIS");
+    NumeroEmpregadoNolva = Campo(QStringLiteral("NU_EMPREGADO_NOLVA")).AsInteger();
+    SaldoRescisorio = Campo(QStringLiteral("VR_SALDO_RESCISORIO")).AsFloat();
+    AnoMaiorCompetencia = inteiro("AA_MAIOR_COMPETENCIA");
+    DataGravacaoArquivo = Campo(QStringLiteral("DT_GRAVACAO_ARQUIVO")).AsDateTime();
+    SituacaoContaEmpresa = inteiro("NU_SITUACAO_CONTA_EMPRESA");
+    NumeroEmpresaNolva = Campo(QStringLiteral("NU_EMPRESA_NOLVA")).AsInteger();
+    DataCreditoJuros = Campo(QStringLiteral("DT_CREDITO_JUROS")).AsDateTime();
+}
+
+TChaveVinculo TContaSaldoTrabalhador::Chave() const
+{
+    return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao};
+}
+
+void TContaSaldoTrabalhador::DefinirChave(const TChaveVinculo &chave)
+{
+    TipoInscricao = chave.TipoInscricao;
+    Inscricao = chave.Inscricao;
+    PIS = chave.PIS;
+    Categoria = chave.Categoria;
+    DataAdmissao = chave.DataAdmissao;
+}
+
+// ------------------------------------------------------------------------------ related records
+
+TTrabalhador &TContaSaldoTrabalhador::Trabalhador()
+{
+    if (!m_trabalhador) {
+        m_trabalhador = std::make_unique<TTrabalhador>();
+        if (Carregar)
+            m_trabalhador->LocalizarPIS(QString::number(PIS));
+    }
+    return *m_trabalhador;
+}
+
+TVinculo &TContaSaldoTrabalhador::Vinculo()
+{
+    if (!m_vinculo) {
+        m_vinculo = std::make_unique<TVinculo>();
+        if (Carregar) {
+            m_vinculo->LocalizarChave(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+        }
+    }
+    return *m_vinculo;
+}
+
+TRescisao &TContaSaldoTrabalhador::Rescisao()
+{
+    if (!m_rescisao) {
+        m_rescisao = std::make_unique<TRescisao>();
+        if (Carregar)
+            m_rescisao->LocalizarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+    }
+    return *m_rescisao;
+}
+
+// ------------------------------------------------------------------------------ queries
+
+bool TContaSaldoTrabalhador::Consultar(const QString &condicao, const QString &ordem)
+{
+    Mensagem.clear();
+    QString sql = Select + QLatin1Char(' ') + From + QLatin1Char(' ') + condicao;
+    if (!ordem.trimmed().isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordem;
+    try {
+        DefinirDataSet(Banco().OpenQuery(sql));
+        Primeiro();
+        return true;
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
+bool TContaSaldoTrabalhador::ListarPorEmpresa(const QString &ordem)
+{
+    return Consultar(QStringLiteral("WHERE CTAEPR.NU_TIPO_INSO_EMPRA = %1 AND CTAEPR.NU_INSCRICAO = %2 AND "
+                                    "CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
+                         .arg(U::SqlInteiro(TipoInscricao), U::SqlInteiroLongo(Inscricao)),
+                     ordem);
+}
+
+bool TContaSaldoTrabalhador::ListarPorPis(qint64 pis, const QString &ordem)
+{
+    return Consultar(QStringLiteral("WHERE CTAEPR.NU_PIS = %1 AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
+                         .arg(U::SqlInteiroLongo(pis)),
+                     ordem);
+}
+
+bool TContaSaldoTrabalhador::ListarPorVinculo(const QList<int> &situacoes)
+{
+    const QString situacao = situacoes.isEmpty()
+                                 ? QStringLiteral(" AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
+                                 : QStringLiteral(" AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO IN (%1)").arg(ListaNumeros(situacoes));
+    return Consultar(QStringLiteral("WHERE ") + Chave().Condicao(QStringLiteral("CTAEPR.")) + situacao, QString());
+}
+
+bool TContaSaldoTrabalhador::ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,
+                                                      const QList<qint64> &numerosNolva)
+{
+    QString condicao = QStringLiteral("JOIN SFGTBG04_VINCULO_EMPREGATICIO VINC ON ")
+                       + TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CTAEPR."))
+                       + QStringLiteral(" WHERE VINC.IC_ESTADO_MOVIMENTO IN (%1) AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
+                             .arg(estados.isEmpty() ? QStringLiteral("Null") : ListaNumeros(estados));
+    if (somenteEmpresa)
+        condicao += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = %1 AND VINC.NU_INSCRICAO = %2")
+                        .arg(U::SqlInteiro(TipoInscricao), U::SqlInteiroLongo(Inscricao));
+    if (!numerosNolva.isEmpty())
+        condicao += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_NOLVA IN (%1)").arg(U::JuntarInteiros(numerosNolva));
+    return Consultar(condicao, QString());
+}
+
+bool TContaSaldoTrabalhador::LocalizarConta(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 numeroNolva,
+                                            qint64 inscricao)
+{
+    TResultado &r = DataSet();
+    for (r.Primeiro(); !r.Fim(); r.Proximo()) {
+        if (r.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger() == tipo
+            && r.Campo(QStringLiteral("NU_CATEGORIA")).AsInteger() == categoria
+            && Datas::SoData(r.Campo(QStringLiteral("DT_ADMISSAO_VINCULO")).AsDateTime()) == Datas::SoData(admissao)
+            && r.Campo(QStringLiteral("NU_INSCRICAO")).AsInteger() == inscricao
+            && r.Campo(QStringLiteral("NU_PIS")).AsInteger() == pis
+            && r.Campo(QStringLiteral("NU_EMPREGADO_NOLVA")).AsInteger() == numeroNolva) {
+            LiberarObjetos();
+            CarregarCampos();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TContaSaldoTrabalhador::ExisteSaldoCom(const QString &condicaoExtra)
+{
+    try {
+        const TResultadoPtr r = Banco().OpenQuery(
+            QStringLiteral("SELECT C1.NU_PIS FROM SFGTBG10_CONTA_EMPREGADO_FGTS C1 WHERE ") + Chave().Condicao(QStringLiteral("C1."))
+            + QStringLiteral(" AND EXISTS (SELECT C2.NU_PIS FROM SFGTBG10_CONTA_EMPREGADO_FGTS C2 WHERE ")
+            + TChaveVinculo::Juncao(QStringLiteral("C2."), QStringLiteral("C1.")) + condicaoExtra
+            + QStringLiteral(" AND C2.VR_SALDO_RESCISORIO > 0)"));
+        return !r->Vazio();
+    } catch (const EErro &) {
+        return false;
+    }
+}
+
+bool TContaSaldoTrabalhador::ExisteSaldo() { return ExisteSaldoCom(QString()); }
+
+bool TContaSaldoTrabalhador::ExisteSaldoPisSituacao2() { return ExisteSaldoCom(QStringLiteral(" AND C2.NU_SITUACAO_PIS = 2")); }
+
+double TContaSaldoTrabalhador::SomaSaldo()
+{
+    try {
+        const TResultadoPtr r = Banco().OpenQuery(
+            QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+            + Chave().Condicao());
+        return r->Campo(QStringLiteral("SOMA")).AsFloat();
+    } catch (const EErro &) {
+        return 0.0;
+    }
+}
+
+// ------------------------------------------------------------------------------ storage
+
+bool TContaSaldoTrabalhador::Gravar(bool atualizarRescisao)
+{
+    Mensagem.clear();
+    try {
+        Banco().ExecSql(
+            QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_NOLVA, "
+                           "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
+                           "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_NOLVA, "
+                           "DT_CREDITO_JUROS) VALUES (")
+            + QStringList{QString::number(TipoInscricao), QString::number(Inscricao), QString::number(PIS),
+                          U::SqlData(DataAdmissao), QString::number(Categoria), U::SqlTexto(Trabalhador().Nome),
+                          QString::number(NumeroEmpregadoNolva), QString::number(SituacaoContaEmpregado),
+                          QString::number(SituacaoPIS), QString::number(AnoMaiorCompetencia),
+                          QString::number(MesMaiorCompetencia), U::SqlValor(SaldoRescisorio),
+                          U::SqlData(DataGravacaoArquivo), QString::number(SituacaoContaEmpresa),
+                          QString::number(NumeroEmpresaNolva), U::SqlData(DataCreditoJuros)}
+                  .join(QStringLiteral(", "))
+            + QLatin1Char(')'));
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+    if (!atualizarRescisao)
+        return true;
+    TTrabalhador &trabalhador = Trabalhador();
+    const bool ok = trabalhador.AtualizarSaldoRescisorio(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+    Mensagem = trabalhador.Mensagem;
+    return ok;
+}
+
+bool TContaSaldoTrabalhador::Excluir(bool somenteEmpresa, bool somenteNumeroNolva, bool ignorarFechados)
+{
+    Mensagem.clear();
+    QString condicao = QStringLiteral("CTAEPG.NU_TIPO_INSO_EMPRA = %1 AND CTAEPG.NU_INSCRICAO = %2")
+                           .arg(U::SqlInteiro(TipoInscricao), U::SqlInteiroLongo(Inscricao));
+    if (!somenteEmpresa)
+        condicao = Chave().Condicao(QStringLiteral("CTAEPG."));
+    if (somenteNumeroNolva)
+        condicao += QStringLiteral(" AND CTAEPG.NU_EMPREGADO_NOLVA = ") + QString::number(NumeroEmpregadoNolva);
+    // Each row is tested on its own bond, so one matching row never takes the rows of closed or
+    // processed bonds (or of other bank numbers) with it.
+    condicao += QStringLiteral(" AND EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE ")
+                + TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CTAEPG."));
+    if (ignorarFechados)
+        condicao += QStringLiteral(" AND COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) NOT IN (2,3)");
+    condicao += QLatin1Char(')');
+    try {
+        Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTAEPG WHERE ") + condicao);
+        return true;
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------------------ checks
+
+bool TContaSaldoTrabalhador::ValidarSituacaoConta()
+{
+    Mensagem = SituacaoContaEmpregado > 3 ? QStringLiteral("0216") : QString();
+    return Mensagem.isEmpty();
+}
+
+bool TContaSaldoTrabalhador::ValidarNumeroEmpregado()
+{
+    Mensagem = SituacaoContaEmpregado == 3 && NumeroEmpregadoNolva != 0 ? QStringLiteral("0282") : QString();
+    return Mensagem.isEmpty();
+}
+
+bool TContaSaldoTrabalhador::ValidarSaldo()
+{
+    Mensagem = SituacaoContaEmpregado != 0 && SaldoRescisorio > 0 ? QStringLiteral("0379") : QString();
+    return Mensagem.isEmpty();
+}
+
+bool TContaSaldoTrabalhador::ValidarSituacaoPIS()
+{
+    Mensagem.clear();
+    const bool semConta = SituacaoContaEmpregado == 3;
+    if (!semConta && SituacaoPIS != 1 && SituacaoPIS != 2)
+        Mensagem = QStringLiteral("0285");
+    else if (semConta && SituacaoPIS != 0)
+        Mensagem = QStringLiteral("0345");
+    return Mensagem.isEmpty();
+}
+
+bool TContaSaldoTrabalhador::ValidarMaiorCompetencia()
+{
+    Mensagem.clear();
+    const bool semConta = SituacaoContaEmpregado == 3;
+    if (semConta && MesMaiorCompetencia != 0)
+        Mensagem = QStringLiteral("0286");
+    else if (!semConta && MesMaiorCompetencia > 0 && MesMaiorCompetencia > 12)
+        Mensagem = QStringLiteral("0034");
+    // The year's finding replaces the month's.
+    if (semConta && AnoMaiorCompetencia != 0)
+        Mensagem = QStringLiteral("0286");
+    else if (!semConta && AnoMaiorCompetencia > 0 && AnoMaiorCompetencia < 1967)
+        Mensagem = QStringLiteral("0102");
+    return Mensagem.isEmpty();
+}
+
+bool TContaSaldoTrabalhador::ValidarContaEmpresa()
+{
+    Mensagem.clear();
+    static const TDateTime inicio1967 = Datas::Codificar(1967, 1, 1);
+    if (SituacaoContaEmpresa != 0 && !Datas::Vazia(DataCreditoJuros))
+        Mensagem = QStringLiteral("0346");
+    else if (SituacaoContaEmpresa == 0 && DataCreditoJuros < inicio1967)
+        Mensagem = QStringLiteral("0369");
+    return Mensagem.isEmpty();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "unChaveVinculo.h"
+#include "unNegocio.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class TEmpresa;
+class TRescisao;
+class TResponsavel;
+class TTrabalhador;
+
+// What a validation run over bonds hands back: the message of the last bond (empty when it was
+// valid) and whether any finding was written to the inconsistency log.
+struct TRetValidaCadastro {
+    QString Mensagem;
+    bool Gravado = false;
+};
+
+// A worker admission read from a payroll file being imported, for the birth-date check.
+struct TAdmissaoArquivo {
+    qint64 PIS = 0;
+    TDateTime DataAdmissao = DataVazia;
+};
+
+// One employment bond: employer, worker, category and admission, ending (or not) with a movement
+// code and date. It reads bonds, checks them, keeps their validation flag and hands out the bond's
+// employer, worker and rescission data. Rows are written by TTrabalhador.
+class TVinculo : public TNegocio {
+public:
+    TVinculo();
+    ~TVinculo() override;
+
+    int TipoInscricao = 0; // 1 CNPJ, 2 CEI
+    qint64 Inscricao = 0;
+    qint64 PIS = 0;
+    int Categoria = 0;
+    TDateTime DataAdmissao = DataVazia;
+    int EstadoMovimento = 0; // 0 out of the collection, 1 taking part, 2 closed, 3 processed
+    int TipoInscricaoTomador = 0;
+    qint64 InscricaoTomador = 0;
+    int HorasSemanais = 0;
+    int AvisoPrevio = 0; // 1 worked, 2 indemnified, 3 absence/dismissal
+    QString ReposicaoVagas;
+    QString CBO;
+    QString CodigoMovimentacao;
+    QString CodigoSaque;
+    TDateTime DataOpcao = DataVazia;
+    TDateTime DataMovimentacao = DataVazia;
+    TDateTime DataInicioAviso = DataVazia;
+    QString DescricaoMovimentacao;
+    bool Inconsistente = false;
+    QString Banco;
+    QString Agencia;
+    QString Conta;
+
+    void Inicializar() override;
+    void LiberarObjetos() override;
+    void CarregarCampos() override;
+
+    TChaveVinculo Chave() const;
+
+    // Related records, created on first use and loaded by this bond's key while Carregar is set.
+    TEmpresa &Empresa();
+    TTrabalhador &Trabalhador();
+    TRescisao &Rescisao();
+    // A bond owned by a worker record answers Trabalhador with that record (not owned).
+    void DefinirTrabalhador(TTrabalhador *dono) { m_dono = dono; }
+
+    QString DescricaoAvisoPrevio() const;
+
+    bool LocalizarVinculo();
+    bool LocalizarChave(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
+    bool ListarEmMovimento(bool todos, int tipo, TDateTime admissao, int categoria, qint64 pis, qint64 inscricao);
+    bool ListarTodos();
+    QString ConsultarMovimentacao(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
+    double ConsultarDissidio(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
+
+    // Stores the validation flag of this bond (or, with todos, of every bond); an inconsistent bond
+    // leaves the collection when it was taking part. "0144" on a database failure.
+    bool GravarValidacao(bool todos, bool inconsistente);
+    // Runs the whole check on every bond from the current row to the end, storing each flag and,
+    // with registrar, logging each finding. responsavel may be null.
+    void ValidarVinculos(bool registrar, TResponsavel *responsavel, TRetValidaCadastro &retorno);
+    // The whole check of the current bond, worker and rescission data; the first failure's code is
+    // left in Mensagem.
+    bool ValidarVinculo();
+
+    bool ValidarCategoria(bool somenteTabela);    // "14", "15", "0336", "0412", "0406", "0481", "0431", "0433", "0424"
+    bool ValidarTipoInscricaoTomador();           // "0148"
+    bool ValidarInscricaoTomador();               // "0069", "0054"
+    bool ValidarCBO();                            // "0016", "0390", "0017", "0337"
+    bool ValidarMovimentacao();                   // "0027", "0483", "0338"
+    bool ValidarDataAdmissao(bool comTrabalhador, const QList<TAdmissaoArquivo> *registros = nullptr);
+    bool ValidarDataInicioAviso();                // "0331", "0145", "0384", "0399"
+    bool ValidarDataMovimentacao();               // "0051", "0383", "0050", "0426", "0175", "0393", "0441"
+    bool ValidarDataOpcao();                      // "0060", "0382", "0057", "0059", "0061", "0394", "0058", "0180", "0182", "0181", "0056"
+    bool ValidarHorasSemanais();                  // "0111"
+    bool ValidarAvisoPrevio();                    // "0423", "0080"
+    bool ValidarReposicaoVagas();                 // "0114", "0115"
+    bool ValidarCodigoSaque();                    // "0029", "0030", "0480"
+    bool ValidarBanco();                          // "0032", "0031"
+    bool ValidarAgencia();                        // "0023", "0022"
+    bool ValidarConta();                          // "0150", "0032", "0023"
+
+    // The default query with a WHERE/ORDER BY tail.
+    QString Consulta(const QString &resto) const;
+
+private:
+    bool Falha(const char *codigo);
+    bool ConsultarChave(const TChaveVinculo &chave);
+    // The worker and rescission checks of the run, in their order; false at the first failure with
+    // the failing record's code in Mensagem.
+    bool ValidarTrabalhadorInicio();
+    bool ValidarRescisao();
+
+    std::unique_ptr<TEmpresa> m_empresa;
+    std::unique_ptr<TTrabalhador> m_trabalhador;
+    std::unique_ptr<TRescisao> m_rescisao;
+    TTrabalhador *m_dono = nullptr;
+};

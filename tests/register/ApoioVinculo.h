@@ -1,0 +1,127 @@
+#pragma once
+
+// Shared setup of the worker, bond, account and register-change tests: the reference rows they
+// lean on, one employer, and a worker with a bond that passes every check.
+#include "BaseTeste.h"
+
+#include "unChaveVinculo.h"
+#include "unRescisao.h"
+#include "unTrabalhador.h"
+#include "unUtilitarios.h"
+#include "unVinculo.h"
+
+namespace ApoioVinculo {
+
+inline constexpr qint64 Cnpj = 11222333000181;  // check digits computed by hand
+inline constexpr qint64 CnpjOutra = 12345678000195;
+inline constexpr qint64 PisA = 12345678919;
+inline constexpr qint64 PisB = 10000000016;
+inline constexpr qint64 PisC = 24999999998;
+
+inline TDateTime Data(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
+
+class TTesteVinculo : public TBaseTeste {
+protected:
+    void SetUp() override
+    {
+        TBaseTeste::SetUp();
+        // The code tables may still lack a row or two while they are being filled in.
+        Garantir(QStringLiteral("SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '212405'"),
+                 QStringLiteral("INSERT INTO SFGTBT05_OCUPACAO_NIVEL_4 (CO_CBO) VALUES ('212405')"));
+        Garantir(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 6201501"),
+                 QStringLiteral("INSERT INTO SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 (NU_IBGE) VALUES (6201501)"));
+        Garantir(QStringLiteral("SFGTBT01_FPAS WHERE NU_INSS = 515"),
+                 QStringLiteral("INSERT INTO SFGTBT01_FPAS (NU_INSS) VALUES (515)"));
+        Garantir(QStringLiteral("SFGTBT08_UNIDADE_FEDERACAO WHERE SG_UF = 'SP'"),
+                 QStringLiteral("INSERT INTO SFGTBT08_UNIDADE_FEDERACAO (SG_UF) VALUES ('SP')"));
+        InserirEmpresa(Cnpj, 515);
+    }
+
+    void Garantir(const QString &tabelaCondicao, const QString &insert) const
+    {
+        if (Contar(tabelaCondicao) == 0)
+            Executar(insert);
+    }
+
+    void InserirEmpresa(qint64 cnpj, int fpas) const
+    {
+        Executar(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, "
+                                "NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, %1, 1, 'SP', 6201501, "
+                                "%2, 'EMPRESA %1', 'E')")
+                     .arg(cnpj)
+                     .arg(fpas));
+    }
+
+    // A worker of category 1 with a bond to the employer that passes every check.
+    static void Preencher(TTrabalhador &t, qint64 pis = PisA, TDateTime admissao = Data(2010, 3, 1))
+    {
+        t.PIS = QString::number(pis);
+        t.GrauInstrucao = QStringLiteral("07");
+        t.Nome = QStringLiteral("JOSE DA SILVA");
+        t.CTPS = QStringLiteral("1234567");
+        t.SerieCTPS = QStringLiteral("12345");
+        t.Sexo = 1;
+        t.DataNascimento = Data(1980, 5, 10);
+        t.CPF = QStringLiteral("11144477735");
+        TVinculo &v = t.Vinculo();
+        v.TipoInscricao = 1;
+        v.Inscricao = Cnpj;
+        v.PIS = pis;
+        v.Categoria = 1;
+        v.DataAdmissao = admissao;
+        v.DataOpcao = admissao;
+        v.CodigoMovimentacao = QStringLiteral("I1");
+        v.DataMovimentacao = Data(2024, 6, 15);
+        v.CBO = QStringLiteral("212405");
+        v.CodigoSaque = QStringLiteral("01");
+        v.AvisoPrevio = 1;
+        v.HorasSemanais = 44;
+        v.ReposicaoVagas = QStringLiteral("N");
+        TRescisao &r = v.Rescisao();
+        r.TipoPensao = QStringLiteral("N");
+        r.RemuneracaoAnterior = 3000.0;
+        r.RemuneracaoRescisao = 3000.0;
+    }
+
+    // Stores a valid worker and bond through the record; the movement state set afterwards.
+    void GravarVinculo(qint64 pis = PisA, TDateTime admissao = Data(2010, 3, 1), int estado = 0) const
+    {
+        TTrabalhador t;
+        Preencher(t, pis, admissao);
+        ASSERT_TRUE(t.Gravar()) << t.Mensagem.toStdString();
+        if (estado != 0)
+            Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 WHERE %2")
+                         .arg(estado)
+                         .arg(Chave(pis, admissao).Condicao()));
+    }
+
+    static TChaveVinculo Chave(qint64 pis = PisA, TDateTime admissao = Data(2010, 3, 1), qint64 cnpj = Cnpj)
+    {
+        return {1, cnpj, pis, 1, admissao};
+    }
+
+    // One account row of a bond, straight into the table.
+    void InserirConta(const TChaveVinculo &chave, qint64 numeroNolva, double saldo, int situacaoPis = 1,
+                      int situacaoConta = 0, const QString &nome = QStringLiteral("JOSE DA SILVA")) const
+    {
+        Executar(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                                "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_NOLVA, "
+                                "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO) VALUES (%1, %2, %3, "
+                                "%4, %5, %6, %7, %8, %9, ")
+                     .arg(QString::number(chave.TipoInscricao), QString::number(chave.Inscricao),
+                          QString::number(chave.PIS), TUtilitarios::SqlData(chave.DataAdmissao),
+                          QString::number(chave.Categoria), TUtilitarios::SqlTexto(nome), QString::number(numeroNolva),
+                          QString::number(situacaoConta), QString::number(situacaoPis))
+                 + TUtilitarios::SqlValor(saldo) + QLatin1Char(')'));
+    }
+
+    // A text or number column of the row that matches.
+    QString Valor(const QString &coluna, const QString &tabelaCondicao) const
+    {
+        const TResultadoPtr r = Banco().OpenQuery(QStringLiteral("SELECT ") + coluna + QStringLiteral(" AS VALOR FROM ")
+                                                  + tabelaCondicao);
+        return r->Vazio() ? QStringLiteral("<sem linha>") : r->Campo(QStringLiteral("VALOR")).AsString().trimmed();
+    }
+};
+
+} // namespace ApoioVinculo

@@ -81,6 +81,7 @@ int Executar(const QStringList &argumentos)
             Erro() << " Detalhes em " << TUtilitarios::CaminhoLogErro() << '.';
         Erro() << '\n';
         Erro().flush();
+        Sistema::FecharBaseDados();
         return 1;
     }
     int codigo = 1;

@@ -7,15 +7,18 @@
 #include "unPastas.h"
 #include "unUtilitarios.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QTextStream>
+#include <atomic>
 #include <memory>
 
 namespace Sistema {
 
 namespace {
 std::unique_ptr<TIbxUtils> g_banco;
+std::atomic_bool g_encerrar = false;
 
 QStringList LerLinhas(const QString &caminho)
 {
@@ -47,6 +50,12 @@ bool AbrirBaseDados()
 {
     try {
         FecharBaseDados();
+        // The connection must close while QtSql still exists, before static destruction.
+        static const bool fechamentoRegistrado = [] {
+            qAddPostRoutine(FecharBaseDados);
+            return true;
+        }();
+        (void)fechamentoRegistrado;
         g_banco = std::make_unique<TIbxUtils>();
         DefinirBancoDados(g_banco.get());
         const QString ini = Pastas::Caminho(QStringLiteral("TORC.ini"));
@@ -86,16 +95,21 @@ bool ExisteEmpresa()
     return !BancoDados()->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM SFGTBG02_EMPRESA"))->Vazio();
 }
 
+void SolicitarEncerramento() { g_encerrar = true; }
+
+bool EncerramentoSolicitado() { return g_encerrar; }
+
 void IniciarSistema(TJanelasIniciais &janelas)
 {
     DefinirFormatos();
     if (!AbrirBaseDados())
         return;
+    janelas.BaseAberta();
     Pastas::CriarPastasTrabalho();
     try {
-        if (!ExisteEmpresa())
+        if (!ExisteEmpresa() && !EncerramentoSolicitado())
             janelas.MostrarEntrada();
-        if (ExisteEmpresa())
+        if (ExisteEmpresa() && !EncerramentoSolicitado())
             janelas.MostrarPrincipal();
     } catch (const std::exception &erro) {
         TUtilitarios::TratarExcecao(QStringLiteral("IniciarSistema"), erro);

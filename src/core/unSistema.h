@@ -14,6 +14,8 @@ public:
     // Both are modal: they return when the window closes.
     virtual void MostrarEntrada() = 0;
     virtual void MostrarPrincipal() = 0;
+    // Called once the database is open (the engine has set up its own process state by then).
+    virtual void BaseAberta() {}
 };
 
 namespace Sistema {
@@ -34,6 +36,10 @@ void FecharBaseDados();
 
 // Whether the register holds at least one employer.
 bool ExisteEmpresa();
+
+// Asks the start sequence to show no further window (the session is ending).
+void SolicitarEncerramento();
+bool EncerramentoSolicitado();
 
 // The whole start: formats, database, working folders, then the entry window when the register
 // holds no employer and the main window when it holds at least one.

@@ -14,3 +14,8 @@ void TJanelasIniciaisQt::MostrarPrincipal()
     TfrmPrincipal principal;
     principal.ExecutarModal();
 }
+
+void TJanelasIniciaisQt::BaseAberta()
+{
+    m_sinais = std::make_unique<TEncerramentoPorSinal>();
+}

@@ -33,10 +33,18 @@ def texto(valor):
 
 
 def ler_tsv(nome, colunas, colunas_chave=1):
-    """Rows of a data file; fails on a row with the wrong number of columns or a repeated key."""
+    """Rows of a data file; fails on a row with the wrong number of columns or a repeated key.
+    A name with "*" reads every matching file, in name order, as one list."""
     linhas = []
     chaves = set()
-    caminho = DADOS / nome
+    caminhos = sorted(DADOS.glob(nome)) if "*" in nome else [DADOS / nome]
+    for caminho in caminhos:
+        linhas += ler_um_tsv(caminho, colunas, colunas_chave, chaves)
+    return linhas
+
+
+def ler_um_tsv(caminho, colunas, colunas_chave, chaves):
+    linhas = []
     for numero, linha in enumerate(caminho.read_text(encoding="utf-8").splitlines(), 1):
         if not linha.strip() or linha.startswith("#"):
             continue
@@ -72,7 +80,7 @@ def simples():
 
 def cnae():
     linhas = []
-    for codigo, descricao in ler_tsv("cnae.tsv", 2):
+    for codigo, descricao in ler_tsv("cnae*.tsv", 2):
         if not re.fullmatch(r"\d{7}", codigo):
             raise SystemExit(f"cnae.tsv: código inválido {codigo}")
         linhas.append([str(int(codigo)), texto(descricao)])
@@ -90,7 +98,7 @@ def categorias():
 
 def cbo():
     linhas = [[texto(CBO_DOMESTICO[0]), texto(CBO_DOMESTICO[1])]]
-    for codigo, descricao in ler_tsv("cbo.tsv", 2):
+    for codigo, descricao in ler_tsv("cbo*.tsv", 2):
         if not re.fullmatch(r"\d{6}", codigo) or codigo == CBO_DOMESTICO[0]:
             raise SystemExit(f"cbo.tsv: código inválido {codigo}")
         linhas.append([texto(codigo), texto(descricao)])

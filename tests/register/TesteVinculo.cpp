@@ -3,6 +3,9 @@
 #include "ApoioVinculo.h"
 
 #include "unEmpresa.h"
+#include "unSistema.h"
+
+#include <QProcess>
 
 #include <functional>
 
@@ -310,6 +313,56 @@ TEST_F(Vinculo, ConsultasPelaChave)
     EXPECT_EQ(v.ConsultarMovimentacao(1, 1, Data(2010, 3, 1), 99, Cnpj), QString());
     EXPECT_DOUBLE_EQ(v.ConsultarDissidio(1, 1, Data(2010, 3, 1), PisB, Cnpj), 321.5);
     EXPECT_DOUBLE_EQ(v.ConsultarDissidio(1, 1, Data(2010, 3, 1), 99, Cnpj), 0.0);
+}
+
+TEST_F(Vinculo, ComandosDeLinha)
+{
+    GravarVinculo(PisB);
+    InserirEmpresa(CnpjOutra, 515);
+    {
+        TTrabalhador t;
+        Preencher(t, PisA);
+        t.Nome = QStringLiteral("ANA D'AVILA");
+        t.Vinculo().Inscricao = CnpjOutra;
+        ASSERT_TRUE(t.Gravar());
+    }
+    Sistema::FecharBaseDados(); // the command opens the database itself
+    const QString linha = TUtilitarios::LinhaDigitavel(QStringLiteral("85800000001234501239202406150123456789012345"));
+    QString linhaErrada = linha;
+    linhaErrada[11] = linha[11] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    struct TCaso {
+        QStringList argumentos;
+        int saida;
+        QStringList contem;
+        QStringList naoContem;
+    };
+    const TCaso casos[] = {
+        {{QStringLiteral("vinculos")}, 0, {QStringLiteral("10000000016\tJOSE DA SILVA\t01\t01/03/2010\t0"),
+                                           QStringLiteral("12345678919\tANA D'AVILA")}, {}},
+        {{QStringLiteral("vinculos"), QStringLiteral("--empresa"), QStringLiteral("12.345.678/0001-95")}, 0,
+         {QStringLiteral("ANA D'AVILA")}, {QStringLiteral("JOSE DA SILVA")}},
+        {{QStringLiteral("vinculos"), QStringLiteral("--empresa"), QStringLiteral("98765432000198")}, 1, {}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("123.45678.91-9")}, 0, {QStringLiteral("valido")}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("12345678910")}, 1, {QStringLiteral("invalido 109")}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("25000000009")}, 1, {QStringLiteral("invalido 0109")}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("cpf"), QStringLiteral("529.982.247-25")}, 0, {QStringLiteral("valido")}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("cpf"), QStringLiteral("52998224726")}, 1, {QStringLiteral("invalido 0038")}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("linha"), linha}, 0, {QStringLiteral("valido")}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("linha"), linhaErrada}, 1, {QStringLiteral("invalido 0242")}, {}},
+    };
+    for (const TCaso &caso : casos) {
+        QProcess processo;
+        processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), Pasta()} + caso.argumentos);
+        ASSERT_TRUE(processo.waitForFinished(60000));
+        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+        const QString nome = caso.argumentos.join(QLatin1Char(' '));
+        EXPECT_EQ(processo.exitCode(), caso.saida) << nome.toStdString() << '\n'
+                                                   << processo.readAllStandardError().toStdString();
+        for (const QString &texto : caso.contem)
+            EXPECT_TRUE(saida.contains(texto)) << nome.toStdString() << '\n' << saida.toStdString();
+        for (const QString &texto : caso.naoContem)
+            EXPECT_FALSE(saida.contains(texto)) << nome.toStdString() << '\n' << saida.toStdString();
+    }
 }
 
 } // namespace

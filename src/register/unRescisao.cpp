@@ -1,5 +1,7 @@
 #include "unRescisao.h"
 
+#include "unChaveVinculo.h"
+
 #include "unExcecoes.h"
 #include "unUtilitarios.h"
 
@@ -34,14 +36,6 @@ const QStringList &DatasDevidas()
     static const QStringList datas = {QStringLiteral("DT_DEVIDA_ANTERIOR_RESCISAO"), QStringLiteral("DT_DEVIDA_AVISO_PREVIO"),
                                       QStringLiteral("DT_DEVIDA_MULTA_RESCISORIA"), QStringLiteral("DT_DEVIDA_RESCISAO")};
     return datas;
-}
-
-QString CondicaoVinculo(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao, const QString &prefixo = QString())
-{
-    return QStringLiteral("%1NU_TIPO_INSO_EMPRA = %2 AND %1NU_INSCRICAO = %3 AND %1NU_PIS = %4 AND %1NU_CATEGORIA = %5 "
-                          "AND %1DT_ADMISSAO_VINCULO = %6")
-        .arg(prefixo, QString::number(tipo), QString::number(inscricao), QString::number(pis), QString::number(categoria),
-             TUtilitarios::SqlData(admissao));
 }
 
 bool Presente(TDateTime data) { return data > 0; }
@@ -125,7 +119,7 @@ bool TRescisao::LocalizarRescisao(int tipo, int categoria, TDateTime admissao, q
     Mensagem.clear();
     try {
         if (!Abrir(Select + QLatin1Char(' ') + From + QStringLiteral(" WHERE ")
-                   + CondicaoVinculo(tipo, inscricao, pis, categoria, admissao))) {
+                   + TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao())) {
             // No row: every field reads empty, the key stays so that the bond can still be found.
             Inicializar();
             TipoInscricao = tipo;
@@ -140,12 +134,14 @@ bool TRescisao::LocalizarRescisao(int tipo, int categoria, TDateTime admissao, q
     return Mensagem.isEmpty();
 }
 
+TChaveVinculo TRescisao::Chave() const { return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao}; }
+
 TVinculoRescisao &TRescisao::DadosVinculo()
 {
     if (!m_vinculoCarregado && Carregar && PIS > 0) {
         const TResultadoPtr r = Banco().OpenQuery(
             QStringLiteral("SELECT CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, IC_AVISO_PREVIO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
-            + CondicaoVinculo(TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao));
+            + Chave().Condicao());
         if (!r->Vazio()) {
             m_vinculo.CodigoMovimentacao = r->Campo(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed();
             m_vinculo.DataMovimentacao = r->Campo(QStringLiteral("DT_MOVIMENTACAO_VINCULO")).AsDateTime();
@@ -188,10 +184,9 @@ bool TRescisao::LimparCalculo(int tipo, int categoria, TDateTime admissao, qint6
     for (const TColunasParcela &p : Parcelas())
         nulos << p.deposito << p.jam << p.multa << p.contribuicao << p.multaContribuicao;
     QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET ") + nulos.join(QStringLiteral(" = NULL, "))
-                  + QStringLiteral(" = NULL WHERE EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC"
-                                   " WHERE VINC.NU_TIPO_INSO_EMPRA = RESC.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = RESC.NU_INSCRICAO"
-                                   " AND VINC.NU_PIS = RESC.NU_PIS AND VINC.NU_CATEGORIA = RESC.NU_CATEGORIA"
-                                   " AND VINC.DT_ADMISSAO_VINCULO = RESC.DT_ADMISSAO_VINCULO AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3)");
+                  + QStringLiteral(" = NULL WHERE EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE ")
+                  + TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("RESC."))
+                  + QStringLiteral(" AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3)");
     if (tipo >= 0 && inscricao >= 0)
         sql += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = %1 AND VINC.NU_INSCRICAO = %2")
                    .arg(QString::number(tipo), QString::number(inscricao));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "unChaveVinculo.h"
 #include "unNegocio.h"
 
 #include <QString>
@@ -61,6 +62,7 @@ public:
 
     // Loads the row of the bond; the fields read empty when there is none. "0144" on failure.
     bool LocalizarRescisao(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
+    TChaveVinculo Chave() const;
     // The bond data the checks use; loaded by this row's key on first use when Carregar is set.
     TVinculoRescisao &DadosVinculo();
     // The rate in force for the category at a competence and its minimum (pay minimum when

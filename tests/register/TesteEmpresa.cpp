@@ -4,7 +4,11 @@
 
 #include "unEmpresa.h"
 #include "unExcecoes.h"
+#include "unRescisao.h"
 #include "unResponsavel.h"
+#include "unTrabalhador.h"
+#include "unTransacao.h"
+#include "unVinculo.h"
 
 using namespace ApoioCadastro;
 
@@ -459,6 +463,85 @@ TEST_F(Empresa, CampoSemConsultaLevantaErroDeNavegacao)
 {
     TEmpresa empresa;
     EXPECT_THROW(empresa.PosicionarInscricao(QStringLiteral("1")), ENegocio);
+}
+
+// ------------------------------------------------------------------------------ the whole register
+
+// A responsible party, two employers and three bonds, built, changed, listed and deleted through
+// the record classes, with the codes they give on bad data.
+TEST_F(Empresa, CadastroCompletoPelasClassesDeRegistro)
+{
+    TResponsavel responsavel;
+    Preencher(responsavel, 1, CnpjC, QStringLiteral("ESCRITORIO CONTABIL"));
+    responsavel.Contato = QStringLiteral("ANA2");
+    EXPECT_FALSE(responsavel.ValidarContato());
+    EXPECT_EQ(responsavel.Mensagem, QStringLiteral("0097"));
+    responsavel.Contato = QStringLiteral("ANA PAULA");
+    ASSERT_TRUE(responsavel.ValidarContato());
+    ASSERT_TRUE(responsavel.Gravar());
+
+    TEmpresa alfa;
+    Preencher(alfa, 1, CnpjA, QStringLiteral("ALFA INDUSTRIA"));
+    alfa.FPAS = QStringLiteral("999");
+    EXPECT_FALSE(alfa.ValidarFPAS());
+    EXPECT_EQ(alfa.Mensagem, QStringLiteral("0244"));
+    alfa.FPAS = QStringLiteral("515");
+    ASSERT_TRUE(alfa.ValidarFPAS());
+    ASSERT_TRUE(alfa.Gravar());
+    GravarEmpresa(2, CeiA, QStringLiteral("BETA OBRAS"));
+    TEmpresa repetida;
+    Preencher(repetida, 2, CeiA, QStringLiteral("BETA OBRAS"));
+    EXPECT_FALSE(repetida.Gravar());
+    EXPECT_EQ(repetida.Mensagem, QStringLiteral("0207"));
+
+    const struct {
+        int tipo;
+        qint64 inscricao, pis;
+    } vinculos[] = {{1, CnpjA, 12011111119}, {1, CnpjA, 12022222228}, {2, CeiA, 12011111119}};
+    for (const auto &v : vinculos) {
+        TTrabalhador trabalhador;
+        trabalhador.PIS = QString::number(v.pis);
+        trabalhador.Nome = QStringLiteral("TRABALHADOR %1").arg(v.pis);
+        TVinculo &vinculo = trabalhador.Vinculo();
+        vinculo.TipoInscricao = v.tipo;
+        vinculo.Inscricao = v.inscricao;
+        vinculo.Categoria = 1;
+        vinculo.DataAdmissao = Datas::Codificar(2020, 3, 2);
+        vinculo.CodigoMovimentacao = QStringLiteral("I1");
+        vinculo.Rescisao().RemuneracaoRescisao = 2500.0;
+        ASSERT_TRUE(trabalhador.Gravar()) << trabalhador.Mensagem.toStdString();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 3);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE VR_REMUNERACAO_RESCISAO = 2500")), 3);
+
+    TEmpresa empresas;
+    ASSERT_TRUE(empresas.ListarComVinculos());
+    ASSERT_EQ(empresas.Quantidade(), 2);
+    EXPECT_EQ(empresas.RazaoSocial, QStringLiteral("ALFA INDUSTRIA"));
+    EXPECT_EQ(empresas.QuantidadeVinculos(), 2);
+    empresas.RazaoSocial = QStringLiteral("ALFA INDUSTRIA E COMERCIO");
+    ASSERT_TRUE(empresas.Alterar());
+
+    TRescisao rescisao;
+    ASSERT_TRUE(rescisao.LocalizarRescisao(2, 1, Datas::Codificar(2020, 3, 2), 12011111119, CeiA));
+    EXPECT_DOUBLE_EQ(rescisao.RemuneracaoRescisao, 2500.0);
+    EXPECT_EQ(rescisao.DadosVinculo().CodigoMovimentacao, QStringLiteral("I1"));
+
+    TEmpresa excluir;
+    ASSERT_TRUE(excluir.LocalizarEmpresa(1, CnpjA));
+    EXPECT_EQ(excluir.RazaoSocial, QStringLiteral("ALFA INDUSTRIA E COMERCIO"));
+    {
+        TTransacao transacao(Banco());
+        ASSERT_TRUE(excluir.Excluir());
+        transacao.Confirmar();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG03_EMPREGADO")), 1); // the worker of both employers stays
+    ASSERT_TRUE(empresas.ListarEmpresas());
+    EXPECT_EQ(empresas.Quantidade(), 1);
+    TResponsavel lido;
+    ASSERT_TRUE(lido.CarregarResponsavel());
+    EXPECT_EQ(lido.NumeroInscricao(), CnpjC);
 }
 
 } // namespace

@@ -130,8 +130,7 @@ TEST_F(ImportacaoReferencia, CnaeSubstituiTabela)
 // A file with no valid row, or no file at all, is refused and the table stays as it was.
 TEST_F(ImportacaoReferencia, ArquivoSemLinhaValidaRecusadoSemAlterarTabela)
 {
-    Executar(QStringLiteral("INSERT INTO SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 (NU_IBGE, DE_ATIVIDADE_CNAE) "
-                            "VALUES (6201501, 'Desenvolvimento de programas')"));
+    ASSERT_EQ(Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 6201501")), 1);
     const qint64 antes = Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5"));
     for (const QString &caminho :
          {Arquivo(QByteArray()), Arquivo("Classe;Denominacao\n01.11-3;Cultivo de cereais\n"),

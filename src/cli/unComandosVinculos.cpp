@@ -54,24 +54,26 @@ int Veredito(const QString &codigo)
     return 1;
 }
 
-int ValidarCPF(const QStringList &argumentos)
+// Runs one of the worker's digit checks on the typed value (dots and dashes dropped).
+int ValidarCampo(const QStringList &argumentos, QString TTrabalhador::*campo, bool (TTrabalhador::*validar)(),
+                 const char *codigoUso)
 {
     if (argumentos.size() != 1)
-        return Veredito(QStringLiteral("0038"));
+        return Veredito(QLatin1String(codigoUso));
     TTrabalhador trabalhador;
-    trabalhador.CPF = TUtilitarios::RemoverPontos(argumentos[0]).remove(QLatin1Char('-'));
-    trabalhador.ValidarCPF();
+    trabalhador.*campo = TUtilitarios::RemoverPontos(argumentos[0]).remove(QLatin1Char('-'));
+    (trabalhador.*validar)();
     return Veredito(trabalhador.Mensagem);
+}
+
+int ValidarCPF(const QStringList &argumentos)
+{
+    return ValidarCampo(argumentos, &TTrabalhador::CPF, &TTrabalhador::ValidarCPF, "0038");
 }
 
 int ValidarPIS(const QStringList &argumentos)
 {
-    if (argumentos.size() != 1)
-        return Veredito(QStringLiteral("0109"));
-    TTrabalhador trabalhador;
-    trabalhador.PIS = TUtilitarios::RemoverPontos(argumentos[0]).remove(QLatin1Char('-'));
-    trabalhador.ValidarPIS();
-    return Veredito(trabalhador.Mensagem);
+    return ValidarCampo(argumentos, &TTrabalhador::PIS, &TTrabalhador::ValidarPIS, "0109");
 }
 
 int ValidarLinha(const QStringList &argumentos)

@@ -2,6 +2,7 @@
 
 #include "unChaveVinculo.h"
 #include "unExcecoes.h"
+#include "unRelacionado.h"
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
@@ -66,12 +67,7 @@ void TAlteracaoCadastral::CarregarCampos()
 
 TTrabalhador &TAlteracaoCadastral::Trabalhador()
 {
-    if (!m_trabalhador) {
-        m_trabalhador = std::make_unique<TTrabalhador>();
-        if (Carregar)
-            m_trabalhador->LocalizarPIS(PIS);
-    }
-    return *m_trabalhador;
+    return Relacionado(m_trabalhador, Carregar, [this](TTrabalhador &t) { t.LocalizarPIS(PIS); });
 }
 
 QString TAlteracaoCadastral::CondicaoChave() const

@@ -1,6 +1,7 @@
 #include "unTContaSaldoTrabalhador.h"
 
 #include "unExcecoes.h"
+#include "unRelacionado.h"
 #include "unRescisao.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
@@ -26,11 +27,7 @@ TContaSaldoTrabalhador::~TContaSaldoTrabalhador() = default;
 
 void TContaSaldoTrabalhador::Inicializar()
 {
-    TipoInscricao = 0;
-    Inscricao = 0;
-    PIS = 0;
-    Categoria = 0;
-    DataAdmissao = DataVazia;
+    DefinirChave(TChaveVinculo());
     MesMaiorCompetencia = 0;
     SituacaoContaEmpregado = 0;
     SituacaoPIS = 0;
@@ -96,33 +93,21 @@ void TContaSaldoTrabalhador::DefinirChave(const TChaveVinculo &chave)
 
 TTrabalhador &TContaSaldoTrabalhador::Trabalhador()
 {
-    if (!m_trabalhador) {
-        m_trabalhador = std::make_unique<TTrabalhador>();
-        if (Carregar)
-            m_trabalhador->LocalizarPIS(QString::number(PIS));
-    }
-    return *m_trabalhador;
+    return Relacionado(m_trabalhador, Carregar, [this](TTrabalhador &t) { t.LocalizarPIS(QString::number(PIS)); });
 }
 
 TVinculo &TContaSaldoTrabalhador::Vinculo()
 {
-    if (!m_vinculo) {
-        m_vinculo = std::make_unique<TVinculo>();
-        if (Carregar) {
-            m_vinculo->LocalizarChave(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
-        }
-    }
-    return *m_vinculo;
+    return Relacionado(m_vinculo, Carregar, [this](TVinculo &v) {
+        v.LocalizarChave(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+    });
 }
 
 TRescisao &TContaSaldoTrabalhador::Rescisao()
 {
-    if (!m_rescisao) {
-        m_rescisao = std::make_unique<TRescisao>();
-        if (Carregar)
-            m_rescisao->LocalizarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
-    }
-    return *m_rescisao;
+    return Relacionado(m_rescisao, Carregar, [this](TRescisao &r) {
+        r.LocalizarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+    });
 }
 
 // ------------------------------------------------------------------------------ queries

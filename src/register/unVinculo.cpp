@@ -3,6 +3,7 @@
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
+#include "unRelacionado.h"
 #include "unRescisao.h"
 #include "unResponsavel.h"
 #include "unTrabalhador.h"
@@ -106,41 +107,34 @@ TChaveVinculo TVinculo::Chave() const { return {TipoInscricao, Inscricao, PIS, C
 
 TEmpresa &TVinculo::Empresa()
 {
-    if (!m_empresa) {
-        m_empresa = std::make_unique<TEmpresa>();
-        if (Carregar)
-            m_empresa->LocalizarEmpresa(TipoInscricao, Inscricao);
-    }
-    return *m_empresa;
+    return Relacionado(m_empresa, Carregar, [this](TEmpresa &e) { e.LocalizarEmpresa(TipoInscricao, Inscricao); });
 }
 
 TTrabalhador &TVinculo::Trabalhador()
 {
     if (m_dono)
         return *m_dono;
-    if (!m_trabalhador) {
-        m_trabalhador = std::make_unique<TTrabalhador>();
-        if (Carregar)
-            m_trabalhador->LocalizarVinculoTrabalhador(TipoInscricao, QString::number(Inscricao), DataAdmissao, Categoria,
-                                                       QString::number(PIS));
-    }
-    return *m_trabalhador;
+    return Relacionado(m_trabalhador, Carregar, [this](TTrabalhador &t) {
+        t.LocalizarVinculoTrabalhador(TipoInscricao, QString::number(Inscricao), DataAdmissao, Categoria,
+                                      QString::number(PIS));
+    });
 }
 
 TRescisao &TVinculo::Rescisao()
 {
-    if (!m_rescisao) {
-        m_rescisao = std::make_unique<TRescisao>();
-        if (Carregar)
-            m_rescisao->LocalizarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+    const bool nova = !m_rescisao;
+    TRescisao &r = Relacionado(m_rescisao, Carregar, [this](TRescisao &carga) {
+        carga.LocalizarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+    });
+    if (nova) {
         // A bond not stored yet still gives its data their key.
-        m_rescisao->TipoInscricao = TipoInscricao;
-        m_rescisao->Inscricao = Inscricao;
-        m_rescisao->PIS = PIS;
-        m_rescisao->Categoria = Categoria;
-        m_rescisao->DataAdmissao = DataAdmissao;
+        r.TipoInscricao = TipoInscricao;
+        r.Inscricao = Inscricao;
+        r.PIS = PIS;
+        r.Categoria = Categoria;
+        r.DataAdmissao = DataAdmissao;
     }
-    return *m_rescisao;
+    return r;
 }
 
 QString TVinculo::DescricaoAvisoPrevio() const

@@ -66,19 +66,18 @@ TEST_F(Trabalhador, ChecagensDosDadosPessoais)
 {
     const auto nome = [](const char *n) { return [n](TTrabalhador &t) { t.Nome = QString::fromUtf8(n); }; };
     const auto validarNome = [](TTrabalhador &t) { return t.ValidarNome(); };
-    const auto ctps = [](const char *numero, int categoria) {
-        return [numero, categoria](TTrabalhador &t) {
-            t.CTPS = QLatin1String(numero);
-            t.Vinculo().Categoria = categoria;
+    // A work-card field of a worker of that category.
+    const auto carteira = [](QString TTrabalhador::*campo) {
+        return [campo](const char *numero, int categoria) {
+            return [campo, numero, categoria](TTrabalhador &t) {
+                t.*campo = QLatin1String(numero);
+                t.Vinculo().Categoria = categoria;
+            };
         };
     };
+    const auto ctps = carteira(&TTrabalhador::CTPS);
     const auto validarCtps = [](TTrabalhador &t) { return t.ValidarCTPS(true); };
-    const auto serie = [](const char *numero, int categoria) {
-        return [numero, categoria](TTrabalhador &t) {
-            t.SerieCTPS = QLatin1String(numero);
-            t.Vinculo().Categoria = categoria;
-        };
-    };
+    const auto serie = carteira(&TTrabalhador::SerieCTPS);
     const auto validarSerie = [](TTrabalhador &t) { return t.ValidarSerieCTPS(true); };
     const auto nascimento = [](TDateTime d) { return [d](TTrabalhador &t) { t.DataNascimento = d; }; };
     const auto validarNascimento = [](TTrabalhador &t) { return t.ValidarDataNascimento(); };

@@ -270,6 +270,56 @@ TEST_F(Vinculo, ValidarVinculosVeOsDadosBancariosGuardados)
     EXPECT_EQ(retorno.Mensagem, QStringLiteral("0022"));
 }
 
+TEST_F(Vinculo, DiretorSemCarteiraPassaNaValidacaoGuardada)
+{
+    TTrabalhador t;
+    Preencher(t);
+    t.CTPS.clear();
+    t.SerieCTPS.clear();
+    t.Vinculo().Categoria = 5;
+    ASSERT_TRUE(t.Gravar()) << t.Mensagem.toStdString();
+    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S', IC_ESTADO_MOVIMENTO = 1"));
+
+    TVinculo v;
+    ASSERT_TRUE(v.ListarTodos());
+    TRetValidaCadastro retorno;
+    v.ValidarVinculos(true, nullptr, retorno);
+    EXPECT_EQ(retorno.Mensagem, QString());
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = 'N' AND "
+                                    "IC_ESTADO_MOVIMENTO = 1 AND NU_CATEGORIA = 5")),
+              1);
+}
+
+TEST_F(Vinculo, DataVaziaNaoEntraNasComparacoes)
+{
+    struct TCaso {
+        const char *nome;
+        std::function<void(TVinculo &)> alterar;
+        std::function<bool(TVinculo &)> validar;
+    };
+    const TCaso casos[] = {
+        {"admissao vazia de avulso diante do nascimento", [](TVinculo &v) {
+             v.Categoria = 2;
+             v.DataAdmissao = DataVazia;
+         }, [](TVinculo &v) { return v.ValidarDataAdmissao(true); }},
+        {"opcao de avulso sem admissao", [](TVinculo &v) {
+             v.Categoria = 2;
+             v.DataAdmissao = DataVazia;
+             v.DataOpcao = Data(1990, 1, 2);
+         }, [](TVinculo &v) { return v.ValidarDataOpcao(); }},
+        {"inicio do aviso sem movimentacao", [](TVinculo &v) {
+             v.DataMovimentacao = DataVazia;
+             v.DataInicioAviso = Data(2024, 6, 1);
+         }, [](TVinculo &v) { return v.ValidarDataInicioAviso(); }},
+    };
+    for (const TCaso &caso : casos) {
+        TTrabalhador t;
+        Preencher(t);
+        caso.alterar(t.Vinculo());
+        EXPECT_TRUE(caso.validar(t.Vinculo())) << caso.nome << ' ' << t.Vinculo().Mensagem.toStdString();
+    }
+}
+
 TEST_F(Vinculo, GravarValidacaoDeTodos)
 {
     GravarVinculo(PisA, Data(2010, 3, 1), 1);

@@ -17,11 +17,12 @@ QString MaiusculasAscii(const QString &texto)
     return s;
 }
 
-bool ValidarTexto(QString &campo)
+// Checks one of the address texts, keeps it trimmed and gives the code of its failure.
+QString ValidarTexto(QString &campo, const char *codigo)
 {
     const bool valido = TEndereco::TextoEnderecoValido(campo);
     campo = campo.trimmed();
-    return valido;
+    return valido ? QString() : QLatin1String(codigo);
 }
 
 } // namespace
@@ -69,25 +70,19 @@ void TEndereco::LiberarObjetos()
 
 bool TEndereco::ValidarLogradouro()
 {
-    Mensagem.clear();
-    if (!ValidarTexto(Logradouro))
-        Mensagem = QStringLiteral("96");
+    Mensagem = ValidarTexto(Logradouro, "96");
     return Mensagem.isEmpty();
 }
 
 bool TEndereco::ValidarBairro()
 {
-    Mensagem.clear();
-    if (!ValidarTexto(Bairro))
-        Mensagem = QStringLiteral("95");
+    Mensagem = ValidarTexto(Bairro, "95");
     return Mensagem.isEmpty();
 }
 
 bool TEndereco::ValidarLocalidade()
 {
-    Mensagem.clear();
-    if (!ValidarTexto(Localidade))
-        Mensagem = QStringLiteral("94");
+    Mensagem = ValidarTexto(Localidade, "94");
     return Mensagem.isEmpty();
 }
 

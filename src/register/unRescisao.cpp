@@ -268,47 +268,30 @@ bool TRescisao::ValidarTipoPensao()
     return Mensagem.isEmpty();
 }
 
-bool TRescisao::ValidarPensaoPercentual()
+bool TRescisao::ValidarPensao(QChar tipoComValor, const char *codigo, bool zerarSemPensao)
 {
     Mensagem.clear();
     const QString tipo = TipoPensao.trimmed().toUpper();
-    if (tipo == QStringLiteral("P") && ValorPensao <= 0.0)
-        Mensagem = QStringLiteral("0183");
-    else if (tipo == QStringLiteral("N"))
+    if (tipo == QString(tipoComValor) && ValorPensao <= 0.0)
+        Mensagem = QLatin1String(codigo);
+    else if (zerarSemPensao && tipo == QStringLiteral("N"))
         ValorPensao = 0.0;
     return Mensagem.isEmpty();
 }
+
+bool TRescisao::ValidarPensaoPercentual() { return ValidarPensao(QLatin1Char('P'), "0183", true); }
 
 bool TRescisao::ValidarPercentualPensao()
 {
-    Mensagem.clear();
-    if (TipoPensao.trimmed().toUpper() == QStringLiteral("P")) {
-        if (ValorPensao <= 0.0)
-            Mensagem = QStringLiteral("0183");
-        else if (ValorPensao > 100.0)
-            Mensagem = QStringLiteral("0378");
-    }
+    if (ValidarPensao(QLatin1Char('P'), "0183", false) && TipoPensao.trimmed().toUpper() == QStringLiteral("P")
+        && ValorPensao > 100.0)
+        Mensagem = QStringLiteral("0378");
     return Mensagem.isEmpty();
 }
 
-bool TRescisao::ValidarPensaoValor()
-{
-    Mensagem.clear();
-    const QString tipo = TipoPensao.trimmed().toUpper();
-    if (tipo == QStringLiteral("V") && ValorPensao <= 0.0)
-        Mensagem = QStringLiteral("0210");
-    else if (tipo == QStringLiteral("N"))
-        ValorPensao = 0.0;
-    return Mensagem.isEmpty();
-}
+bool TRescisao::ValidarPensaoValor() { return ValidarPensao(QLatin1Char('V'), "0210", true); }
 
-bool TRescisao::ValidarValorPensao()
-{
-    Mensagem.clear();
-    if (TipoPensao.trimmed().toUpper() == QStringLiteral("V") && ValorPensao <= 0.0)
-        Mensagem = QStringLiteral("0210");
-    return Mensagem.isEmpty();
-}
+bool TRescisao::ValidarValorPensao() { return ValidarPensao(QLatin1Char('V'), "0210", false); }
 
 bool TRescisao::ValidarAvisoPrevioIndenizado()
 {

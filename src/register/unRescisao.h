@@ -85,6 +85,8 @@ public:
     bool ValidarRemuneracoesI3(bool usar0455);  // "0455", "0225"
 
 private:
+    // The alimony amount must be above 0 for that kind; a "N" kind may zero the amount.
+    bool ValidarPensao(QChar tipoComValor, const char *codigo, bool zerarSemPensao);
     // "0447"/"0448" when the amount is above 0 and below the minimum pay in force.
     void RegraRemuneracaoMinima(double valor, TDateTime competencia);
 

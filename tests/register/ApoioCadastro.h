@@ -6,7 +6,49 @@
 
 #include "unEmpresa.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace ApoioCadastro {
+
+struct TCasoTexto {
+    const char *texto;
+    bool valido;
+};
+
+struct TCasoCodigo {
+    const char *texto;
+    const char *codigo; // "" when the text passes
+};
+
+// Runs one text check over a table of cases: the result and the code left in Mensagem; with
+// aparado, also that the check leaves the field trimmed and otherwise unchanged.
+template <class TRegistro, class TDono>
+void ConferirCodigos(const std::vector<TCasoCodigo> &casos, QString TDono::*campo, bool (TRegistro::*validar)(),
+                     bool aparado = false)
+{
+    for (const TCasoCodigo &caso : casos) {
+        SCOPED_TRACE(std::string(caso.texto) + " -> " + caso.codigo);
+        TRegistro registro;
+        registro.*campo = QString::fromUtf8(caso.texto);
+        EXPECT_EQ((registro.*validar)(), *caso.codigo == '\0');
+        EXPECT_EQ(registro.Mensagem, QString::fromLatin1(caso.codigo));
+        if (aparado) {
+            EXPECT_EQ(registro.*campo, QString::fromUtf8(caso.texto).trimmed());
+        }
+    }
+}
+
+// The same for a check with a single failure code.
+template <class TRegistro, class TDono>
+void ConferirTextos(std::initializer_list<TCasoTexto> casos, QString TDono::*campo, bool (TRegistro::*validar)(),
+                    const char *codigo)
+{
+    std::vector<TCasoCodigo> comCodigo;
+    for (const TCasoTexto &caso : casos)
+        comCodigo.push_back({caso.texto, caso.valido ? "" : codigo});
+    ConferirCodigos(comCodigo, campo, validar, true);
+}
 
 // Valid inscriptions (check digits computed by hand).
 inline constexpr qint64 CnpjA = 11222333000181;

@@ -14,52 +14,26 @@ using namespace ApoioCadastro;
 
 namespace {
 
-struct TCasoTexto {
-    const char *texto;
-    bool valido;
-};
-
 // ------------------------------------------------------------------------------ field rules
 
 TEST(EmpresaRegras, TextoDoEnderecoNasTresColunasComSeusCodigos)
 {
-    const TCasoTexto casos[] = {
+    const std::initializer_list<TCasoTexto> casos = {
         {"RUA DAS FLORES 100", true}, {"rua das flores", true}, {"RUA 111", true},   {"RUA A   ", true},
         {"", false},                  {" RUA", false},          {"RUA  A", false},   {"RUAAA", false},
         {"RUA   A", false},           {"AVENIDA SÃO JOÃO", false}, {"RUA N. 5", false}, {"RUA D'ÁGUA", false},
     };
-    struct TCampoEndereco {
-        QString TEndereco::*campo;
-        bool (TEndereco::*validar)();
-        const char *codigo;
-    };
-    const TCampoEndereco campos[] = {{&TEndereco::Logradouro, &TEndereco::ValidarLogradouro, "96"},
-                                     {&TEndereco::Bairro, &TEndereco::ValidarBairro, "95"},
-                                     {&TEndereco::Localidade, &TEndereco::ValidarLocalidade, "94"}};
-    for (const TCampoEndereco &c : campos) {
-        for (const TCasoTexto &caso : casos) {
-            SCOPED_TRACE(std::string(c.codigo) + " / " + caso.texto);
-            TEndereco endereco;
-            endereco.*c.campo = QString::fromUtf8(caso.texto);
-            EXPECT_EQ((endereco.*c.validar)(), caso.valido);
-            EXPECT_EQ(endereco.Mensagem, caso.valido ? QString() : QString::fromLatin1(c.codigo));
-            EXPECT_EQ(endereco.*c.campo, QString::fromUtf8(caso.texto).trimmed()); // kept trimmed
-        }
-    }
+    ConferirTextos(casos, &TEndereco::Logradouro, &TEndereco::ValidarLogradouro, "96");
+    ConferirTextos(casos, &TEndereco::Bairro, &TEndereco::ValidarBairro, "95");
+    ConferirTextos(casos, &TEndereco::Localidade, &TEndereco::ValidarLocalidade, "94");
 }
 
 TEST(EmpresaRegras, CEP)
 {
-    const TCasoTexto casos[] = {{"01310100", true},  {"70000001", true},  {"99999998", true}, {"70000000", false},
-                                {"20000000", false}, {"11111111", false}, {"00999123", false}, {"01000000", true},
-                                {"0131010", false},  {"0131010A", false}, {"", false},         {"01310-100", false}};
-    for (const TCasoTexto &caso : casos) {
-        SCOPED_TRACE(caso.texto);
-        TEndereco endereco;
-        endereco.CEP = QString::fromLatin1(caso.texto);
-        EXPECT_EQ(endereco.ValidarCEP(), caso.valido);
-        EXPECT_EQ(endereco.Mensagem, caso.valido ? QString() : QStringLiteral("101"));
-    }
+    ConferirTextos({{"01310100", true}, {"70000001", true}, {"99999998", true}, {"70000000", false}, {"20000000", false},
+                    {"11111111", false}, {"00999123", false}, {"01000000", true}, {"0131010", false}, {"0131010A", false},
+                    {"", false}, {"01310-100", false}},
+                   &TEndereco::CEP, &TEndereco::ValidarCEP, "101");
 }
 
 TEST(EmpresaRegras, DDDReescritoComQuatroDigitos)
@@ -82,31 +56,16 @@ TEST(EmpresaRegras, DDDReescritoComQuatroDigitos)
 
 TEST(EmpresaRegras, Telefone)
 {
-    const TCasoTexto casos[] = {{"32221234", true}, {"3222123", true},   {"  32221234 ", true}, {"01000001", true},
-                                {"0322123", false}, {"322212", false},   {"00000000", false},   {"00100000", false},
-                                {"", false},        {"3222-1234", false}};
-    for (const TCasoTexto &caso : casos) {
-        SCOPED_TRACE(caso.texto);
-        TEstabelecimento e;
-        e.Telefone = QString::fromLatin1(caso.texto);
-        EXPECT_EQ(e.ValidarTelefone(), caso.valido);
-        EXPECT_EQ(e.Mensagem, caso.valido ? QString() : QStringLiteral("0128"));
-        EXPECT_EQ(e.Telefone, QString::fromLatin1(caso.texto).trimmed());
-    }
+    ConferirTextos({{"32221234", true}, {"3222123", true}, {"  32221234 ", true}, {"01000001", true}, {"0322123", false},
+                    {"322212", false}, {"00000000", false}, {"00100000", false}, {"", false}, {"3222-1234", false}},
+                   &TEstabelecimento::Telefone, &TEstabelecimento::ValidarTelefone, "0128");
 }
 
 TEST(EmpresaRegras, Email)
 {
-    const TCasoTexto casos[] = {{"", true},           {"a@b.com", true},      {"Nome_Sobrenome-1@x.com.br", true},
-                                {"a@@b.com", false},  {"ab.com", false},      {"a@bcom", false},
-                                {"a b@c.com", false}, {"joão@x.com", false}, {"a@b.com;x", false}};
-    for (const TCasoTexto &caso : casos) {
-        SCOPED_TRACE(caso.texto);
-        TEstabelecimento e;
-        e.Email = QString::fromUtf8(caso.texto);
-        EXPECT_EQ(e.ValidarEmail(), caso.valido);
-        EXPECT_EQ(e.Mensagem, caso.valido ? QString() : QStringLiteral("0065"));
-    }
+    ConferirTextos({{"", true}, {"a@b.com", true}, {"Nome_Sobrenome-1@x.com.br", true}, {"a@@b.com", false},
+                    {"ab.com", false}, {"a@bcom", false}, {"a b@c.com", false}, {"joão@x.com", false}, {"a@b.com;x", false}},
+                   &TEstabelecimento::Email, &TEstabelecimento::ValidarEmail, "0065");
 }
 
 TEST(EmpresaRegras, RazaoSocialComESemBrancosSimples)
@@ -164,16 +123,7 @@ using Empresa = TTesteCadastro;
 
 TEST_F(Empresa, UFDaTabelaDeReferencia)
 {
-    const struct {
-        const char *uf, *codigo;
-    } casos[] = {{"SP", ""}, {"", "132"}, {"  ", "132"}, {"XX", "133"}, {"S'", "133"}};
-    for (const auto &caso : casos) {
-        SCOPED_TRACE(caso.uf);
-        TEndereco endereco;
-        endereco.UF = QString::fromLatin1(caso.uf);
-        EXPECT_EQ(endereco.ValidarUF(), *caso.codigo == '\0');
-        EXPECT_EQ(endereco.Mensagem, QString::fromLatin1(caso.codigo));
-    }
+    ConferirCodigos({{"SP", ""}, {"", "132"}, {"  ", "132"}, {"XX", "133"}, {"S'", "133"}}, &TEndereco::UF, &TEndereco::ValidarUF);
 }
 
 TEST_F(Empresa, SimplesCruzadoComFPASETipoDeInscricao)
@@ -201,17 +151,9 @@ TEST_F(Empresa, SimplesCruzadoComFPASETipoDeInscricao)
 
 TEST_F(Empresa, CNAEDaTabelaDeReferencia)
 {
-    const struct {
-        const char *cnae, *codigo;
-    } casos[] = {{"6201501", ""}, {" 6201501 ", ""}, {"", "0019"}, {"  ", "0019"}, {"62015O1", "0140"}, {"9999999", "0140"},
-                 {"99999999999999999999", "0140"}};
-    for (const auto &caso : casos) {
-        SCOPED_TRACE(caso.cnae);
-        TEmpresa empresa;
-        empresa.CNAE = QString::fromLatin1(caso.cnae);
-        EXPECT_EQ(empresa.ValidarCNAE(), *caso.codigo == '\0');
-        EXPECT_EQ(empresa.Mensagem, QString::fromLatin1(caso.codigo));
-    }
+    ConferirCodigos({{"6201501", ""}, {" 6201501 ", ""}, {"", "0019"}, {"  ", "0019"}, {"62015O1", "0140"}, {"9999999", "0140"},
+                     {"99999999999999999999", "0140"}},
+                    &TEmpresa::CNAE, &TEmpresa::ValidarCNAE);
 }
 
 TEST_F(Empresa, FPASCruzadoComAsCategoriasDosVinculos)

@@ -10,6 +10,13 @@ namespace {
 
 TDateTime Data(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
 
+// The check's result and the code it leaves ("" for none).
+void Conferir(TRescisao &r, bool (TRescisao::*validar)(), const char *codigo)
+{
+    EXPECT_EQ((r.*validar)(), *codigo == '\0');
+    EXPECT_EQ(r.Mensagem, QLatin1String(codigo));
+}
+
 class Rescisao : public TTesteCadastro {
 protected:
     void SetUp() override
@@ -88,8 +95,7 @@ TEST_F(Rescisao, DataDoDissidio)
         TRescisao r;
         Preparar(r, caso.categoria, "I1", Data(2020, 6, 15));
         r.DataDissidio = caso.data;
-        EXPECT_EQ(r.ValidarDataDissidio(), *caso.codigo == '\0');
-        EXPECT_EQ(r.Mensagem, QLatin1String(caso.codigo));
+        Conferir(r, &TRescisao::ValidarDataDissidio, caso.codigo);
     }
 }
 
@@ -114,8 +120,7 @@ TEST_F(Rescisao, ValorDoDissidio)
         r.ValorDissidio = caso.valor;
         r.DataDissidio = caso.data;
         r.OrigemSaldo = QLatin1String(caso.origem);
-        EXPECT_EQ(r.ValidarValorDissidio(), *caso.codigo == '\0');
-        EXPECT_EQ(r.Mensagem, QLatin1String(caso.codigo));
+        Conferir(r, &TRescisao::ValidarValorDissidio, caso.codigo);
     }
 }
 
@@ -150,8 +155,7 @@ TEST_F(Rescisao, PensaoAlimenticia)
         TRescisao r;
         r.TipoPensao = QLatin1String(caso.tipo);
         r.ValorPensao = caso.valor;
-        EXPECT_EQ((r.*caso.validar)(), *caso.codigo == '\0');
-        EXPECT_EQ(r.Mensagem, QLatin1String(caso.codigo));
+        Conferir(r, caso.validar, caso.codigo);
         EXPECT_DOUBLE_EQ(r.ValorPensao, caso.valorDepois);
     }
 }
@@ -178,8 +182,7 @@ TEST_F(Rescisao, AvisoPrevioIndenizadoEMinimoEmVigor)
         TRescisao r;
         Preparar(r, caso.categoria, caso.movimentacao, caso.dataMovimentacao, caso.indicador);
         r.AvisoPrevio = caso.valor;
-        EXPECT_EQ(r.ValidarAvisoPrevioIndenizado(), *caso.codigo == '\0');
-        EXPECT_EQ(r.Mensagem, QLatin1String(caso.codigo));
+        Conferir(r, &TRescisao::ValidarAvisoPrevioIndenizado, caso.codigo);
     }
 }
 
@@ -211,8 +214,7 @@ TEST_F(Rescisao, RemuneracaoDoMesAnterior)
         r.DataAdmissao = caso.admissao;
         r.DataDissidio = caso.dissidio;
         r.RemuneracaoAnterior = caso.valor;
-        EXPECT_EQ(r.ValidarRemuneracaoAnterior(), *caso.codigo == '\0');
-        EXPECT_EQ(r.Mensagem, QLatin1String(caso.codigo));
+        Conferir(r, &TRescisao::ValidarRemuneracaoAnterior, caso.codigo);
     }
 }
 
@@ -229,8 +231,7 @@ TEST_F(Rescisao, RemuneracaoDoMesDaRescisao)
         Preparar(r, 1, "I1", Data(2020, 6, 15));
         r.RemuneracaoRescisao = caso.valor;
         r.DataDissidio = caso.dissidio;
-        EXPECT_EQ(r.ValidarRemuneracaoRescisao(), *caso.codigo == '\0');
-        EXPECT_EQ(r.Mensagem, QLatin1String(caso.codigo));
+        Conferir(r, &TRescisao::ValidarRemuneracaoRescisao, caso.codigo);
     }
 }
 

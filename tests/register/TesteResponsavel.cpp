@@ -165,19 +165,9 @@ TEST_F(Responsavel, DataDePagamentoCriaEDepoisAtualizaACabecalho)
 
 TEST(ResponsavelRegras, Contato)
 {
-    const struct {
-        const char *contato;
-        bool valido;
-    } casos[] = {{"JOSE DA SILVA", true}, {"maria", true},   {"JOSE ", true},    {"", false},       {"  ", false},
-                 {" JOSE", false},        {"JOSE2", false},  {"JOSE  SILVA", false}, {"JOSÉ", false}, {"ANNNA", false}};
-    for (const auto &caso : casos) {
-        SCOPED_TRACE(caso.contato);
-        TResponsavel responsavel;
-        responsavel.Contato = QString::fromUtf8(caso.contato);
-        EXPECT_EQ(responsavel.ValidarContato(), caso.valido);
-        EXPECT_EQ(responsavel.Mensagem, caso.valido ? QString() : QStringLiteral("0097"));
-        EXPECT_EQ(responsavel.Contato, QString::fromUtf8(caso.contato).trimmed());
-    }
+    ConferirTextos({{"JOSE DA SILVA", true}, {"maria", true}, {"JOSE ", true}, {"", false}, {"  ", false}, {" JOSE", false},
+                    {"JOSE2", false}, {"JOSE  SILVA", false}, {"JOSÉ", false}, {"ANNNA", false}},
+                   &TResponsavel::Contato, &TResponsavel::ValidarContato, "0097");
 }
 
 } // namespace

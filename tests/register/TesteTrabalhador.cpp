@@ -218,6 +218,29 @@ TEST_F(Trabalhador, CarregaPisComOnzeDigitosCpfZeroVazioEVinculo)
     EXPECT_EQ(t.NomePorPIS(QStringLiteral("12345678919")), QString());
 }
 
+TEST_F(Trabalhador, ListarDaEmpresaSoVinculosComDadosDeRescisao)
+{
+    InserirEmpresa(CnpjOutra, 515);
+    GravarVinculo(PisA);
+    GravarVinculo(PisB);
+    GravarVinculo(PisC);
+    Executar(QStringLiteral("DELETE FROM SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(PisC));
+    {
+        TTrabalhador t;
+        Preencher(t, PisA, Data(2012, 1, 2));
+        t.Vinculo().Inscricao = CnpjOutra;
+        ASSERT_TRUE(t.Gravar());
+    }
+    TTrabalhador t;
+    ASSERT_TRUE(t.ListarDaEmpresa(QStringLiteral("1"), TUtilitarios::FormatarCNPJ(QString::number(Cnpj))));
+    EXPECT_EQ(t.Quantidade(), 2);
+    for (t.Primeiro(); !t.Fim(); t.Proximo()) {
+        EXPECT_EQ(t.Vinculo().Inscricao, Cnpj);
+        EXPECT_NE(t.PIS, QString::number(PisC));
+        EXPECT_EQ(t.Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString(), QStringLiteral("EMPRESA %1").arg(Cnpj));
+    }
+}
+
 TEST_F(Trabalhador, CategoriaSemCarteiraCarregaCtpsVazia)
 {
     GravarVinculo();

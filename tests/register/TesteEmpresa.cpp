@@ -274,6 +274,39 @@ TEST_F(Empresa, ResponsavelViraAmbosEVoltaAoExcluir)
     EXPECT_EQ(empresa.Quantidade(), 0); // no longer listed as an employer
 }
 
+// The register tree learns that the row is the responsible party alone again.
+TEST_F(Empresa, ExcluirEmpresaQueEResponsavelAvisaAArvore)
+{
+    struct TArvore : TDialogosGravados {
+        void EstadoResponsavelAlterado(int tipo, qint64 inscricao, const QString &estado) override
+        {
+            avisos << QStringLiteral("%1 %2 %3").arg(tipo).arg(inscricao).arg(estado);
+        }
+        QStringList avisos;
+    } arvore;
+    InstalarDialogos(&arvore);
+    struct TRestaurar {
+        TDialogos *anterior;
+        ~TRestaurar() { InstalarDialogos(anterior); }
+    } restaurar{&dialogos};
+    TResponsavel responsavel;
+    Preencher(responsavel, 1, CnpjA, QStringLiteral("CONTABIL LTDA"));
+    ASSERT_TRUE(responsavel.Gravar());
+    GravarEmpresa(1, CnpjA, QStringLiteral("CONTABIL LTDA"));
+    GravarEmpresa(1, CnpjB, QStringLiteral("OUTRA LTDA"));
+    arvore.avisos.clear();
+
+    TEmpresa outra;
+    ASSERT_TRUE(outra.LocalizarEmpresa(1, CnpjB));
+    ASSERT_TRUE(outra.Excluir());
+    EXPECT_TRUE(arvore.avisos.isEmpty()); // a plain employer is not the tree's responsible party
+
+    TEmpresa ambas;
+    ASSERT_TRUE(ambas.LocalizarEmpresa(1, CnpjA));
+    ASSERT_TRUE(ambas.Excluir());
+    EXPECT_EQ(arvore.avisos, QStringList{QStringLiteral("1 %1 R").arg(CnpjA)});
+}
+
 TEST_F(Empresa, ResponsavelCujaAlteracaoFalhaContinuaSoResponsavel)
 {
     TResponsavel responsavel;

@@ -4,8 +4,10 @@
 
 #include "unEmpresa.h"
 
-namespace Comandos {
-namespace {
+namespace Comandos
+{
+namespace
+{
 
 int Empresas(const QStringList &)
 {
@@ -15,7 +17,8 @@ int Empresas(const QStringList &)
         return 0;
     }
     for (empresa.Primeiro(); !empresa.Fim(); empresa.Proximo())
-        Saida() << empresa.InscricaoFormatada() << '\t' << empresa.RazaoSocial << '\t' << empresa.QuantidadeVinculos() << '\n';
+        Saida() << empresa.InscricaoFormatada() << '\t' << empresa.RazaoSocial << '\t' << empresa.QuantidadeVinculos()
+                << '\n';
     return 0;
 }
 
@@ -46,10 +49,12 @@ int ValidarInscricao(int tipo, const QStringList &argumentos)
 }
 
 const TRegistro registroEmpresas({QStringLiteral("empresas"),
-                                  QStringLiteral("empresas cadastradas: inscrição, razão social e número de vínculos"), Empresas});
+                                  QStringLiteral("empresas cadastradas: inscrição, razão social e número de vínculos"),
+                                  Empresas});
 const TRegistro registroCNPJ({QStringLiteral("validar cnpj"), QStringLiteral("VALOR: confere os dígitos de um CNPJ"),
                               [](const QStringList &argumentos) { return ValidarInscricao(1, argumentos); }});
-const TRegistro registroCEI({QStringLiteral("validar cei"), QStringLiteral("VALOR: confere o dígito de uma matrícula CEI"),
+const TRegistro registroCEI({QStringLiteral("validar cei"),
+                             QStringLiteral("VALOR: confere o dígito de uma matrícula CEI"),
                              [](const QStringList &argumentos) { return ValidarInscricao(2, argumentos); }});
 
 } // namespace

@@ -6,7 +6,8 @@
 
 // An employer: an inscribed party with its economic activity (CNAE), FPAS code and SIMPLES
 // option. Deleting one removes its bonds and everything that hangs on them.
-class TEmpresa : public TEstabelecimento {
+class TEmpresa : public TEstabelecimento
+{
 public:
     TEmpresa();
 

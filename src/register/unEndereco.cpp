@@ -2,10 +2,17 @@
 
 #include "unUtilitarios.h"
 
-namespace {
+namespace
+{
 
-bool LetraAZ(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
-bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool LetraAZ(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+bool Digito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Only the ASCII letters change case: an accented letter must stay what it is and be refused.
 QString MaiusculasAscii(const QString &texto)

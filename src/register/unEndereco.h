@@ -6,7 +6,8 @@
 
 // The address of an inscribed party (employer or responsible party). It only checks its texts:
 // the owner reads and writes the columns.
-class TEndereco : public TNegocio {
+class TEndereco : public TNegocio
+{
 public:
     TEndereco() = default;
 

@@ -3,7 +3,10 @@
 #include "unExcecoes.h"
 #include "unUtilitarios.h"
 
-TEstabelecimento::TEstabelecimento() { TEstabelecimento::Inicializar(); }
+TEstabelecimento::TEstabelecimento()
+{
+    TEstabelecimento::Inicializar();
+}
 
 TEstabelecimento::~TEstabelecimento() = default;
 
@@ -27,7 +30,10 @@ void TEstabelecimento::Inicializar()
     From = QStringLiteral("FROM SFGTBG02_EMPRESA EMP ");
 }
 
-void TEstabelecimento::LiberarObjetos() { m_endereco.reset(); }
+void TEstabelecimento::LiberarObjetos()
+{
+    m_endereco.reset();
+}
 
 void TEstabelecimento::CarregarCampos()
 {
@@ -64,7 +70,10 @@ qint64 TEstabelecimento::NumeroDoTexto(const QString &texto)
     return t.toLongLong();
 }
 
-QString TEstabelecimento::SqlNumero(const QString &texto) { return TUtilitarios::SqlInteiroLongo(NumeroDoTexto(texto)); }
+QString TEstabelecimento::SqlNumero(const QString &texto)
+{
+    return TUtilitarios::SqlInteiroLongo(NumeroDoTexto(texto));
+}
 
 QString TEstabelecimento::NumeroComZeros(const TCampo &campo, int digitos)
 {
@@ -73,7 +82,10 @@ QString TEstabelecimento::NumeroComZeros(const TCampo &campo, int digitos)
     return QStringLiteral("%1").arg(campo.AsInteger(), digitos, 10, QLatin1Char('0'));
 }
 
-qint64 TEstabelecimento::NumeroInscricao() const { return NumeroDoTexto(Inscricao); }
+qint64 TEstabelecimento::NumeroInscricao() const
+{
+    return NumeroDoTexto(Inscricao);
+}
 
 QString TEstabelecimento::InscricaoFormatada() const
 {
@@ -89,7 +101,10 @@ QString TEstabelecimento::CondicaoInscricao(int tipo, qint64 inscricao, const QS
         .arg(prefixo, QString::number(tipo), QString::number(inscricao));
 }
 
-QString TEstabelecimento::Consulta(const QString &resto) const { return Select + QLatin1Char(' ') + From + QLatin1Char(' ') + resto; }
+QString TEstabelecimento::Consulta(const QString &resto) const
+{
+    return Select + QLatin1Char(' ') + From + QLatin1Char(' ') + resto;
+}
 
 bool TEstabelecimento::LocalizarInscricao(int tipo, qint64 inscricao)
 {
@@ -172,8 +187,8 @@ bool TEstabelecimento::EmailValido(const QString &email)
             ++arrobas;
         else if (c == QLatin1Char('.'))
             ++pontos;
-        else if (c != QLatin1Char('-') && c != QLatin1Char('_') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                 && !(m >= QLatin1Char('A') && m <= QLatin1Char('Z')))
+        else if (c != QLatin1Char('-') && c != QLatin1Char('_') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
+                 !(m >= QLatin1Char('A') && m <= QLatin1Char('Z')))
             return false;
     }
     return arrobas == 1 && pontos >= 1;

@@ -9,7 +9,8 @@
 // What every inscribed party has: inscription, company name, address, telephone and e-mail. The
 // employers and the responsible party share the table SFGTBG02_EMPRESA; IC_ESTADO_EMPRESA tells
 // them apart ("E" employer, "R" responsible party, "A" both).
-class TEstabelecimento : public TNegocio {
+class TEstabelecimento : public TNegocio
+{
 public:
     TEstabelecimento();
     ~TEstabelecimento() override;
@@ -40,12 +41,12 @@ public:
     // with "0144" when the database failed.
     virtual bool LocalizarInscricao(int tipo, qint64 inscricao);
 
-    bool ValidarTipoInscricao();                       // "0129"
-    bool ValidarInscricao();                           // "0021" CNPJ, "0018" CEI
-    bool ValidarRazaoSocial(bool brancosSimples);      // "0177"
-    bool ValidarDDD();                                 // "0024"; rewrites the DDD as four digits
-    bool ValidarTelefone();                            // "0128"
-    bool ValidarEmail();                               // "0065"
+    bool ValidarTipoInscricao();                  // "0129"
+    bool ValidarInscricao();                      // "0021" CNPJ, "0018" CEI
+    bool ValidarRazaoSocial(bool brancosSimples); // "0177"
+    bool ValidarDDD();                            // "0024"; rewrites the DDD as four digits
+    bool ValidarTelefone();                       // "0128"
+    bool ValidarEmail();                          // "0065"
 
     static bool RazaoSocialValida(const QString &texto, bool brancosSimples);
     static bool EmailValido(const QString &email);

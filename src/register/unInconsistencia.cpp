@@ -3,10 +3,14 @@
 #include "unExcecoes.h"
 #include "unUtilitarios.h"
 
-namespace {
+namespace
+{
 
 // Text columns are narrow; a field read from a damaged line must not make the finding itself fail.
-QString SqlTextoLimitado(const QString &texto, int tamanho) { return TUtilitarios::SqlTexto(texto.left(tamanho)); }
+QString SqlTextoLimitado(const QString &texto, int tamanho)
+{
+    return TUtilitarios::SqlTexto(texto.left(tamanho));
+}
 
 } // namespace
 
@@ -65,8 +69,8 @@ int TInconsistencia::GravarInconsistencia(TDBUtils *banco)
     // "ddmmyyyy"; an empty or unreadable date is stored as no date.
     const TDateTime admissao = TUtilitarios::TextoParaData(DataAdmissao, false);
     try {
-        if (bd.OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ")
-                         + QString::number(NumeroMensagem))
+        if (bd.OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ") +
+                         QString::number(NumeroMensagem))
                 ->Vazio())
             return MensagemInexistente;
         const QStringList valores = {
@@ -87,12 +91,13 @@ int TInconsistencia::GravarInconsistencia(TDBUtils *banco)
             SqlTextoLimitado(Categoria, 4),
             SqlTextoLimitado(NomeEmpregado, 100),
         };
-        bd.ExecSql(QStringLiteral("INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, "
-                                  "CO_REGISTRO, NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, "
-                                  "NU_INSCRICAO_RSPNL_INCNA, NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, "
-                                  "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, "
-                                  "CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES (")
-                   + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        bd.ExecSql(
+            QStringLiteral("INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, "
+                           "CO_REGISTRO, NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, "
+                           "NU_INSCRICAO_RSPNL_INCNA, NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, "
+                           "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, "
+                           "CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES (") +
+            valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
     } catch (const EBancoDados &) {
         return FalhaGravacao;
     }
@@ -142,20 +147,39 @@ bool TInconsistencia::ListarInconsistencias(const QString &tipo)
 {
     Filtro = tipo.trimmed();
     QString sql = QStringLiteral(
-        "SELECT ARQ.NU_ARQUIVO, ARQ.CO_REGISTRO, ARQ.NU_LINHA_ERRO, ARQ.NU_MENSAGEM, ERRO.DE_MENSAGEM, ARQ.DE_CONTEUDO_CAMPO, "
-        "ARQ.NU_TIPO_INSCRICAO_EMPRESA, ARQ.NU_INSCRICAO_EMPRESA, ARQ.NU_TIPO_INSCRICAO_RSPNL_INCNA, ARQ.NU_INSCRICAO_RSPNL_INCNA, "
+        "SELECT ARQ.NU_ARQUIVO, ARQ.CO_REGISTRO, ARQ.NU_LINHA_ERRO, ARQ.NU_MENSAGEM, ERRO.DE_MENSAGEM, "
+        "ARQ.DE_CONTEUDO_CAMPO, "
+        "ARQ.NU_TIPO_INSCRICAO_EMPRESA, ARQ.NU_INSCRICAO_EMPRESA, ARQ.NU_TIPO_INSCRICAO_RSPNL_INCNA, "
+        "ARQ.NU_INSCRICAO_RSPNL_INCNA, "
         "ARQ.CO_PIS_INCONSISTENCIA, ARQ.NO_EMPREGADO, ARQ.DT_ADMISSAO_INCONSISTENCIA, ARQ.CO_CATEGORIA_INCONSISTENCIA, "
-        "ARQ.NU_INCONSISTENCIA, ARQ.NO_RAZAO_SOCIAL_RSPNL_INCNA, ARQ.NO_RAZAO_SOCIAL FROM SFGTBG18_INCONSISTENCIA_ARQUIVO ARQ "
+        "ARQ.NU_INCONSISTENCIA, ARQ.NO_RAZAO_SOCIAL_RSPNL_INCNA, ARQ.NO_RAZAO_SOCIAL FROM "
+        "SFGTBG18_INCONSISTENCIA_ARQUIVO ARQ "
         "LEFT JOIN SFGTBT13_MENSAGEM_SISTEMA ERRO ON ARQ.NU_MENSAGEM = ERRO.NU_MENSAGEM");
     if (!Filtro.isEmpty())
         sql += QStringLiteral(" WHERE ARQ.NU_ARQUIVO = ") + QString::number(TUtilitarios::TextoParaInteiro(Filtro));
-    sql += QStringLiteral(" ORDER BY ARQ.NU_INCONSISTENCIA, ARQ.NU_INSCRICAO_EMPRESA, ARQ.NO_EMPREGADO, ARQ.NU_ARQUIVO, "
-                          "ARQ.CO_REGISTRO, ARQ.NU_LINHA_ERRO");
+    sql +=
+        QStringLiteral(" ORDER BY ARQ.NU_INCONSISTENCIA, ARQ.NU_INSCRICAO_EMPRESA, ARQ.NO_EMPREGADO, ARQ.NU_ARQUIVO, "
+                       "ARQ.CO_REGISTRO, ARQ.NU_LINHA_ERRO");
     return Abrir(sql);
 }
 
-bool TInconsistencia::ListarTipo1() { return ListarInconsistencias(QStringLiteral("1")); }
-bool TInconsistencia::ListarTipo2() { return ListarInconsistencias(QStringLiteral("2")); }
-bool TInconsistencia::ListarTipo3() { return ListarInconsistencias(QStringLiteral("3")); }
-bool TInconsistencia::ListarTipo4() { return ListarInconsistencias(QStringLiteral("4")); }
-bool TInconsistencia::ListarTipo5() { return ListarInconsistencias(QStringLiteral("5")); }
+bool TInconsistencia::ListarTipo1()
+{
+    return ListarInconsistencias(QStringLiteral("1"));
+}
+bool TInconsistencia::ListarTipo2()
+{
+    return ListarInconsistencias(QStringLiteral("2"));
+}
+bool TInconsistencia::ListarTipo3()
+{
+    return ListarInconsistencias(QStringLiteral("3"));
+}
+bool TInconsistencia::ListarTipo4()
+{
+    return ListarInconsistencias(QStringLiteral("4"));
+}
+bool TInconsistencia::ListarTipo5()
+{
+    return ListarInconsistencias(QStringLiteral("5"));
+}

@@ -6,7 +6,8 @@
 
 // One finding of a check over an imported file or over the register, kept in
 // SFGTBG18_INCONSISTENCIA_ARQUIVO until the next run of the same kind of check.
-class TInconsistencia : public TNegocio {
+class TInconsistencia : public TNegocio
+{
 public:
     // Kinds of check (NU_ARQUIVO).
     static constexpr int ArquivoFolha = 1;       // payroll file import
@@ -52,8 +53,7 @@ public:
                                          const QString &nomeEmpregado, const QString &admissao,
                                          const QString &categoria, const QString &pis, const QString &razaoSocial,
                                          const QString &inscricaoEmpresa, const QString &tipoInscricaoEmpresa,
-                                         const QString &razaoSocialResponsavel,
-                                         const QString &inscricaoResponsavel);
+                                         const QString &razaoSocialResponsavel, const QString &inscricaoResponsavel);
     // Deletes every finding of TipoArquivo; false on a database failure.
     bool ApagarInconsistencias();
     // Lists the findings of one file type ("" for all), loading the first; true with rows.

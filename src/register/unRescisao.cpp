@@ -7,7 +7,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 // The five computed columns of one parcel; the fine on the contribution of the month before is
 // the only column whose name is abbreviated.
@@ -17,8 +18,8 @@ struct TColunasParcela {
 
 TColunasParcela ColunasParcela(const QString &parcela, const QString &multaContribuicao = QString())
 {
-    return {QStringLiteral("VR_DEPOSITO_") + parcela, QStringLiteral("VR_JAM_") + parcela, QStringLiteral("VR_MULTA_") + parcela,
-            QStringLiteral("VR_CNTRO_") + parcela,
+    return {QStringLiteral("VR_DEPOSITO_") + parcela, QStringLiteral("VR_JAM_") + parcela,
+            QStringLiteral("VR_MULTA_") + parcela, QStringLiteral("VR_CNTRO_") + parcela,
             multaContribuicao.isEmpty() ? QStringLiteral("VR_MULTA_CNTRO_") + parcela : multaContribuicao};
 }
 
@@ -33,18 +34,28 @@ const std::array<TColunasParcela, 4> &Parcelas()
 
 const QStringList &DatasDevidas()
 {
-    static const QStringList datas = {QStringLiteral("DT_DEVIDA_ANTERIOR_RESCISAO"), QStringLiteral("DT_DEVIDA_AVISO_PREVIO"),
-                                      QStringLiteral("DT_DEVIDA_MULTA_RESCISORIA"), QStringLiteral("DT_DEVIDA_RESCISAO")};
+    static const QStringList datas = {
+        QStringLiteral("DT_DEVIDA_ANTERIOR_RESCISAO"), QStringLiteral("DT_DEVIDA_AVISO_PREVIO"),
+        QStringLiteral("DT_DEVIDA_MULTA_RESCISORIA"), QStringLiteral("DT_DEVIDA_RESCISAO")};
     return datas;
 }
 
-bool Presente(TDateTime data) { return data > 0; }
+bool Presente(TDateTime data)
+{
+    return data > 0;
+}
 
-bool MesmoMes(TDateTime a, TDateTime b) { return Datas::Ano(a) == Datas::Ano(b) && Datas::Mes(a) == Datas::Mes(b); }
+bool MesmoMes(TDateTime a, TDateTime b)
+{
+    return Datas::Ano(a) == Datas::Ano(b) && Datas::Mes(a) == Datas::Mes(b);
+}
 
 } // namespace
 
-TRescisao::TRescisao() { TRescisao::Inicializar(); }
+TRescisao::TRescisao()
+{
+    TRescisao::Inicializar();
+}
 
 void TRescisao::Inicializar()
 {
@@ -61,11 +72,19 @@ void TRescisao::Inicializar()
     OrigemSaldo = QStringLiteral("N");
     ParcelaAnteriorRescisao = ParcelaRescisao = ParcelaAvisoPrevio = ParcelaMultaRescisoria = TParcelaRescisao();
 
-    QStringList colunas = {QStringLiteral("NU_TIPO_INSO_EMPRA"), QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"),
-                           QStringLiteral("NU_CATEGORIA"), QStringLiteral("DT_ADMISSAO_VINCULO"), QStringLiteral("VR_DISSIDIO"),
-                           QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), QStringLiteral("VR_REMUNERACAO_RESCISAO"),
-                           QStringLiteral("IC_TIPO_PNSO_ALMNA"), QStringLiteral("VR_PENSAO_ALMNA"), QStringLiteral("VR_AVISO_PREVIO"),
-                           QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), QStringLiteral("VR_SALDO_RESCISORIO"),
+    QStringList colunas = {QStringLiteral("NU_TIPO_INSO_EMPRA"),
+                           QStringLiteral("NU_INSCRICAO"),
+                           QStringLiteral("NU_PIS"),
+                           QStringLiteral("NU_CATEGORIA"),
+                           QStringLiteral("DT_ADMISSAO_VINCULO"),
+                           QStringLiteral("VR_DISSIDIO"),
+                           QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"),
+                           QStringLiteral("VR_REMUNERACAO_RESCISAO"),
+                           QStringLiteral("IC_TIPO_PNSO_ALMNA"),
+                           QStringLiteral("VR_PENSAO_ALMNA"),
+                           QStringLiteral("VR_AVISO_PREVIO"),
+                           QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"),
+                           QStringLiteral("VR_SALDO_RESCISORIO"),
                            QStringLiteral("VR_JAM_SALDO_RESCISORIO")};
     colunas << DatasDevidas() << QStringLiteral("DT_DISSIDIO") << QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO");
     for (const TColunasParcela &p : Parcelas())
@@ -107,10 +126,12 @@ void TRescisao::CarregarCampos()
     OrigemSaldo = Campo(QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO")).AsString().trimmed();
     if (OrigemSaldo.isEmpty())
         OrigemSaldo = QStringLiteral("N");
-    TParcelaRescisao *destinos[] = {&ParcelaAnteriorRescisao, &ParcelaRescisao, &ParcelaAvisoPrevio, &ParcelaMultaRescisoria};
+    TParcelaRescisao *destinos[] = {&ParcelaAnteriorRescisao, &ParcelaRescisao, &ParcelaAvisoPrevio,
+                                    &ParcelaMultaRescisoria};
     for (size_t i = 0; i < Parcelas().size(); ++i) {
         const TColunasParcela &c = Parcelas()[i];
-        *destinos[i] = {valor(c.deposito), valor(c.jam), valor(c.multa), valor(c.contribuicao), valor(c.multaContribuicao)};
+        *destinos[i] = {valor(c.deposito), valor(c.jam), valor(c.multa), valor(c.contribuicao),
+                        valor(c.multaContribuicao)};
     }
 }
 
@@ -118,8 +139,8 @@ bool TRescisao::LocalizarRescisao(int tipo, int categoria, TDateTime admissao, q
 {
     Mensagem.clear();
     try {
-        if (!Abrir(Select + QLatin1Char(' ') + From + QStringLiteral(" WHERE ")
-                   + TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao())) {
+        if (!Abrir(Select + QLatin1Char(' ') + From + QStringLiteral(" WHERE ") +
+                   TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao())) {
             // No row: every field reads empty, the key stays so that the bond can still be found.
             Inicializar();
             TipoInscricao = tipo;
@@ -134,14 +155,18 @@ bool TRescisao::LocalizarRescisao(int tipo, int categoria, TDateTime admissao, q
     return Mensagem.isEmpty();
 }
 
-TChaveVinculo TRescisao::Chave() const { return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao}; }
+TChaveVinculo TRescisao::Chave() const
+{
+    return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao};
+}
 
 TVinculoRescisao &TRescisao::DadosVinculo()
 {
     if (!m_vinculoCarregado && Carregar && PIS > 0) {
-        const TResultadoPtr r = Banco().OpenQuery(
-            QStringLiteral("SELECT CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, IC_AVISO_PREVIO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
-            + Chave().Condicao());
+        const TResultadoPtr r =
+            Banco().OpenQuery(QStringLiteral("SELECT CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, IC_AVISO_PREVIO FROM "
+                                             "SFGTBG04_VINCULO_EMPREGATICIO WHERE ") +
+                              Chave().Condicao());
         if (!r->Vazio()) {
             m_vinculo.CodigoMovimentacao = r->Campo(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed();
             m_vinculo.DataMovimentacao = r->Campo(QStringLiteral("DT_MOVIMENTACAO_VINCULO")).AsDateTime();
@@ -161,14 +186,16 @@ void TRescisao::AliquotaVigente(bool remuneracao, TDateTime competencia, double 
     const QString mes = Datas::Formatar(competencia, QStringLiteral("yyyyMM"));
     const TResultadoPtr r = Banco().OpenQuery(
         QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, VR_REMUNERACAO_MINIMA, "
-                       "VR_SALDO_RESCISORIO_MINIMO FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ")
-        + QString::number(Categoria) + QStringLiteral(" ORDER BY AA_COMPETENCIA_ALIQUOTA desc, MM_COMPETENCIA_ALIQUOTA desc"));
+                       "VR_SALDO_RESCISORIO_MINIMO FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ") +
+        QString::number(Categoria) +
+        QStringLiteral(" ORDER BY AA_COMPETENCIA_ALIQUOTA desc, MM_COMPETENCIA_ALIQUOTA desc"));
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-        const QString inicio = QString::number(r->Campo(QStringLiteral("AA_COMPETENCIA_ALIQUOTA")).AsInteger())
-                               + QStringLiteral("%1").arg(r->Campo(QStringLiteral("MM_COMPETENCIA_ALIQUOTA")).AsInteger(), 2, 10,
-                                                          QLatin1Char('0'));
+        const QString inicio = QString::number(r->Campo(QStringLiteral("AA_COMPETENCIA_ALIQUOTA")).AsInteger()) +
+                               QStringLiteral("%1").arg(r->Campo(QStringLiteral("MM_COMPETENCIA_ALIQUOTA")).AsInteger(),
+                                                        2, 10, QLatin1Char('0'));
         if (inicio <= mes) {
-            minimo = r->Campo(remuneracao ? QStringLiteral("VR_REMUNERACAO_MINIMA") : QStringLiteral("VR_SALDO_RESCISORIO_MINIMO"))
+            minimo = r->Campo(remuneracao ? QStringLiteral("VR_REMUNERACAO_MINIMA")
+                                          : QStringLiteral("VR_SALDO_RESCISORIO_MINIMO"))
                          .AsFloat();
             aliquota = r->Campo(QStringLiteral("PC_ALIQUOTA")).AsFloat();
             return;
@@ -183,10 +210,11 @@ bool TRescisao::LimparCalculo(int tipo, int categoria, TDateTime admissao, qint6
     nulos << DatasDevidas();
     for (const TColunasParcela &p : Parcelas())
         nulos << p.deposito << p.jam << p.multa << p.contribuicao << p.multaContribuicao;
-    QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET ") + nulos.join(QStringLiteral(" = NULL, "))
-                  + QStringLiteral(" = NULL WHERE EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE ")
-                  + TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("RESC."))
-                  + QStringLiteral(" AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3)");
+    QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET ") +
+                  nulos.join(QStringLiteral(" = NULL, ")) +
+                  QStringLiteral(" = NULL WHERE EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE ") +
+                  TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("RESC.")) +
+                  QStringLiteral(" AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3)");
     if (tipo >= 0 && inscricao >= 0)
         sql += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = %1 AND VINC.NU_INSCRICAO = %2")
                    .arg(QString::number(tipo), QString::number(inscricao));
@@ -279,19 +307,28 @@ bool TRescisao::ValidarPensao(QChar tipoComValor, const char *codigo, bool zerar
     return Mensagem.isEmpty();
 }
 
-bool TRescisao::ValidarPensaoPercentual() { return ValidarPensao(QLatin1Char('P'), "0183", true); }
+bool TRescisao::ValidarPensaoPercentual()
+{
+    return ValidarPensao(QLatin1Char('P'), "0183", true);
+}
 
 bool TRescisao::ValidarPercentualPensao()
 {
-    if (ValidarPensao(QLatin1Char('P'), "0183", false) && TipoPensao.trimmed().toUpper() == QStringLiteral("P")
-        && ValorPensao > 100.0)
+    if (ValidarPensao(QLatin1Char('P'), "0183", false) && TipoPensao.trimmed().toUpper() == QStringLiteral("P") &&
+        ValorPensao > 100.0)
         Mensagem = QStringLiteral("0378");
     return Mensagem.isEmpty();
 }
 
-bool TRescisao::ValidarPensaoValor() { return ValidarPensao(QLatin1Char('V'), "0210", true); }
+bool TRescisao::ValidarPensaoValor()
+{
+    return ValidarPensao(QLatin1Char('V'), "0210", true);
+}
 
-bool TRescisao::ValidarValorPensao() { return ValidarPensao(QLatin1Char('V'), "0210", false); }
+bool TRescisao::ValidarValorPensao()
+{
+    return ValidarPensao(QLatin1Char('V'), "0210", false);
+}
 
 bool TRescisao::ValidarAvisoPrevioIndenizado()
 {
@@ -313,7 +350,8 @@ bool TRescisao::ValidarRemuneracaoAnterior()
 {
     Mensagem.clear();
     const TVinculoRescisao &vinculo = DadosVinculo();
-    const bool movimentada = TUtilitarios::AvaliarData(vinculo.DataMovimentacao) == 0 && !Datas::Vazia(vinculo.DataMovimentacao);
+    const bool movimentada =
+        TUtilitarios::AvaliarData(vinculo.DataMovimentacao) == 0 && !Datas::Vazia(vinculo.DataMovimentacao);
     if (RemuneracaoAnterior > 0.0 && Presente(DataDissidio))
         Mensagem = QStringLiteral("0186");
     else if (RemuneracaoAnterior > 0.0 && movimentada && MesmoMes(vinculo.DataMovimentacao, DataAdmissao))
@@ -337,8 +375,8 @@ bool TRescisao::ValidarRemuneracaoRescisao()
 bool TRescisao::ValidarTotalInformado()
 {
     Mensagem.clear();
-    const double total = RemuneracaoAnterior + RemuneracaoRescisao + AvisoPrevio + SaldoRescisorio + ValorDissidio
-                         + DepositoComplementoSaldo;
+    const double total = RemuneracaoAnterior + RemuneracaoRescisao + AvisoPrevio + SaldoRescisorio + ValorDissidio +
+                         DepositoComplementoSaldo;
     if (DadosVinculo().CodigoMovimentacao != QStringLiteral("I3") && total == 0.0)
         Mensagem = QStringLiteral("0225");
     return Mensagem.isEmpty();

@@ -25,7 +25,8 @@ struct TParcelaRescisao {
 
 // The rescission data of one bond (SFGTBG06_INFORMACAO_RESCISAO): what the employer declares for
 // the rescission, the balance the fine is computed on, and the amounts the calculation stores.
-class TRescisao : public TNegocio {
+class TRescisao : public TNegocio
+{
 public:
     TRescisao();
 
@@ -71,18 +72,18 @@ public:
     // Clears the computed columns of the closed and processed bonds (-1 type and PIS: all).
     bool LimparCalculo(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
 
-    bool ValidarDataDissidio();                 // "0472", "0048", "0047", "0409", "0473"
-    bool ValidarValorDissidio();                // "0474", "0191", "0444", "0482", "0136"
-    bool ValidarTipoPensao();                   // "0081", "82"
-    bool ValidarPensaoPercentual();             // "0183"
-    bool ValidarPercentualPensao();             // "0183", "0378"
-    bool ValidarPensaoValor();                  // "0210"
-    bool ValidarValorPensao();                  // "0210"
-    bool ValidarAvisoPrevioIndenizado();        // "0391", "0392", "0428", "0447", "0448"
-    bool ValidarRemuneracaoAnterior();          // "0186", "0425", "0447", "0448"
-    bool ValidarRemuneracaoRescisao();          // "0187", "0447", "0448"
-    bool ValidarTotalInformado();               // "0225"
-    bool ValidarRemuneracoesI3(bool usar0455);  // "0455", "0225"
+    bool ValidarDataDissidio();                // "0472", "0048", "0047", "0409", "0473"
+    bool ValidarValorDissidio();               // "0474", "0191", "0444", "0482", "0136"
+    bool ValidarTipoPensao();                  // "0081", "82"
+    bool ValidarPensaoPercentual();            // "0183"
+    bool ValidarPercentualPensao();            // "0183", "0378"
+    bool ValidarPensaoValor();                 // "0210"
+    bool ValidarValorPensao();                 // "0210"
+    bool ValidarAvisoPrevioIndenizado();       // "0391", "0392", "0428", "0447", "0448"
+    bool ValidarRemuneracaoAnterior();         // "0186", "0425", "0447", "0448"
+    bool ValidarRemuneracaoRescisao();         // "0187", "0447", "0448"
+    bool ValidarTotalInformado();              // "0225"
+    bool ValidarRemuneracoesI3(bool usar0455); // "0455", "0225"
 
 private:
     // The alimony amount must be above 0 for that kind; a "N" kind may zero the amount.

@@ -5,7 +5,8 @@
 #include "unTransacao.h"
 #include "unUtilitarios.h"
 
-namespace {
+namespace
+{
 
 // The responsible party as the database holds it now: type, inscription and state.
 struct TAnterior {
@@ -17,8 +18,9 @@ struct TAnterior {
 TAnterior ResponsavelAtual(TDBUtils &banco)
 {
     TAnterior anterior;
-    const TResultadoPtr r = banco.OpenQuery(QStringLiteral(
-        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA FROM SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
+    const TResultadoPtr r =
+        banco.OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA FROM "
+                                       "SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
     if (!r->Vazio()) {
         anterior.tipo = static_cast<int>(r->Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger());
         anterior.inscricao = r->Campo(QStringLiteral("NU_INSCRICAO")).AsInteger();
@@ -29,7 +31,10 @@ TAnterior ResponsavelAtual(TDBUtils &banco)
 
 } // namespace
 
-TResponsavel::TResponsavel() { TResponsavel::Inicializar(); }
+TResponsavel::TResponsavel()
+{
+    TResponsavel::Inicializar();
+}
 
 void TResponsavel::Inicializar()
 {
@@ -37,7 +42,10 @@ void TResponsavel::Inicializar()
     Mensagem.clear();
 }
 
-void TResponsavel::LiberarObjetos() { TEstabelecimento::LiberarObjetos(); }
+void TResponsavel::LiberarObjetos()
+{
+    TEstabelecimento::LiberarObjetos();
+}
 
 void TResponsavel::CarregarCampos()
 {
@@ -67,16 +75,18 @@ bool TResponsavel::IncluirResponsavel()
     TEndereco &e = Endereco();
     try {
         Banco().ExecSql(
-            QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SG_UF, NO_RAZAO_SOCIAL, DE_LOGRADOURO, "
-                           "NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, "
-                           "IC_ESTADO_EMPRESA) VALUES (")
-            + QStringList{QString::number(TipoInscricao), QString::number(NumeroInscricao()), TUtilitarios::SqlTexto(e.UF),
-                          TUtilitarios::SqlTexto(RazaoSocial), TUtilitarios::SqlTexto(e.Logradouro),
-                          TUtilitarios::SqlTexto(e.Bairro), SqlNumero(e.CEP), TUtilitarios::SqlTexto(e.Localidade),
-                          SqlNumero(DDD), SqlNumero(Telefone), TUtilitarios::SqlTexto(Contato),
-                          TUtilitarios::SqlTexto(Email), QStringLiteral("'R'")}
-                  .join(QStringLiteral(", "))
-            + QLatin1Char(')'));
+            QStringLiteral(
+                "INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SG_UF, NO_RAZAO_SOCIAL, "
+                "DE_LOGRADOURO, "
+                "NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, "
+                "IC_ESTADO_EMPRESA) VALUES (") +
+            QStringList{QString::number(TipoInscricao), QString::number(NumeroInscricao()),
+                        TUtilitarios::SqlTexto(e.UF), TUtilitarios::SqlTexto(RazaoSocial),
+                        TUtilitarios::SqlTexto(e.Logradouro), TUtilitarios::SqlTexto(e.Bairro), SqlNumero(e.CEP),
+                        TUtilitarios::SqlTexto(e.Localidade), SqlNumero(DDD), SqlNumero(Telefone),
+                        TUtilitarios::SqlTexto(Contato), TUtilitarios::SqlTexto(Email), QStringLiteral("'R'")}
+                .join(QStringLiteral(", ")) +
+            QLatin1Char(')'));
     } catch (const EBancoDados &) {
         Mensagem = QStringLiteral("0144");
         throw;
@@ -88,14 +98,16 @@ bool TResponsavel::AlterarResponsavel()
 {
     TEndereco &e = Endereco();
     const QString sql =
-        QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_TIPO_INSO_EMPRA = %1, NU_INSCRICAO = %2, SG_UF = %3, NO_RAZAO_SOCIAL = %4, "
-                       "DE_LOGRADOURO = %5, NO_BAIRRO = %6, NU_CEP = %7, NO_LOCALIDADE = %8, NU_DDD = %9, ")
+        QStringLiteral(
+            "UPDATE SFGTBG02_EMPRESA SET NU_TIPO_INSO_EMPRA = %1, NU_INSCRICAO = %2, SG_UF = %3, NO_RAZAO_SOCIAL = %4, "
+            "DE_LOGRADOURO = %5, NO_BAIRRO = %6, NU_CEP = %7, NO_LOCALIDADE = %8, NU_DDD = %9, ")
             .arg(QString::number(TipoInscricao), QString::number(NumeroInscricao()), TUtilitarios::SqlTexto(e.UF),
-                 TUtilitarios::SqlTexto(RazaoSocial), TUtilitarios::SqlTexto(e.Logradouro), TUtilitarios::SqlTexto(e.Bairro),
-                 SqlNumero(e.CEP), TUtilitarios::SqlTexto(e.Localidade), SqlNumero(DDD))
-        + QStringLiteral("NU_TELEFONE = %1, NO_CONTATO = %2, CO_ENDERECO_VIRTUAL_CONTATO = %3 WHERE ")
-              .arg(SqlNumero(Telefone), TUtilitarios::SqlTexto(Contato), TUtilitarios::SqlTexto(Email))
-        + CondicaoInscricao(TipoInscricao, NumeroInscricao());
+                 TUtilitarios::SqlTexto(RazaoSocial), TUtilitarios::SqlTexto(e.Logradouro),
+                 TUtilitarios::SqlTexto(e.Bairro), SqlNumero(e.CEP), TUtilitarios::SqlTexto(e.Localidade),
+                 SqlNumero(DDD)) +
+        QStringLiteral("NU_TELEFONE = %1, NO_CONTATO = %2, CO_ENDERECO_VIRTUAL_CONTATO = %3 WHERE ")
+            .arg(SqlNumero(Telefone), TUtilitarios::SqlTexto(Contato), TUtilitarios::SqlTexto(Email)) +
+        CondicaoInscricao(TipoInscricao, NumeroInscricao());
     try {
         Banco().ExecSql(sql);
     } catch (const EBancoDados &) {
@@ -107,10 +119,11 @@ bool TResponsavel::AlterarResponsavel()
 bool TResponsavel::MudarEstado(int tipo, qint64 inscricao, const QString &novo, const QString &antigo)
 {
     try {
-        Banco().ExecSql(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = %1 WHERE NU_TIPO_INSO_EMPRA = %2 "
-                                       "AND IC_ESTADO_EMPRESA = %3 AND NU_INSCRICAO = %4")
-                            .arg(TUtilitarios::SqlTexto(novo), QString::number(tipo), TUtilitarios::SqlTexto(antigo),
-                                 QString::number(inscricao)));
+        Banco().ExecSql(
+            QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = %1 WHERE NU_TIPO_INSO_EMPRA = %2 "
+                           "AND IC_ESTADO_EMPRESA = %3 AND NU_INSCRICAO = %4")
+                .arg(TUtilitarios::SqlTexto(novo), QString::number(tipo), TUtilitarios::SqlTexto(antigo),
+                     QString::number(inscricao)));
     } catch (const EBancoDados &) {
         return false;
     }
@@ -130,8 +143,9 @@ bool TResponsavel::ExcluirInscricao(int tipo, qint64 inscricao)
 bool TResponsavel::AtualizarAbertura(int tipo, qint64 inscricao)
 {
     try {
-        Banco().ExecSql(QStringLiteral("UPDATE SFGTBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = %1, NU_INSCRICAO = %2")
-                            .arg(QString::number(tipo), QString::number(inscricao)));
+        Banco().ExecSql(
+            QStringLiteral("UPDATE SFGTBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = %1, NU_INSCRICAO = %2")
+                .arg(QString::number(tipo), QString::number(inscricao)));
     } catch (const EBancoDados &) {
         return false;
     }
@@ -150,8 +164,8 @@ bool TResponsavel::Gravar()
         const qint64 inscricao = NumeroInscricao();
         const TAnterior anterior = ResponsavelAtual(Banco());
         const bool existe = !Banco()
-                                 .OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG02_EMPRESA WHERE ")
-                                            + CondicaoInscricao(tipo, inscricao))
+                                 .OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG02_EMPRESA WHERE ") +
+                                            CondicaoInscricao(tipo, inscricao))
                                  ->Vazio();
         const bool haAnterior = !anterior.estado.isEmpty();
         const bool mesmo = haAnterior && anterior.tipo == tipo && anterior.inscricao == inscricao;
@@ -169,8 +183,8 @@ bool TResponsavel::Gravar()
         } else {
             ok = true;
             if (!mesmo) {
-                ok = AtualizarAbertura(tipo, inscricao) && rebaixarAnterior()
-                     && MudarEstado(tipo, inscricao, QStringLiteral("A"), QStringLiteral("E"));
+                ok = AtualizarAbertura(tipo, inscricao) && rebaixarAnterior() &&
+                     MudarEstado(tipo, inscricao, QStringLiteral("A"), QStringLiteral("E"));
                 Estado = QStringLiteral("A");
             }
             ok = ok && AlterarResponsavel();
@@ -190,18 +204,22 @@ bool TResponsavel::GravarDataPagamento()
 {
     Mensagem.clear();
     try {
-        const bool vazio = Banco().OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG01_ABERTURA_RECOLHIMENTO"))->Vazio();
+        const bool vazio =
+            Banco().OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG01_ABERTURA_RECOLHIMENTO"))->Vazio();
         const QString tipo = QString::number(TipoInscricao);
         const QString inscricao = QString::number(NumeroInscricao());
         const QString data = TUtilitarios::SqlData(DataPagamento);
         if (vazio)
-            Banco().ExecSql(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO(NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
-                                           "VALUES (%1, %2, %3)")
-                                .arg(tipo, inscricao, data));
+            Banco().ExecSql(
+                QStringLiteral(
+                    "INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO(NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+                    "VALUES (%1, %2, %3)")
+                    .arg(tipo, inscricao, data));
         else
-            Banco().ExecSql(QStringLiteral("UPDATE SFGTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = %1, NU_TIPO_INSO_EMPRA = %2, "
-                                           "NU_INSCRICAO = %3")
-                                .arg(data, tipo, inscricao));
+            Banco().ExecSql(
+                QStringLiteral("UPDATE SFGTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = %1, NU_TIPO_INSO_EMPRA = %2, "
+                               "NU_INSCRICAO = %3")
+                    .arg(data, tipo, inscricao));
     } catch (const EBancoDados &) {
         Mensagem = QStringLiteral("0144");
     }

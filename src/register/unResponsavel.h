@@ -7,7 +7,8 @@
 // The one party that answers for the collection and signs every file sent to the bank. It lives
 // in SFGTBG02_EMPRESA beside the employers (state "R", or "A" when it is an employer too), and
 // the open collection's header row (SFGTBG01_ABERTURA_RECOLHIMENTO) carries its inscription.
-class TResponsavel : public TEstabelecimento {
+class TResponsavel : public TEstabelecimento
+{
 public:
     TResponsavel();
 

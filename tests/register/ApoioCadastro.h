@@ -9,7 +9,8 @@
 #include <initializer_list>
 #include <vector>
 
-namespace ApoioCadastro {
+namespace ApoioCadastro
+{
 
 struct TCasoTexto {
     const char *texto;
@@ -56,7 +57,8 @@ inline constexpr qint64 CnpjB = 12345678000195;
 inline constexpr qint64 CnpjC = 98765432000198;
 inline constexpr qint64 CeiA = 101234567899;
 
-class TTesteCadastro : public TBaseTeste {
+class TTesteCadastro : public TBaseTeste
+{
 protected:
     void SetUp() override
     {
@@ -114,10 +116,13 @@ protected:
                         int estado = 0) const
     {
         Garantir(QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(pis),
-                 QStringLiteral("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (%1, 'TRABALHADOR %1')").arg(pis));
-        const QString chave = QStringLiteral("%1, %2, %3, %4, '%5'").arg(tipo).arg(inscricao).arg(pis).arg(categoria).arg(admissao);
-        Executar(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                                "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, IC_ESTADO_MOVIMENTO) VALUES (%1, 'I1', %2)")
+                 QStringLiteral("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (%1, 'TRABALHADOR %1')")
+                     .arg(pis));
+        const QString chave =
+            QStringLiteral("%1, %2, %3, %4, '%5'").arg(tipo).arg(inscricao).arg(pis).arg(categoria).arg(admissao);
+        Executar(QStringLiteral(
+                     "INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                     "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, IC_ESTADO_MOVIMENTO) VALUES (%1, 'I1', %2)")
                      .arg(chave)
                      .arg(estado));
         Executar(QStringLiteral("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "

@@ -12,16 +12,26 @@
 
 using namespace ApoioCadastro;
 
-namespace {
+namespace
+{
 
 // ------------------------------------------------------------------------------ field rules
 
 TEST(EmpresaRegras, TextoDoEnderecoNasTresColunasComSeusCodigos)
 {
     const std::initializer_list<TCasoTexto> casos = {
-        {"RUA DAS FLORES 100", true}, {"rua das flores", true}, {"RUA 111", true},   {"RUA A   ", true},
-        {"", false},                  {" RUA", false},          {"RUA  A", false},   {"RUAAA", false},
-        {"RUA   A", false},           {"AVENIDA SÃO JOÃO", false}, {"RUA N. 5", false}, {"RUA D'ÁGUA", false},
+        {"RUA DAS FLORES 100", true},
+        {"rua das flores", true},
+        {"RUA 111", true},
+        {"RUA A   ", true},
+        {"", false},
+        {" RUA", false},
+        {"RUA  A", false},
+        {"RUAAA", false},
+        {"RUA   A", false},
+        {"AVENIDA SÃO JOÃO", false},
+        {"RUA N. 5", false},
+        {"RUA D'ÁGUA", false},
     };
     ConferirTextos(casos, &TEndereco::Logradouro, &TEndereco::ValidarLogradouro, "96");
     ConferirTextos(casos, &TEndereco::Bairro, &TEndereco::ValidarBairro, "95");
@@ -30,9 +40,18 @@ TEST(EmpresaRegras, TextoDoEnderecoNasTresColunasComSeusCodigos)
 
 TEST(EmpresaRegras, CEP)
 {
-    ConferirTextos({{"01310100", true}, {"70000001", true}, {"99999998", true}, {"70000000", false}, {"20000000", false},
-                    {"11111111", false}, {"00999123", false}, {"01000000", true}, {"0131010", false}, {"0131010A", false},
-                    {"", false}, {"01310-100", false}},
+    ConferirTextos({{"01310100", true},
+                    {"70000001", true},
+                    {"99999998", true},
+                    {"70000000", false},
+                    {"20000000", false},
+                    {"11111111", false},
+                    {"00999123", false},
+                    {"01000000", true},
+                    {"0131010", false},
+                    {"0131010A", false},
+                    {"", false},
+                    {"01310-100", false}},
                    &TEndereco::CEP, &TEndereco::ValidarCEP, "101");
 }
 
@@ -42,7 +61,7 @@ TEST(EmpresaRegras, DDDReescritoComQuatroDigitos)
         const char *ddd, *gravado;
         bool valido;
     };
-    const TCaso casos[] = {{"61", "0061", true}, {"011", "0011", true}, {"10", "0010", false},
+    const TCaso casos[] = {{"61", "0061", true}, {"011", "0011", true},  {"10", "0010", false},
                            {"", "0000", false},  {"100", "0100", false}, {"A1", "0000", false}};
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.ddd);
@@ -56,15 +75,30 @@ TEST(EmpresaRegras, DDDReescritoComQuatroDigitos)
 
 TEST(EmpresaRegras, Telefone)
 {
-    ConferirTextos({{"32221234", true}, {"3222123", true}, {"  32221234 ", true}, {"01000001", true}, {"0322123", false},
-                    {"322212", false}, {"00000000", false}, {"00100000", false}, {"", false}, {"3222-1234", false}},
+    ConferirTextos({{"32221234", true},
+                    {"3222123", true},
+                    {"  32221234 ", true},
+                    {"01000001", true},
+                    {"0322123", false},
+                    {"322212", false},
+                    {"00000000", false},
+                    {"00100000", false},
+                    {"", false},
+                    {"3222-1234", false}},
                    &TEstabelecimento::Telefone, &TEstabelecimento::ValidarTelefone, "0128");
 }
 
 TEST(EmpresaRegras, Email)
 {
-    ConferirTextos({{"", true}, {"a@b.com", true}, {"Nome_Sobrenome-1@x.com.br", true}, {"a@@b.com", false},
-                    {"ab.com", false}, {"a@bcom", false}, {"a b@c.com", false}, {"joão@x.com", false}, {"a@b.com;x", false}},
+    ConferirTextos({{"", true},
+                    {"a@b.com", true},
+                    {"Nome_Sobrenome-1@x.com.br", true},
+                    {"a@@b.com", false},
+                    {"ab.com", false},
+                    {"a@bcom", false},
+                    {"a b@c.com", false},
+                    {"joão@x.com", false},
+                    {"a@b.com;x", false}},
                    &TEstabelecimento::Email, &TEstabelecimento::ValidarEmail, "0065");
 }
 
@@ -74,9 +108,10 @@ TEST(EmpresaRegras, RazaoSocialComESemBrancosSimples)
         const char *nome;
         bool semFlag, comFlag;
     };
-    const TCaso casos[] = {{"EMPRESA  TESTE", true, false}, {"EMPRESA TESTE LTDA", true, true}, {"AAA COMERCIO", false, false},
-                           {"EMPRESA 111", true, true},     {" EMPRESA", false, false},        {"", false, false},
-                           {"EMPRESA   X", false, false},   {"CASA D'AGUA", false, false},     {"EMPRESA TESTE ", true, true}};
+    const TCaso casos[] = {
+        {"EMPRESA  TESTE", true, false}, {"EMPRESA TESTE LTDA", true, true}, {"AAA COMERCIO", false, false},
+        {"EMPRESA 111", true, true},     {" EMPRESA", false, false},         {"", false, false},
+        {"EMPRESA   X", false, false},   {"CASA D'AGUA", false, false},      {"EMPRESA TESTE ", true, true}};
     for (const TCaso &caso : casos) {
         for (const bool flag : {false, true}) {
             SCOPED_TRACE(std::string(caso.nome) + (flag ? " com" : " sem"));
@@ -96,8 +131,8 @@ TEST(EmpresaRegras, TipoENumeroDaInscricao)
         qint64 numero;
         const char *codigoTipo, *codigoNumero;
     };
-    const TCaso casos[] = {{1, CnpjA, "", ""},         {1, CnpjA + 1, "", "0021"}, {1, 0, "", "0021"},
-                           {2, CeiA, "", ""},          {2, CeiA + 1, "", "0018"},  {0, CnpjA, "0129", ""},
+    const TCaso casos[] = {{1, CnpjA, "", ""},    {1, CnpjA + 1, "", "0021"}, {1, 0, "", "0021"},
+                           {2, CeiA, "", ""},     {2, CeiA + 1, "", "0018"},  {0, CnpjA, "0129", ""},
                            {3, CnpjA, "0129", ""}};
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(std::to_string(caso.tipo) + " " + std::to_string(caso.numero));
@@ -123,7 +158,8 @@ using Empresa = TTesteCadastro;
 
 TEST_F(Empresa, UFDaTabelaDeReferencia)
 {
-    ConferirCodigos({{"SP", ""}, {"", "132"}, {"  ", "132"}, {"XX", "133"}, {"S'", "133"}}, &TEndereco::UF, &TEndereco::ValidarUF);
+    ConferirCodigos({{"SP", ""}, {"", "132"}, {"  ", "132"}, {"XX", "133"}, {"S'", "133"}}, &TEndereco::UF,
+                    &TEndereco::ValidarUF);
 }
 
 TEST_F(Empresa, SimplesCruzadoComFPASETipoDeInscricao)
@@ -134,9 +170,9 @@ TEST_F(Empresa, SimplesCruzadoComFPASETipoDeInscricao)
         const char *codigo;
     };
     const TCaso casos[] = {
-        {"515", 1, 1, ""},     {"868", 2, 2, "0123"},  {"868", 1, 2, ""},      {"582", 2, 1, "0124"}, {"639", 3, 1, "0124"},
-        {"582", 5, 1, ""},     {"515", 9, 1, "0213"},  {"604", 4, 2, ""},      {"604", 4, 1, "0126"}, {"515", 4, 2, "0126"},
-        {" 604", 4, 2, ""},    {"868", 4, 1, "0126"}, // the last failing check is the one reported
+        {"515", 1, 1, ""},  {"868", 2, 2, "0123"}, {"868", 1, 2, ""}, {"582", 2, 1, "0124"}, {"639", 3, 1, "0124"},
+        {"582", 5, 1, ""},  {"515", 9, 1, "0213"}, {"604", 4, 2, ""}, {"604", 4, 1, "0126"}, {"515", 4, 2, "0126"},
+        {" 604", 4, 2, ""}, {"868", 4, 1, "0126"}, // the last failing check is the one reported
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(std::string(caso.fpas) + " simples " + std::to_string(caso.simples));
@@ -151,7 +187,12 @@ TEST_F(Empresa, SimplesCruzadoComFPASETipoDeInscricao)
 
 TEST_F(Empresa, CNAEDaTabelaDeReferencia)
 {
-    ConferirCodigos({{"6201501", ""}, {" 6201501 ", ""}, {"", "0019"}, {"  ", "0019"}, {"62015O1", "0140"}, {"9999999", "0140"},
+    ConferirCodigos({{"6201501", ""},
+                     {" 6201501 ", ""},
+                     {"", "0019"},
+                     {"  ", "0019"},
+                     {"62015O1", "0140"},
+                     {"9999999", "0140"},
                      {"99999999999999999999", "0140"}},
                     &TEmpresa::CNAE, &TEmpresa::ValidarCNAE);
 }
@@ -168,9 +209,9 @@ TEST_F(Empresa, FPASCruzadoComAsCategoriasDosVinculos)
         const char *codigo;
     };
     const TCaso casos[] = {
-        {"515", 1, CnpjA, ""},       {"", 1, CnpjA, "0070"},     {"5A5", 1, CnpjA, "0244"},
-        {"999", 1, CnpjA, "0244"},   {"868", 1, CnpjA, "0226"},  {"515", 1, CnpjB, "0429"}, // has a domestic bond
-        {"868", 2, CeiA, "0432"},    {"868", 1, CnpjC, "0226"},  {"99999999999", 1, CnpjA, "0244"},
+        {"515", 1, CnpjA, ""},     {"", 1, CnpjA, "0070"},    {"5A5", 1, CnpjA, "0244"},
+        {"999", 1, CnpjA, "0244"}, {"868", 1, CnpjA, "0226"}, {"515", 1, CnpjB, "0429"}, // has a domestic bond
+        {"868", 2, CeiA, "0432"},  {"868", 1, CnpjC, "0226"}, {"99999999999", 1, CnpjA, "0244"},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(std::string(caso.fpas) + " " + std::to_string(caso.inscricao));
@@ -257,17 +298,19 @@ TEST_F(Empresa, ResponsavelViraAmbosEVoltaAoExcluir)
 
     GravarEmpresa(1, CnpjA, QStringLiteral("CONTABIL LTDA"));
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA")), 1);
-    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'A' AND NU_INSS = 515 AND NU_SIMPLES = 1 "
-                                    "AND NU_IBGE = 6201501 AND NO_CONTATO = 'MARIA'")),
-              1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'A' AND NU_INSS = 515 AND NU_SIMPLES = 1 "
+                              "AND NU_IBGE = 6201501 AND NO_CONTATO = 'MARIA'")),
+        1);
     TEmpresa empresa;
     ASSERT_TRUE(empresa.LocalizarEmpresa(1, CnpjA));
     ASSERT_EQ(empresa.Quantidade(), 1);
 
     InserirVinculo(1, CnpjA, 12011111119, 1, QStringLiteral("2020-01-10"));
     ASSERT_TRUE(empresa.Excluir());
-    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R' AND NU_SIMPLES IS NULL AND NU_IBGE IS NULL "
-                                    "AND NU_INSS IS NULL")),
+    EXPECT_EQ(Contar(QStringLiteral(
+                  "SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R' AND NU_SIMPLES IS NULL AND NU_IBGE IS NULL "
+                  "AND NU_INSS IS NULL")),
               1);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
     EXPECT_TRUE(empresa.LocalizarEmpresa(1, CnpjA));
@@ -338,12 +381,15 @@ TEST_F(Empresa, ExcluirLevaVinculosEDependentesESoOsTrabalhadoresQueFicamSemVinc
         Executar(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                                 "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_SALDO_RESCISORIO) VALUES (%1, 10.00)")
                      .arg(chave));
-        Executar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                                "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA) VALUES (%1, 1, 2020, 1)")
+        Executar(QStringLiteral(
+                     "INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+                     "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA) VALUES (%1, 1, 2020, 1)")
                      .arg(chave));
-        Executar(QStringLiteral("INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                                "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO) VALUES (%1, 406)")
-                     .arg(chave));
+        Executar(
+            QStringLiteral(
+                "INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+                "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO) VALUES (%1, 406)")
+                .arg(chave));
     }
 
     TEmpresa empresa;
@@ -352,8 +398,9 @@ TEST_F(Empresa, ExcluirLevaVinculosEDependentesESoOsTrabalhadoresQueFicamSemVinc
 
     const QString daQueSai = QStringLiteral(" WHERE NU_INSCRICAO = %1").arg(CnpjA);
     const QString daQueFica = QStringLiteral(" WHERE NU_INSCRICAO = %1").arg(CnpjB);
-    for (const char *tabela : {"SFGTBG02_EMPRESA", "SFGTBG04_VINCULO_EMPREGATICIO", "SFGTBG05_ALTERACAO_CADASTRAL",
-                               "SFGTBG06_INFORMACAO_RESCISAO", "SFGTBG07_COMPLEMENTO_SALDO", "SFGTBG10_CONTA_EMPREGADO_FGTS"}) {
+    for (const char *tabela :
+         {"SFGTBG02_EMPRESA", "SFGTBG04_VINCULO_EMPREGATICIO", "SFGTBG05_ALTERACAO_CADASTRAL",
+          "SFGTBG06_INFORMACAO_RESCISAO", "SFGTBG07_COMPLEMENTO_SALDO", "SFGTBG10_CONTA_EMPREGADO_FGTS"}) {
         SCOPED_TRACE(tabela);
         EXPECT_EQ(Contar(QLatin1String(tabela) + daQueSai), 0);
         EXPECT_EQ(Contar(QLatin1String(tabela) + daQueFica), 1);
@@ -406,13 +453,15 @@ TEST_F(Empresa, ListarComSaldoSomaAsContasDosTrabalhadores)
     GravarEmpresa(1, CnpjA, QStringLiteral("ALFA LTDA"));
     GravarEmpresa(1, CnpjB, QStringLiteral("BETA LTDA"));
     const auto conta = [this](qint64 inscricao, qint64 pis, const char *saldo, int situacao) {
-        Executar(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                                "DT_ADMISSAO_VINCULO, NU_SITUACAO_CONTA_EMPREGADO, VR_SALDO_RESCISORIO) "
-                                "VALUES (1, %1, %2, 1, '2020-01-10', %3, %4)")
-                     .arg(inscricao)
-                     .arg(pis)
-                     .arg(situacao)
-                     .arg(QLatin1String(saldo)));
+        Executar(
+            QStringLiteral(
+                "INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+                "DT_ADMISSAO_VINCULO, NU_SITUACAO_CONTA_EMPREGADO, VR_SALDO_RESCISORIO) "
+                "VALUES (1, %1, %2, 1, '2020-01-10', %3, %4)")
+                .arg(inscricao)
+                .arg(pis)
+                .arg(situacao)
+                .arg(QLatin1String(saldo)));
     };
     conta(CnpjA, 12011111119, "100.50", 1);
     conta(CnpjA, 12022222228, "200.25", 1);

@@ -3,9 +3,11 @@
 
 #include "unInconsistencia.h"
 
-namespace {
+namespace
+{
 
-class Inconsistencia : public TBaseTeste {
+class Inconsistencia : public TBaseTeste
+{
 protected:
     static constexpr int MensagemConhecida = 207;
     static constexpr int MensagemDesconhecida = 9876;
@@ -14,12 +16,15 @@ protected:
     {
         TBaseTeste::SetUp();
         if (Contar(QStringLiteral("SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = %1").arg(MensagemConhecida)) == 0)
-            Executar(QStringLiteral("INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (%1, 'EMPRESA')")
+            Executar(QStringLiteral(
+                         "INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (%1, 'EMPRESA')")
                          .arg(MensagemConhecida));
-        Executar(QStringLiteral("DELETE FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = %1").arg(MensagemDesconhecida));
+        Executar(
+            QStringLiteral("DELETE FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = %1").arg(MensagemDesconhecida));
     }
 
-    static void Preencher(TInconsistencia &i, int tipoArquivo, const QString &conteudo, int linha, const QString &admissao)
+    static void Preencher(TInconsistencia &i, int tipoArquivo, const QString &conteudo, int linha,
+                          const QString &admissao)
     {
         i.LiberarObjetos();
         i.TipoArquivo = tipoArquivo;
@@ -39,9 +44,10 @@ protected:
     // The single stored row, read back with the listing of its kind.
     TResultadoPtr Linha() const
     {
-        return Banco().OpenQuery(QStringLiteral(
-            "SELECT CHAR_LENGTH(DE_CONTEUDO_CAMPO) AS TAMANHO, DE_CONTEUDO_CAMPO, NU_LINHA_ERRO, DT_ADMISSAO_INCONSISTENCIA, "
-            "CO_PIS_INCONSISTENCIA, NO_EMPREGADO, NU_INSCRICAO_EMPRESA, NU_INSCRICAO_RSPNL_INCNA FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
+        return Banco().OpenQuery(QStringLiteral("SELECT CHAR_LENGTH(DE_CONTEUDO_CAMPO) AS TAMANHO, DE_CONTEUDO_CAMPO, "
+                                                "NU_LINHA_ERRO, DT_ADMISSAO_INCONSISTENCIA, "
+                                                "CO_PIS_INCONSISTENCIA, NO_EMPREGADO, NU_INSCRICAO_EMPRESA, "
+                                                "NU_INSCRICAO_RSPNL_INCNA FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
     }
 };
 
@@ -103,14 +109,17 @@ TEST_F(Inconsistencia, DoCadastroVaiParaOTipo3EConfessaQuandoNaoGravou)
 {
     TInconsistencia i;
     EXPECT_TRUE(i.RegistrarInconsistenciaCadastro(QStringLiteral("0207"), QStringLiteral("1"), QStringLiteral("ANA"),
-                                                  QStringLiteral("01022021"), QStringLiteral("1"), QStringLiteral("12011111119"),
-                                                  QStringLiteral("ALFA LTDA"), QStringLiteral("11222333000181"),
-                                                  QStringLiteral("1"), QStringLiteral("CONTABIL"), QStringLiteral("12345678000195")));
-    EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND NU_MENSAGEM = 207 "
-                                    "AND DT_ADMISSAO_INCONSISTENCIA = '2021-02-01' AND NU_INSCRICAO_RSPNL_INCNA = '12345678000195' "
-                                    "AND NO_RAZAO_SOCIAL_RSPNL_INCNA = 'CONTABIL'")),
+                                                  QStringLiteral("01022021"), QStringLiteral("1"),
+                                                  QStringLiteral("12011111119"), QStringLiteral("ALFA LTDA"),
+                                                  QStringLiteral("11222333000181"), QStringLiteral("1"),
+                                                  QStringLiteral("CONTABIL"), QStringLiteral("12345678000195")));
+    EXPECT_EQ(Contar(QStringLiteral(
+                  "SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND NU_MENSAGEM = 207 "
+                  "AND DT_ADMISSAO_INCONSISTENCIA = '2021-02-01' AND NU_INSCRICAO_RSPNL_INCNA = '12345678000195' "
+                  "AND NO_RAZAO_SOCIAL_RSPNL_INCNA = 'CONTABIL'")),
               1);
-    EXPECT_FALSE(i.RegistrarInconsistenciaCadastro(QString::number(MensagemDesconhecida), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_FALSE(i.RegistrarInconsistenciaCadastro(QString::number(MensagemDesconhecida), {}, {}, {}, {}, {}, {}, {},
+                                                   {}, {}, {}));
     EXPECT_FALSE(i.RegistrarInconsistenciaCadastro(QStringLiteral("XYZ"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")), 1);
 }

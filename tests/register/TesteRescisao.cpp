@@ -6,9 +6,13 @@
 
 using namespace ApoioCadastro;
 
-namespace {
+namespace
+{
 
-TDateTime Data(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
+TDateTime Data(int ano, int mes, int dia)
+{
+    return Datas::Codificar(ano, mes, dia);
+}
 
 // The check's result and the code it leaves ("" for none).
 void Conferir(TRescisao &r, bool (TRescisao::*validar)(), const char *codigo)
@@ -17,7 +21,8 @@ void Conferir(TRescisao &r, bool (TRescisao::*validar)(), const char *codigo)
     EXPECT_EQ(r.Mensagem, QLatin1String(codigo));
 }
 
-class Rescisao : public TTesteCadastro {
+class Rescisao : public TTesteCadastro
+{
 protected:
     void SetUp() override
     {
@@ -25,15 +30,17 @@ protected:
         // Known rates: 8% for category 1; category 7 at 8% until 11/2000 and 2% from 12/2000.
         Executar(QStringLiteral("DELETE FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA IN (1, 7)"));
         for (const char *linha : {"1, 1967, 1, 8", "7, 1967, 1, 8", "7, 2000, 12, 2"})
-            Executar(QStringLiteral("INSERT INTO SFGTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
-                                    "MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO) "
-                                    "VALUES (%1, 100.00, 5.00)")
+            Executar(QStringLiteral(
+                         "INSERT INTO SFGTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
+                         "MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO) "
+                         "VALUES (%1, 100.00, 5.00)")
                          .arg(QLatin1String(linha)));
     }
 
     // Rescission data of a bond admitted on 10/01/2019 and moved on the given date, without a
     // database row: the bond data are given, not loaded.
-    static void Preparar(TRescisao &r, int categoria, const char *movimentacao, TDateTime dataMovimentacao, int avisoPrevio = 2)
+    static void Preparar(TRescisao &r, int categoria, const char *movimentacao, TDateTime dataMovimentacao,
+                         int avisoPrevio = 2)
     {
         r.Carregar = false;
         r.Categoria = categoria;
@@ -45,7 +52,8 @@ protected:
 TEST_F(Rescisao, LocalizarCarregaValoresEOVinculo)
 {
     InserirVinculo(1, CnpjA, 12011111119, 1, QStringLiteral("2019-01-10"));
-    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2020-06-15', IC_AVISO_PREVIO = 2"));
+    Executar(QStringLiteral(
+        "UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2020-06-15', IC_AVISO_PREVIO = 2"));
     Executar(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_REMUNERACAO_ANTERIOR_RSCSO = 1500.25, "
                             "IC_TIPO_PNSO_ALMNA = 'P', VR_PENSAO_ALMNA = 30, DT_DISSIDIO = '2020-08-01', "
                             "VR_MULTA_CNTRO_ANTERIOR_RSCSO = 3.21, VR_DEPOSITO_MULTA_RESCISORIA = 9.87"));
@@ -109,8 +117,9 @@ TEST_F(Rescisao, ValorDoDissidio)
     };
     const TDateTime depois = Data(2020, 7, 1);
     const TCaso casos[] = {
-        {100, DataVazia, 1, "I1", "N", "0191"}, {100, depois, 5, "I1", "N", "0474"}, {100, depois, 1, "I3", "N", "0444"},
-        {100, depois, 1, "I1", "C", "0482"},    {100, depois, 1, "I1", "N", ""},     {0, depois, 1, "I1", "N", "0136"},
+        {100, DataVazia, 1, "I1", "N", "0191"}, {100, depois, 5, "I1", "N", "0474"},
+        {100, depois, 1, "I3", "N", "0444"},    {100, depois, 1, "I1", "C", "0482"},
+        {100, depois, 1, "I1", "N", ""},        {0, depois, 1, "I1", "N", "0136"},
         {0, DataVazia, 1, "I1", "C", ""},
     };
     for (const TCaso &caso : casos) {
@@ -172,13 +181,20 @@ TEST_F(Rescisao, AvisoPrevioIndenizadoEMinimoEmVigor)
     };
     const TDateTime junho2020 = Data(2020, 6, 15);
     const TCaso casos[] = {
-        {2, 0, "I1", 1, junho2020, "0391"},  {1, 50, "I1", 1, junho2020, "0392"}, {3, 150, "I1", 1, junho2020, "0392"},
-        {2, 150, "I3", 1, junho2020, "0428"}, {2, 50, "I1", 1, junho2020, "0448"}, {2, 50, "I1", 7, junho2020, "0447"},
-        {2, 50, "I1", 7, Data(1999, 6, 15), "0448"}, {2, 150, "I1", 1, junho2020, ""}, {1, 0, "I1", 1, junho2020, ""},
+        {2, 0, "I1", 1, junho2020, "0391"},
+        {1, 50, "I1", 1, junho2020, "0392"},
+        {3, 150, "I1", 1, junho2020, "0392"},
+        {2, 150, "I3", 1, junho2020, "0428"},
+        {2, 50, "I1", 1, junho2020, "0448"},
+        {2, 50, "I1", 7, junho2020, "0447"},
+        {2, 50, "I1", 7, Data(1999, 6, 15), "0448"},
+        {2, 150, "I1", 1, junho2020, ""},
+        {1, 0, "I1", 1, junho2020, ""},
         {2, 50, "I1", 1, DataVazia, ""}, // no movement date: no rate to compare with
     };
     for (const TCaso &caso : casos) {
-        SCOPED_TRACE(std::to_string(caso.indicador) + " " + std::to_string(caso.valor) + " cat " + std::to_string(caso.categoria));
+        SCOPED_TRACE(std::to_string(caso.indicador) + " " + std::to_string(caso.valor) + " cat " +
+                     std::to_string(caso.categoria));
         TRescisao r;
         Preparar(r, caso.categoria, caso.movimentacao, caso.dataMovimentacao, caso.indicador);
         r.AvisoPrevio = caso.valor;
@@ -243,11 +259,12 @@ TEST_F(Rescisao, NadaARecolher)
         const char *total, *i3ComFlag, *i3SemFlag;
     };
     const TCaso casos[] = {
-        {"I1", 0, 0, 0, "0225", "", ""},     {"I1", 0, 0, 12.5, "", "", ""}, {"I1", 0, 80, 0, "", "", ""},
+        {"I1", 0, 0, 0, "0225", "", ""},      {"I1", 0, 0, 12.5, "", "", ""}, {"I1", 0, 80, 0, "", "", ""},
         {"I3", 0, 80, 0, "", "0455", "0225"}, {"I3", 10, 0, 0, "", "", ""},
     };
     for (const TCaso &caso : casos) {
-        SCOPED_TRACE(std::string(caso.movimentacao) + " " + std::to_string(caso.remuneracao) + " " + std::to_string(caso.saldo));
+        SCOPED_TRACE(std::string(caso.movimentacao) + " " + std::to_string(caso.remuneracao) + " " +
+                     std::to_string(caso.saldo));
         TRescisao r;
         Preparar(r, 1, caso.movimentacao, Data(2020, 6, 15));
         r.RemuneracaoRescisao = caso.remuneracao;
@@ -285,13 +302,15 @@ TEST_F(Rescisao, LimparCalculoSoDosVinculosFechados)
     InserirVinculo(1, CnpjA, 12011111119, 1, QStringLiteral("2019-01-10"), 2);
     InserirVinculo(1, CnpjA, 12022222228, 1, QStringLiteral("2019-01-10"), 0);
     InserirVinculo(1, CnpjB, 12033333336, 1, QStringLiteral("2019-01-10"), 3);
-    Executar(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 80.00, "
-                            "VR_MULTA_CNTRO_ANTERIOR_RSCSO = 1.00, DT_DEVIDA_RESCISAO = '2020-07-07', VR_JAM_SALDO_RESCISORIO = 2.00"));
+    Executar(QStringLiteral(
+        "UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 80.00, "
+        "VR_MULTA_CNTRO_ANTERIOR_RSCSO = 1.00, DT_DEVIDA_RESCISAO = '2020-07-07', VR_JAM_SALDO_RESCISORIO = 2.00"));
     const auto calculados = [this](qint64 pis) {
-        return Contar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1 AND (VR_DEPOSITO_RESCISAO IS NOT NULL "
-                                     "OR VR_MULTA_CNTRO_ANTERIOR_RSCSO IS NOT NULL OR DT_DEVIDA_RESCISAO IS NOT NULL "
-                                     "OR VR_JAM_SALDO_RESCISORIO IS NOT NULL)")
-                          .arg(pis));
+        return Contar(
+            QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1 AND (VR_DEPOSITO_RESCISAO IS NOT NULL "
+                           "OR VR_MULTA_CNTRO_ANTERIOR_RSCSO IS NOT NULL OR DT_DEVIDA_RESCISAO IS NOT NULL "
+                           "OR VR_JAM_SALDO_RESCISORIO IS NOT NULL)")
+                .arg(pis));
     };
     TRescisao r;
     ASSERT_TRUE(r.LimparCalculo(1, 1, Data(2019, 1, 10), 12033333336, CnpjB));

@@ -6,9 +6,11 @@
 
 using namespace ApoioCadastro;
 
-namespace {
+namespace
+{
 
-class Responsavel : public TTesteCadastro {
+class Responsavel : public TTesteCadastro
+{
 protected:
     bool Gravar(int tipo, qint64 inscricao, const QString &nome, const QString &contato = QStringLiteral("MARIA"))
     {
@@ -32,8 +34,9 @@ protected:
     }
     void AbrirRecolhimento(qint64 inscricao) const
     {
-        Executar(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
-                                "VALUES (1, %1, '2026-12-10')")
+        Executar(QStringLiteral(
+                     "INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+                     "VALUES (1, %1, '2026-12-10')")
                      .arg(inscricao));
     }
 };
@@ -83,13 +86,15 @@ TEST_F(Responsavel, SubstituicaoMudaOsEstadosEAAbertura)
         EXPECT_EQ(Estado(CnpjA), QLatin1String(caso.anteriorFica));
         EXPECT_EQ(Estado(CnpjB), QLatin1String(caso.novoFica));
         EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')")), 1);
-        EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1 AND NO_RAZAO_SOCIAL = 'NOVO NOME LTDA' "
-                                        "AND NO_CONTATO = 'ANA'")
-                             .arg(CnpjB)),
-                  1);
+        EXPECT_EQ(
+            Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1 AND NO_RAZAO_SOCIAL = 'NOVO NOME LTDA' "
+                                  "AND NO_CONTATO = 'ANA'")
+                       .arg(CnpjB)),
+            1);
         EXPECT_EQ(InscricaoDaAbertura(), CnpjB);
         if (caso.novoEmpresa) { // an employer keeps its employer data
-            EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1 AND NU_INSS = 515").arg(CnpjB)), 1);
+            EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1 AND NU_INSS = 515").arg(CnpjB)),
+                      1);
         }
     }
 }
@@ -149,24 +154,34 @@ TEST_F(Responsavel, DataDePagamentoCriaEDepoisAtualizaACabecalho)
     Preencher(responsavel, 1, CnpjA, QStringLiteral("ALFA LTDA"));
     responsavel.DataPagamento = Datas::Codificar(2026, 12, 10);
     ASSERT_TRUE(responsavel.GravarDataPagamento());
-    EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2026-12-10' AND NU_INSCRICAO = %1")
-                         .arg(CnpjA)),
-              1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2026-12-10' AND NU_INSCRICAO = %1")
+                   .arg(CnpjA)),
+        1);
 
     Preencher(responsavel, 2, CeiA, QStringLiteral("BETA"));
     responsavel.DataPagamento = Datas::Codificar(2027, 1, 5);
     ASSERT_TRUE(responsavel.GravarDataPagamento());
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO")), 1);
-    EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2027-01-05' AND NU_TIPO_INSO_EMPRA = 2 "
-                                    "AND NU_INSCRICAO = %1")
+    EXPECT_EQ(Contar(QStringLiteral(
+                         "SFGTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2027-01-05' AND NU_TIPO_INSO_EMPRA = 2 "
+                         "AND NU_INSCRICAO = %1")
                          .arg(CeiA)),
               1);
 }
 
 TEST(ResponsavelRegras, Contato)
 {
-    ConferirTextos({{"JOSE DA SILVA", true}, {"maria", true}, {"JOSE ", true}, {"", false}, {"  ", false}, {" JOSE", false},
-                    {"JOSE2", false}, {"JOSE  SILVA", false}, {"JOSÉ", false}, {"ANNNA", false}},
+    ConferirTextos({{"JOSE DA SILVA", true},
+                    {"maria", true},
+                    {"JOSE ", true},
+                    {"", false},
+                    {"  ", false},
+                    {" JOSE", false},
+                    {"JOSE2", false},
+                    {"JOSE  SILVA", false},
+                    {"JOSÉ", false},
+                    {"ANNNA", false}},
                    &TResponsavel::Contato, &TResponsavel::ValidarContato, "0097");
 }
 

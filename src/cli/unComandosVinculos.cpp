@@ -6,8 +6,10 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
-namespace Comandos {
-namespace {
+namespace Comandos
+{
+namespace
+{
 
 int Vinculos(const QStringList &argumentos)
 {
@@ -82,11 +84,12 @@ int ValidarLinha(const QStringList &argumentos)
     return Veredito(valida ? QString() : QStringLiteral("0242"));
 }
 
-const TRegistro registroVinculos({QStringLiteral("vinculos"),
-                                  QStringLiteral("[--empresa INSCRICAO] PIS, nome, categoria, admissão e estado dos vínculos"),
-                                  Vinculos});
+const TRegistro registroVinculos(
+    {QStringLiteral("vinculos"),
+     QStringLiteral("[--empresa INSCRICAO] PIS, nome, categoria, admissão e estado dos vínculos"), Vinculos});
 const TRegistro registroCPF({QStringLiteral("validar cpf"), QStringLiteral("CPF: dígitos verificadores"), ValidarCPF});
-const TRegistro registroPIS({QStringLiteral("validar pis"), QStringLiteral("PIS/PASEP: dígito verificador"), ValidarPIS});
+const TRegistro registroPIS({QStringLiteral("validar pis"), QStringLiteral("PIS/PASEP: dígito verificador"),
+                             ValidarPIS});
 const TRegistro registroLinha({QStringLiteral("validar linha"),
                                QStringLiteral("linha digitável: dígitos dos quatro blocos"), ValidarLinha});
 

@@ -9,12 +9,14 @@
 
 using U = TUtilitarios;
 
-namespace {
+namespace
+{
 
 // A numeric column from one of the text fields: the number, or Null when blank.
 QString Numero(const QString &texto)
 {
-    return U::Vazio(texto) ? QStringLiteral("Null") : QString::number(U::TextoParaInteiroLongo(U::ExtrairDigitos(texto)));
+    return U::Vazio(texto) ? QStringLiteral("Null")
+                           : QString::number(U::TextoParaInteiroLongo(U::ExtrairDigitos(texto)));
 }
 
 TChaveVinculo Chave(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao)
@@ -24,7 +26,10 @@ TChaveVinculo Chave(int tipo, qint64 inscricao, qint64 pis, int categoria, TDate
 
 } // namespace
 
-TAlteracaoCadastral::TAlteracaoCadastral() { Inicializar(); }
+TAlteracaoCadastral::TAlteracaoCadastral()
+{
+    Inicializar();
+}
 
 TAlteracaoCadastral::~TAlteracaoCadastral() = default;
 
@@ -40,14 +45,18 @@ void TAlteracaoCadastral::Inicializar()
     DataAdmissao = DataVazia;
     NumeroEmpregadoNolva.clear();
     NumeroEmpresaNolva.clear();
-    Select = QStringLiteral("SELECT ALTCAD.NU_TIPO_INSO_EMPRA,        ALTCAD.NU_INSCRICAO,        ALTCAD.NU_PIS,        "
-                            "ALTCAD.NU_CATEGORIA,        ALTCAD.DT_ADMISSAO_VINCULO,        ALTCAD.NU_TIPO_ALTERACAO,        "
-                            "ALTCAD.DE_CONTEUDO_ANTERIOR,        ALTCAD.IC_CONFIRMACAO,        "
-                            "ALTCAD.NU_EMPRESA_NOLVA_ALT_CADASTRAL,        ALTCAD.NU_EMPREGADO_NOLVA_ALT_CDSTL ");
+    Select = QStringLiteral(
+        "SELECT ALTCAD.NU_TIPO_INSO_EMPRA,        ALTCAD.NU_INSCRICAO,        ALTCAD.NU_PIS,        "
+        "ALTCAD.NU_CATEGORIA,        ALTCAD.DT_ADMISSAO_VINCULO,        ALTCAD.NU_TIPO_ALTERACAO,        "
+        "ALTCAD.DE_CONTEUDO_ANTERIOR,        ALTCAD.IC_CONFIRMACAO,        "
+        "ALTCAD.NU_EMPRESA_NOLVA_ALT_CADASTRAL,        ALTCAD.NU_EMPREGADO_NOLVA_ALT_CDSTL ");
     From = QStringLiteral("FROM SFGTBG05_ALTERACAO_CADASTRAL ALTCAD ");
 }
 
-void TAlteracaoCadastral::LiberarObjetos() { m_trabalhador.reset(); }
+void TAlteracaoCadastral::LiberarObjetos()
+{
+    m_trabalhador.reset();
+}
 
 void TAlteracaoCadastral::CarregarCampos()
 {
@@ -80,15 +89,16 @@ QString TAlteracaoCadastral::CondicaoChave() const
 bool TAlteracaoCadastral::Incluir()
 {
     try {
-        Banco().ExecSql(QStringLiteral("INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL( NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                                       "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, "
-                                       "IC_CONFIRMACAO, NU_EMPRESA_NOLVA_ALT_CADASTRAL, NU_EMPREGADO_NOLVA_ALT_CDSTL) "
-                                       "VALUES (")
-                        + QStringList{Numero(TipoInscricao), Numero(Inscricao), Numero(PIS), Numero(Categoria),
-                                      U::SqlData(DataAdmissao), Numero(TipoAlteracao), U::SqlTexto(ConteudoAnterior),
-                                      U::SqlTexto(Confirmacao), Numero(NumeroEmpresaNolva), Numero(NumeroEmpregadoNolva)}
-                              .join(QStringLiteral(", "))
-                        + QLatin1Char(')'));
+        Banco().ExecSql(
+            QStringLiteral("INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL( NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, "
+                           "IC_CONFIRMACAO, NU_EMPRESA_NOLVA_ALT_CADASTRAL, NU_EMPREGADO_NOLVA_ALT_CDSTL) "
+                           "VALUES (") +
+            QStringList{Numero(TipoInscricao), Numero(Inscricao), Numero(PIS), Numero(Categoria),
+                        U::SqlData(DataAdmissao), Numero(TipoAlteracao), U::SqlTexto(ConteudoAnterior),
+                        U::SqlTexto(Confirmacao), Numero(NumeroEmpresaNolva), Numero(NumeroEmpregadoNolva)}
+                .join(QStringLiteral(", ")) +
+            QLatin1Char(')'));
         return true;
     } catch (const EErro &) {
         return false;
@@ -102,10 +112,10 @@ bool TAlteracaoCadastral::Alterar()
                                        "IC_CONFIRMACAO = %2, NU_EMPRESA_NOLVA_ALT_CADASTRAL = %3, "
                                        "NU_EMPREGADO_NOLVA_ALT_CDSTL = %4 WHERE ")
                             .arg(U::SqlTexto(ConteudoAnterior), U::SqlTexto(Confirmacao), Numero(NumeroEmpresaNolva),
-                                 Numero(NumeroEmpregadoNolva))
-                        + CondicaoChave()
-                        + QStringLiteral(" AND NU_TIPO_ALTERACAO = %1 AND NU_EMPREGADO_NOLVA_ALT_CDSTL = %2")
-                              .arg(Numero(TipoAlteracao), Numero(NumeroEmpregadoNolva)));
+                                 Numero(NumeroEmpregadoNolva)) +
+                        CondicaoChave() +
+                        QStringLiteral(" AND NU_TIPO_ALTERACAO = %1 AND NU_EMPREGADO_NOLVA_ALT_CDSTL = %2")
+                            .arg(Numero(TipoAlteracao), Numero(NumeroEmpregadoNolva)));
         return true;
     } catch (const EErro &) {
         return false;
@@ -137,16 +147,16 @@ bool TAlteracaoCadastral::Excluir(bool todos)
 
 bool TAlteracaoCadastral::MesmoNome(const QString &nome, const QString &pis)
 {
-    const TResultadoPtr r = Banco().OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ")
-                                              + Numero(pis));
-    return !r->Vazio()
-           && r->Campo(QStringLiteral("NO_EMPREGADO")).AsString().trimmed().toUpper() == nome.trimmed().toUpper();
+    const TResultadoPtr r =
+        Banco().OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ") + Numero(pis));
+    return !r->Vazio() &&
+           r->Campo(QStringLiteral("NO_EMPREGADO")).AsString().trimmed().toUpper() == nome.trimmed().toUpper();
 }
 
 bool TAlteracaoCadastral::ExisteAlteracaoNome()
 {
-    QString sql = QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE ") + CondicaoChave()
-                  + QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + QString::number(NomeDiferente);
+    QString sql = QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE ") +
+                  CondicaoChave() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + QString::number(NomeDiferente);
     if (!U::Vazio(NumeroEmpregadoNolva))
         sql += QStringLiteral(" AND NU_EMPREGADO_NOLVA_ALT_CDSTL = ") + Numero(NumeroEmpregadoNolva);
     return !Banco().OpenQuery(sql)->Vazio();
@@ -184,17 +194,17 @@ bool TAlteracaoCadastral::ResolverAlteracao(int tipo, int categoria, const QStri
                             .arg(U::SqlTexto(nome), U::SqlInteiroLongo(pis)));
         Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL") + condicao);
     } else {
-        const TResultadoPtr conta = Banco().OpenQuery(
-            QStringLiteral("SELECT NU_EMPREGADO_NOLVA FROM SFGTBG10_CONTA_EMPREGADO_FGTS") + condicao
-            + QStringLiteral(" AND NO_EMPREGADO = ") + U::SqlTexto(nome));
+        const TResultadoPtr conta =
+            Banco().OpenQuery(QStringLiteral("SELECT NU_EMPREGADO_NOLVA FROM SFGTBG10_CONTA_EMPREGADO_FGTS") +
+                              condicao + QStringLiteral(" AND NO_EMPREGADO = ") + U::SqlTexto(nome));
         // Without the account the answer points at, deleting the candidates would lose them all.
         if (conta->Vazio())
             return false;
-        Banco().ExecSql(QStringLiteral("UPDATE SFGTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S'") + condicao
-                        + QStringLiteral(" AND NU_EMPREGADO_NOLVA_ALT_CDSTL = ")
-                        + QString::number(conta->Campo(QStringLiteral("NU_EMPREGADO_NOLVA")).AsInteger()));
-        Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL") + condicao
-                        + QStringLiteral(" AND IC_CONFIRMACAO = 'N'"));
+        Banco().ExecSql(QStringLiteral("UPDATE SFGTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S'") + condicao +
+                        QStringLiteral(" AND NU_EMPREGADO_NOLVA_ALT_CDSTL = ") +
+                        QString::number(conta->Campo(QStringLiteral("NU_EMPREGADO_NOLVA")).AsInteger()));
+        Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL") + condicao +
+                        QStringLiteral(" AND IC_CONFIRMACAO = 'N'"));
     }
     transacao.Confirmar();
     return true;

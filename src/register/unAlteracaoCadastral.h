@@ -10,7 +10,8 @@ class TTrabalhador;
 // A difference between the register and the bank that waits for the user: today only the worker
 // name of a fund account that differs from the register's (change type 406). Kept in
 // SFGTBG05_ALTERACAO_CADASTRAL until resolved.
-class TAlteracaoCadastral : public TNegocio {
+class TAlteracaoCadastral : public TNegocio
+{
 public:
     static constexpr int NomeDiferente = 406;
 

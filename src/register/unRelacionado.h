@@ -4,8 +4,7 @@
 
 // The related record of a row (a bond's employer, an account's worker...): created on first use
 // and, while the owner's Carregar flag is set, loaded by the given step; freed with the row.
-template <class T, class Carga>
-T &Relacionado(std::unique_ptr<T> &registro, bool carregar, Carga carga)
+template <class T, class Carga> T &Relacionado(std::unique_ptr<T> &registro, bool carregar, Carga carga)
 {
     if (!registro) {
         registro = std::make_unique<T>();

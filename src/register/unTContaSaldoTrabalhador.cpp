@@ -9,7 +9,8 @@
 
 using U = TUtilitarios;
 
-namespace {
+namespace
+{
 const QString kErroBanco = QStringLiteral("0144");
 
 QString ListaNumeros(const QList<int> &numeros)
@@ -21,7 +22,10 @@ QString ListaNumeros(const QList<int> &numeros)
 }
 } // namespace
 
-TContaSaldoTrabalhador::TContaSaldoTrabalhador() { Inicializar(); }
+TContaSaldoTrabalhador::TContaSaldoTrabalhador()
+{
+    Inicializar();
+}
 
 TContaSaldoTrabalhador::~TContaSaldoTrabalhador() = default;
 
@@ -38,12 +42,12 @@ void TContaSaldoTrabalhador::Inicializar()
     SituacaoContaEmpresa = 0;
     NumeroEmpresaNolva = 0;
     DataCreditoJuros = DataVazia;
-    Select = QStringLiteral(
-        "SELECT CTAEPR.NU_TIPO_INSO_EMPRA, CTAEPR.NU_INSCRICAO, CTAEPR.NU_PIS, CTAEPR.NU_CATEGORIA, "
-        "CTAEPR.DT_ADMISSAO_VINCULO, CTAEPR.NU_EMPREGADO_NOLVA, CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, "
-        "CTAEPR.NU_SITUACAO_PIS, CTAEPR.VR_SALDO_RESCISORIO, CTAEPR.AA_MAIOR_COMPETENCIA, "
-        "CTAEPR.MM_MAIOR_COMPETENCIA, CTAEPR.DT_GRAVACAO_ARQUIVO, CTAEPR.NO_EMPREGADO, "
-        "CTAEPR.NU_SITUACAO_CONTA_EMPRESA, CTAEPR.NU_EMPRESA_NOLVA, CTAEPR.DT_CREDITO_JUROS");
+    Select =
+        QStringLiteral("SELECT CTAEPR.NU_TIPO_INSO_EMPRA, CTAEPR.NU_INSCRICAO, CTAEPR.NU_PIS, CTAEPR.NU_CATEGORIA, "
+                       "CTAEPR.DT_ADMISSAO_VINCULO, CTAEPR.NU_EMPREGADO_NOLVA, CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, "
+                       "CTAEPR.NU_SITUACAO_PIS, CTAEPR.VR_SALDO_RESCISORIO, CTAEPR.AA_MAIOR_COMPETENCIA, "
+                       "CTAEPR.MM_MAIOR_COMPETENCIA, CTAEPR.DT_GRAVACAO_ARQUIVO, CTAEPR.NO_EMPREGADO, "
+                       "CTAEPR.NU_SITUACAO_CONTA_EMPRESA, CTAEPR.NU_EMPRESA_NOLVA, CTAEPR.DT_CREDITO_JUROS");
     From = QStringLiteral("FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTAEPR");
 }
 
@@ -57,7 +61,9 @@ void TContaSaldoTrabalhador::LiberarObjetos()
 void TContaSaldoTrabalhador::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    const auto inteiro = [this](const char *coluna) { return static_cast<int>(Campo(QLatin1String(coluna)).AsInteger()); };
+    const auto inteiro = [this](const char *coluna) {
+        return static_cast<int>(Campo(QLatin1String(coluna)).AsInteger());
+    };
     TipoInscricao = inteiro("NU_TIPO_INSO_EMPRA");
     Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInteger();
     PIS = Campo(QStringLiteral("NU_PIS")).AsInteger();
@@ -145,19 +151,21 @@ bool TContaSaldoTrabalhador::ListarPorPis(qint64 pis, const QString &ordem)
 
 bool TContaSaldoTrabalhador::ListarPorVinculo(const QList<int> &situacoes)
 {
-    const QString situacao = situacoes.isEmpty()
-                                 ? QStringLiteral(" AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
-                                 : QStringLiteral(" AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO IN (%1)").arg(ListaNumeros(situacoes));
+    const QString situacao =
+        situacoes.isEmpty()
+            ? QStringLiteral(" AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
+            : QStringLiteral(" AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO IN (%1)").arg(ListaNumeros(situacoes));
     return Consultar(QStringLiteral("WHERE ") + Chave().Condicao(QStringLiteral("CTAEPR.")) + situacao, QString());
 }
 
 bool TContaSaldoTrabalhador::ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,
                                                       const QList<qint64> &numerosNolva)
 {
-    QString condicao = QStringLiteral("JOIN SFGTBG04_VINCULO_EMPREGATICIO VINC ON ")
-                       + TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CTAEPR."))
-                       + QStringLiteral(" WHERE VINC.IC_ESTADO_MOVIMENTO IN (%1) AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
-                             .arg(estados.isEmpty() ? QStringLiteral("Null") : ListaNumeros(estados));
+    QString condicao =
+        QStringLiteral("JOIN SFGTBG04_VINCULO_EMPREGATICIO VINC ON ") +
+        TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CTAEPR.")) +
+        QStringLiteral(" WHERE VINC.IC_ESTADO_MOVIMENTO IN (%1) AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
+            .arg(estados.isEmpty() ? QStringLiteral("Null") : ListaNumeros(estados));
     if (somenteEmpresa)
         condicao += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = %1 AND VINC.NU_INSCRICAO = %2")
                         .arg(U::SqlInteiro(TipoInscricao), U::SqlInteiroLongo(Inscricao));
@@ -171,12 +179,12 @@ bool TContaSaldoTrabalhador::LocalizarConta(int tipo, int categoria, TDateTime a
 {
     TResultado &r = DataSet();
     for (r.Primeiro(); !r.Fim(); r.Proximo()) {
-        if (r.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger() == tipo
-            && r.Campo(QStringLiteral("NU_CATEGORIA")).AsInteger() == categoria
-            && Datas::SoData(r.Campo(QStringLiteral("DT_ADMISSAO_VINCULO")).AsDateTime()) == Datas::SoData(admissao)
-            && r.Campo(QStringLiteral("NU_INSCRICAO")).AsInteger() == inscricao
-            && r.Campo(QStringLiteral("NU_PIS")).AsInteger() == pis
-            && r.Campo(QStringLiteral("NU_EMPREGADO_NOLVA")).AsInteger() == numeroNolva) {
+        if (r.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger() == tipo &&
+            r.Campo(QStringLiteral("NU_CATEGORIA")).AsInteger() == categoria &&
+            Datas::SoData(r.Campo(QStringLiteral("DT_ADMISSAO_VINCULO")).AsDateTime()) == Datas::SoData(admissao) &&
+            r.Campo(QStringLiteral("NU_INSCRICAO")).AsInteger() == inscricao &&
+            r.Campo(QStringLiteral("NU_PIS")).AsInteger() == pis &&
+            r.Campo(QStringLiteral("NU_EMPREGADO_NOLVA")).AsInteger() == numeroNolva) {
             LiberarObjetos();
             CarregarCampos();
             return true;
@@ -189,26 +197,33 @@ bool TContaSaldoTrabalhador::ExisteSaldoCom(const QString &condicaoExtra)
 {
     try {
         const TResultadoPtr r = Banco().OpenQuery(
-            QStringLiteral("SELECT C1.NU_PIS FROM SFGTBG10_CONTA_EMPREGADO_FGTS C1 WHERE ") + Chave().Condicao(QStringLiteral("C1."))
-            + QStringLiteral(" AND EXISTS (SELECT C2.NU_PIS FROM SFGTBG10_CONTA_EMPREGADO_FGTS C2 WHERE ")
-            + TChaveVinculo::Juncao(QStringLiteral("C2."), QStringLiteral("C1.")) + condicaoExtra
-            + QStringLiteral(" AND C2.VR_SALDO_RESCISORIO > 0)"));
+            QStringLiteral("SELECT C1.NU_PIS FROM SFGTBG10_CONTA_EMPREGADO_FGTS C1 WHERE ") +
+            Chave().Condicao(QStringLiteral("C1.")) +
+            QStringLiteral(" AND EXISTS (SELECT C2.NU_PIS FROM SFGTBG10_CONTA_EMPREGADO_FGTS C2 WHERE ") +
+            TChaveVinculo::Juncao(QStringLiteral("C2."), QStringLiteral("C1.")) + condicaoExtra +
+            QStringLiteral(" AND C2.VR_SALDO_RESCISORIO > 0)"));
         return !r->Vazio();
     } catch (const EErro &) {
         return false;
     }
 }
 
-bool TContaSaldoTrabalhador::ExisteSaldo() { return ExisteSaldoCom(QString()); }
+bool TContaSaldoTrabalhador::ExisteSaldo()
+{
+    return ExisteSaldoCom(QString());
+}
 
-bool TContaSaldoTrabalhador::ExisteSaldoPisSituacao2() { return ExisteSaldoCom(QStringLiteral(" AND C2.NU_SITUACAO_PIS = 2")); }
+bool TContaSaldoTrabalhador::ExisteSaldoPisSituacao2()
+{
+    return ExisteSaldoCom(QStringLiteral(" AND C2.NU_SITUACAO_PIS = 2"));
+}
 
 double TContaSaldoTrabalhador::SomaSaldo()
 {
     try {
         const TResultadoPtr r = Banco().OpenQuery(
-            QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
-            + Chave().Condicao());
+            QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") +
+            Chave().Condicao());
         return r->Campo(QStringLiteral("SOMA")).AsFloat();
     } catch (const EErro &) {
         return 0.0;
@@ -226,16 +241,16 @@ bool TContaSaldoTrabalhador::Gravar(bool atualizarRescisao)
                            "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_NOLVA, "
                            "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
                            "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_NOLVA, "
-                           "DT_CREDITO_JUROS) VALUES (")
-            + QStringList{QString::number(TipoInscricao), QString::number(Inscricao), QString::number(PIS),
-                          U::SqlData(DataAdmissao), QString::number(Categoria), U::SqlTexto(Trabalhador().Nome),
-                          QString::number(NumeroEmpregadoNolva), QString::number(SituacaoContaEmpregado),
-                          QString::number(SituacaoPIS), QString::number(AnoMaiorCompetencia),
-                          QString::number(MesMaiorCompetencia), U::SqlValor(SaldoRescisorio),
-                          U::SqlData(DataGravacaoArquivo), QString::number(SituacaoContaEmpresa),
-                          QString::number(NumeroEmpresaNolva), U::SqlData(DataCreditoJuros)}
-                  .join(QStringLiteral(", "))
-            + QLatin1Char(')'));
+                           "DT_CREDITO_JUROS) VALUES (") +
+            QStringList{QString::number(TipoInscricao), QString::number(Inscricao), QString::number(PIS),
+                        U::SqlData(DataAdmissao), QString::number(Categoria), U::SqlTexto(Trabalhador().Nome),
+                        QString::number(NumeroEmpregadoNolva), QString::number(SituacaoContaEmpregado),
+                        QString::number(SituacaoPIS), QString::number(AnoMaiorCompetencia),
+                        QString::number(MesMaiorCompetencia), U::SqlValor(SaldoRescisorio),
+                        U::SqlData(DataGravacaoArquivo), QString::number(SituacaoContaEmpresa),
+                        QString::number(NumeroEmpresaNolva), U::SqlData(DataCreditoJuros)}
+                .join(QStringLiteral(", ")) +
+            QLatin1Char(')'));
     } catch (const EErro &) {
         Mensagem = kErroBanco;
         return false;
@@ -259,8 +274,8 @@ bool TContaSaldoTrabalhador::Excluir(bool somenteEmpresa, bool somenteNumeroNolv
         condicao += QStringLiteral(" AND CTAEPG.NU_EMPREGADO_NOLVA = ") + QString::number(NumeroEmpregadoNolva);
     // Each row is tested on its own bond, so one matching row never takes the rows of closed or
     // processed bonds (or of other bank numbers) with it.
-    condicao += QStringLiteral(" AND EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE ")
-                + TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CTAEPG."));
+    condicao += QStringLiteral(" AND EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE ") +
+                TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CTAEPG."));
     if (ignorarFechados)
         condicao += QStringLiteral(" AND COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) NOT IN (2,3)");
     condicao += QLatin1Char(')');

@@ -14,7 +14,8 @@ class TVinculo;
 // One fund account of a worker under one bond, as the bank's balance file reports it
 // (SFGTBG10_CONTA_EMPREGADO_FGTS). A bond may have several; the rescission fine works on the sum
 // of their balances. It also carries the checks the balance load applies to each account record.
-class TContaSaldoTrabalhador : public TNegocio {
+class TContaSaldoTrabalhador : public TNegocio
+{
 public:
     TContaSaldoTrabalhador();
     ~TContaSaldoTrabalhador() override;
@@ -53,7 +54,8 @@ public:
     bool ListarPorEmpresa(const QString &ordem = QString());
     bool ListarPorPis(qint64 pis, const QString &ordem = QString());
     bool ListarPorVinculo(const QList<int> &situacoes = {});
-    bool ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa, const QList<qint64> &numerosNolva = {});
+    bool ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,
+                                  const QList<qint64> &numerosNolva = {});
 
     // Moves to the row of that account in the current result.
     bool LocalizarConta(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 numeroNolva, qint64 inscricao);
@@ -70,12 +72,12 @@ public:
     bool Excluir(bool somenteEmpresa, bool somenteNumeroNolva, bool ignorarFechados);
 
     // The checks of one account record of the balance file, in the order the load applies them.
-    bool ValidarSituacaoConta();     // "0216"
-    bool ValidarNumeroEmpregado();   // "0282"
-    bool ValidarSaldo();             // "0379"
-    bool ValidarSituacaoPIS();       // "0285", "0345"
-    bool ValidarMaiorCompetencia();  // "0286", "0034", "0102"
-    bool ValidarContaEmpresa();      // "0346", "0369"
+    bool ValidarSituacaoConta();    // "0216"
+    bool ValidarNumeroEmpregado();  // "0282"
+    bool ValidarSaldo();            // "0379"
+    bool ValidarSituacaoPIS();      // "0285", "0345"
+    bool ValidarMaiorCompetencia(); // "0286", "0034", "0102"
+    bool ValidarContaEmpresa();     // "0346", "0369"
 
 private:
     bool Consultar(const QString &condicao, const QString &ordem);

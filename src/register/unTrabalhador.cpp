@@ -1,24 +1,31 @@
 #include "unTrabalhador.h"
 
-#include "unTContaSaldoTrabalhador.h"
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unRescisao.h"
+#include "unTContaSaldoTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
 using U = TUtilitarios;
 
-namespace {
+namespace
+{
 
 const QString kErroBanco = QStringLiteral("0144");
 
-QString Onze(qint64 n) { return QStringLiteral("%1").arg(n, 11, 10, QLatin1Char('0')); }
+QString Onze(qint64 n)
+{
+    return QStringLiteral("%1").arg(n, 11, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
-TTrabalhador::TTrabalhador() { Inicializar(); }
+TTrabalhador::TTrabalhador()
+{
+    Inicializar();
+}
 
 TTrabalhador::~TTrabalhador() = default;
 
@@ -47,7 +54,10 @@ void TTrabalhador::Inicializar()
                           "ON VINCULO.NU_PIS = EMPREGADO.NU_PIS ");
 }
 
-void TTrabalhador::LiberarObjetos() { m_vinculo.reset(); }
+void TTrabalhador::LiberarObjetos()
+{
+    m_vinculo.reset();
+}
 
 TVinculo &TTrabalhador::Vinculo()
 {
@@ -101,9 +111,9 @@ void TTrabalhador::CarregarCampos()
 
 void TTrabalhador::AplicarRegraCTPS()
 {
-    const TResultadoPtr r = Banco().OpenQuery(
-        QStringLiteral("SELECT IC_CTPS FROM SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ")
-        + U::SqlInteiro(Vinculo().Categoria));
+    const TResultadoPtr r =
+        Banco().OpenQuery(QStringLiteral("SELECT IC_CTPS FROM SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ") +
+                          U::SqlInteiro(Vinculo().Categoria));
     if (!r->Vazio() && r->Campo(QStringLiteral("IC_CTPS")).AsString().trimmed() == QLatin1String("N")) {
         CTPS.clear();
         SerieCTPS.clear();
@@ -125,8 +135,8 @@ TChaveVinculo TTrabalhador::ChaveVinculo() const
 QString TTrabalhador::ConferirPIS(const QString &pis)
 {
     static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    if (pis.size() != 11 || U::TodosIguais(pis) || !U::SomenteNumeros(pis) || pis == QLatin1String("19999999991")
-        || pis == QLatin1String("12345678900"))
+    if (pis.size() != 11 || U::TodosIguais(pis) || !U::SomenteNumeros(pis) || pis == QLatin1String("19999999991") ||
+        pis == QLatin1String("12345678900"))
         return QStringLiteral("0109");
     const qint64 base = pis.left(10).toLongLong();
     if (base < 1000000001LL || base > 2499999999LL)
@@ -174,10 +184,10 @@ bool TTrabalhador::ValidarGrauInstrucao()
     Mensagem.clear();
     if (U::Vazio(GrauInstrucao))
         Mensagem = QStringLiteral("0071");
-    else if (!U::SomenteNumeros(GrauInstrucao.trimmed())
-             || !U::ExisteRegistro(QStringLiteral("NU_GRAU_INSTRUCAO"), QStringLiteral("SFGTBT09_TIPO_GRAU_INSTRUCAO"),
-                                   QStringLiteral("NU_GRAU_INSTRUCAO = ")
-                                       + U::SqlInteiro(U::TextoParaInteiro(GrauInstrucao))))
+    else if (!U::SomenteNumeros(GrauInstrucao.trimmed()) ||
+             !U::ExisteRegistro(QStringLiteral("NU_GRAU_INSTRUCAO"), QStringLiteral("SFGTBT09_TIPO_GRAU_INSTRUCAO"),
+                                QStringLiteral("NU_GRAU_INSTRUCAO = ") +
+                                    U::SqlInteiro(U::TextoParaInteiro(GrauInstrucao))))
         Mensagem = QStringLiteral("0072");
     return Mensagem.isEmpty();
 }
@@ -254,8 +264,8 @@ bool TTrabalhador::ExisteVinculo()
     Mensagem.clear();
     const TResultadoPtr r = Banco().OpenQuery(
         QStringLiteral("SELECT EMPREGADO.NU_PIS AS PIS_EMPREGADO FROM SFGTBG03_EMPREGADO EMPREGADO "
-                       "JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON (VINCULO.NU_PIS = EMPREGADO.NU_PIS) WHERE ")
-        + ChaveVinculo().Condicao(QStringLiteral("VINCULO.")));
+                       "JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON (VINCULO.NU_PIS = EMPREGADO.NU_PIS) WHERE ") +
+        ChaveVinculo().Condicao(QStringLiteral("VINCULO.")));
     if (r->Vazio())
         return false;
     Mensagem = QStringLiteral("0208");
@@ -290,8 +300,8 @@ bool TTrabalhador::LocalizarPIS(const QString &pis)
 {
     Mensagem.clear();
     try {
-        return Consultar(QStringLiteral("WHERE EMPREGADO.NU_PIS = ")
-                         + U::SqlInteiroLongo(U::TextoParaInteiroLongo(U::ExtrairDigitos(pis))));
+        return Consultar(QStringLiteral("WHERE EMPREGADO.NU_PIS = ") +
+                         U::SqlInteiroLongo(U::TextoParaInteiroLongo(U::ExtrairDigitos(pis))));
     } catch (const EErro &) {
         Mensagem = kErroBanco;
         return false;
@@ -324,15 +334,16 @@ bool TTrabalhador::LocalizarPorNome(const QString &parte)
 
 bool TTrabalhador::ListarDaEmpresa(const QString &tipo, const QString &inscricao)
 {
-    return Abrir(Select + QStringLiteral(", EMP.NO_RAZAO_SOCIAL ") + From
-                 + QStringLiteral(" LEFT OUTER JOIN SFGTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
-                                  "AND EMP.NU_INSCRICAO = VINCULO.NU_INSCRICAO "
-                                  "INNER JOIN SFGTBG06_INFORMACAO_RESCISAO INFO_RESC ON ")
-                 + TChaveVinculo::Juncao(QStringLiteral("INFO_RESC."), QStringLiteral("VINCULO."))
-                 + QStringLiteral(" WHERE VINCULO.NU_TIPO_INSO_EMPRA = %1 AND VINCULO.NU_INSCRICAO = %2 "
-                                  "ORDER BY EMPREGADO.NO_EMPREGADO")
-                       .arg(U::SqlInteiro(U::TextoParaInteiro(tipo)),
-                            U::SqlInteiroLongo(U::TextoParaInteiroLongo(U::ExtrairDigitos(inscricao)))));
+    return Abrir(
+        Select + QStringLiteral(", EMP.NO_RAZAO_SOCIAL ") + From +
+        QStringLiteral(" LEFT OUTER JOIN SFGTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
+                       "AND EMP.NU_INSCRICAO = VINCULO.NU_INSCRICAO "
+                       "INNER JOIN SFGTBG06_INFORMACAO_RESCISAO INFO_RESC ON ") +
+        TChaveVinculo::Juncao(QStringLiteral("INFO_RESC."), QStringLiteral("VINCULO.")) +
+        QStringLiteral(" WHERE VINCULO.NU_TIPO_INSO_EMPRA = %1 AND VINCULO.NU_INSCRICAO = %2 "
+                       "ORDER BY EMPREGADO.NO_EMPREGADO")
+            .arg(U::SqlInteiro(U::TextoParaInteiro(tipo)),
+                 U::SqlInteiroLongo(U::TextoParaInteiroLongo(U::ExtrairDigitos(inscricao)))));
 }
 
 // ------------------------------------------------------------------------------ storage
@@ -344,8 +355,9 @@ void TTrabalhador::GravarTrabalhador(bool existe)
         return;
     }
     Banco().ExecSql(
-        QStringLiteral("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, "
-                       "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+        QStringLiteral(
+            "INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, "
+            "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
             .arg(QString::number(ChaveVinculo().PIS), U::SqlInteiro(U::TextoParaInteiro(GrauInstrucao)),
                  U::SqlTexto(Nome), U::SqlTexto(CTPS.trimmed()), U::SqlTexto(SerieCTPS.trimmed()),
                  U::SqlTexto(Sexo > 0 ? QString::number(Sexo) : QString()), U::SqlData(DataNascimento),
@@ -361,21 +373,34 @@ void TTrabalhador::GravarVinculo()
     const int tipo = daEmpresa ? empresa.TipoInscricao : v.TipoInscricao;
     const qint64 inscricao = daEmpresa ? U::TextoParaInteiroLongo(empresa.InscricaoFormatada()) : v.Inscricao;
     Banco().ExecSql(
-        QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                       "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, NU_TIPO_INSO_TMDR, "
-                       "NU_INSCRICAO_TMDR, IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, "
-                       "QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, "
-                       "NU_AGENCIA_CONTA, NU_CONTA_BANCARIA) VALUES (")
-        + QStringList{QString::number(tipo), QString::number(inscricao), QString::number(ChaveVinculo().PIS),
-                      QString::number(v.Categoria), U::SqlData(v.DataAdmissao), U::SqlTexto(v.CodigoMovimentacao.trimmed()),
-                      U::SqlTexto(v.CBO.trimmed()), U::SqlTexto(v.CodigoSaque.trimmed()), U::SqlData(v.DataOpcao),
-                      U::SqlInteiro(v.TipoInscricaoTomador), U::SqlInteiroLongo(v.InscricaoTomador),
-                      U::SqlInteiro(v.AvisoPrevio), U::SqlData(v.DataInicioAviso),
-                      U::SqlTexto(v.ReposicaoVagas.trimmed().toUpper()), U::SqlInteiro(v.HorasSemanais),
-                      QStringLiteral("0"), U::SqlData(v.DataMovimentacao), U::SqlTexto(v.Banco.trimmed()),
-                      U::SqlTexto(v.Agencia.trimmed()), U::SqlTexto(v.Conta.trimmed())}
-              .join(QStringLiteral(", "))
-        + QLatin1Char(')'));
+        QStringLiteral(
+            "INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+            "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, NU_TIPO_INSO_TMDR, "
+            "NU_INSCRICAO_TMDR, IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, "
+            "QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, "
+            "NU_AGENCIA_CONTA, NU_CONTA_BANCARIA) VALUES (") +
+        QStringList{QString::number(tipo),
+                    QString::number(inscricao),
+                    QString::number(ChaveVinculo().PIS),
+                    QString::number(v.Categoria),
+                    U::SqlData(v.DataAdmissao),
+                    U::SqlTexto(v.CodigoMovimentacao.trimmed()),
+                    U::SqlTexto(v.CBO.trimmed()),
+                    U::SqlTexto(v.CodigoSaque.trimmed()),
+                    U::SqlData(v.DataOpcao),
+                    U::SqlInteiro(v.TipoInscricaoTomador),
+                    U::SqlInteiroLongo(v.InscricaoTomador),
+                    U::SqlInteiro(v.AvisoPrevio),
+                    U::SqlData(v.DataInicioAviso),
+                    U::SqlTexto(v.ReposicaoVagas.trimmed().toUpper()),
+                    U::SqlInteiro(v.HorasSemanais),
+                    QStringLiteral("0"),
+                    U::SqlData(v.DataMovimentacao),
+                    U::SqlTexto(v.Banco.trimmed()),
+                    U::SqlTexto(v.Agencia.trimmed()),
+                    U::SqlTexto(v.Conta.trimmed())}
+            .join(QStringLiteral(", ")) +
+        QLatin1Char(')'));
     v.TipoInscricao = tipo;
     v.Inscricao = inscricao;
     v.PIS = ChaveVinculo().PIS;
@@ -387,17 +412,19 @@ void TTrabalhador::GravarRescisao()
     const TChaveVinculo chave = ChaveVinculo();
     const TRescisao &r = Vinculo().Rescisao();
     Banco().ExecSql(
-        QStringLiteral("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                       "DT_ADMISSAO_VINCULO, DT_DISSIDIO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, "
-                       "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, "
-                       "IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (")
-        + QStringList{QString::number(chave.TipoInscricao), QString::number(chave.Inscricao), QString::number(chave.PIS),
-                      QString::number(chave.Categoria), U::SqlData(chave.DataAdmissao), U::SqlData(r.DataDissidio),
-                      U::SqlValor(r.ValorDissidio), U::SqlValor(r.RemuneracaoAnterior), U::SqlValor(r.RemuneracaoRescisao),
-                      U::SqlValor(r.AvisoPrevio), U::SqlTexto(r.TipoPensao.trimmed().toUpper()), U::SqlValor(r.ValorPensao),
-                      U::SqlTexto(r.OrigemSaldo.trimmed()), U::SqlValor(r.SaldoRescisorio)}
-              .join(QStringLiteral(", "))
-        + QLatin1Char(')'));
+        QStringLiteral(
+            "INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+            "DT_ADMISSAO_VINCULO, DT_DISSIDIO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, "
+            "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, "
+            "IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (") +
+        QStringList{QString::number(chave.TipoInscricao), QString::number(chave.Inscricao), QString::number(chave.PIS),
+                    QString::number(chave.Categoria), U::SqlData(chave.DataAdmissao), U::SqlData(r.DataDissidio),
+                    U::SqlValor(r.ValorDissidio), U::SqlValor(r.RemuneracaoAnterior),
+                    U::SqlValor(r.RemuneracaoRescisao), U::SqlValor(r.AvisoPrevio),
+                    U::SqlTexto(r.TipoPensao.trimmed().toUpper()), U::SqlValor(r.ValorPensao),
+                    U::SqlTexto(r.OrigemSaldo.trimmed()), U::SqlValor(r.SaldoRescisorio)}
+            .join(QStringLiteral(", ")) +
+        QLatin1Char(')'));
 }
 
 bool TTrabalhador::Gravar()
@@ -407,8 +434,9 @@ bool TTrabalhador::Gravar()
         TTransacaoPropria transacao(Banco());
         if (ExisteVinculo())
             return false;
-        const TResultadoPtr r = Banco().OpenQuery(QStringLiteral("SELECT NU_PIS FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ")
-                                                  + U::SqlInteiroLongo(ChaveVinculo().PIS));
+        const TResultadoPtr r =
+            Banco().OpenQuery(QStringLiteral("SELECT NU_PIS FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ") +
+                              U::SqlInteiroLongo(ChaveVinculo().PIS));
         GravarTrabalhador(!r->Vazio());
         GravarVinculo();
         GravarRescisao();
@@ -431,23 +459,24 @@ void TTrabalhador::AlterarVinculo()
             .arg(U::SqlTexto(v.CodigoMovimentacao.trimmed()), U::SqlTexto(v.CBO.trimmed()),
                  U::SqlTexto(v.CodigoSaque.trimmed()), U::SqlData(v.DataOpcao), QString::number(v.TipoInscricaoTomador),
                  QString::number(v.InscricaoTomador), U::SqlInteiro(v.AvisoPrevio), U::SqlData(v.DataInicioAviso),
-                 U::SqlTexto(v.ReposicaoVagas.trimmed().toUpper()))
-        + QStringLiteral("QT_HORAS_TRBS_SMNA = %1, IC_ESTADO_MOVIMENTO = %2, DT_MOVIMENTACAO_VINCULO = %3, "
-                         "NU_BANCO_CONTA = %4, NU_AGENCIA_CONTA = %5, NU_CONTA_BANCARIA = %6, "
-                         "IC_VALIDACAO_VINCULO = 'N' WHERE ")
-              .arg(U::SqlInteiro(v.HorasSemanais), QString::number(v.EstadoMovimento), U::SqlData(v.DataMovimentacao),
-                   U::SqlTexto(v.Banco.trimmed()), U::SqlTexto(v.Agencia.trimmed()), U::SqlTexto(v.Conta.trimmed()))
-        + chave);
+                 U::SqlTexto(v.ReposicaoVagas.trimmed().toUpper())) +
+        QStringLiteral("QT_HORAS_TRBS_SMNA = %1, IC_ESTADO_MOVIMENTO = %2, DT_MOVIMENTACAO_VINCULO = %3, "
+                       "NU_BANCO_CONTA = %4, NU_AGENCIA_CONTA = %5, NU_CONTA_BANCARIA = %6, "
+                       "IC_VALIDACAO_VINCULO = 'N' WHERE ")
+            .arg(U::SqlInteiro(v.HorasSemanais), QString::number(v.EstadoMovimento), U::SqlData(v.DataMovimentacao),
+                 U::SqlTexto(v.Banco.trimmed()), U::SqlTexto(v.Agencia.trimmed()), U::SqlTexto(v.Conta.trimmed())) +
+        chave);
     const TRescisao &r = Vinculo().Rescisao();
     Banco().ExecSql(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = %1, VR_DISSIDIO = %2, "
                                    "VR_REMUNERACAO_ANTERIOR_RSCSO = %3, VR_REMUNERACAO_RESCISAO = %4, "
                                    "VR_AVISO_PREVIO = %5, VR_SALDO_RESCISORIO = %6, IC_ORIGEM_SALDO_RESCISORIO = %7, "
                                    "IC_TIPO_PNSO_ALMNA = %8, VR_PENSAO_ALMNA = %9 WHERE ")
-                        .arg(U::SqlData(r.DataDissidio), U::SqlValor(r.ValorDissidio), U::SqlValor(r.RemuneracaoAnterior),
-                             U::SqlValor(r.RemuneracaoRescisao), U::SqlValor(r.AvisoPrevio),
-                             U::SqlValor(r.SaldoRescisorio), U::SqlTexto(r.OrigemSaldo.trimmed()),
-                             U::SqlTexto(r.TipoPensao.trimmed().toUpper()), U::SqlValor(r.ValorPensao))
-                    + chave);
+                        .arg(U::SqlData(r.DataDissidio), U::SqlValor(r.ValorDissidio),
+                             U::SqlValor(r.RemuneracaoAnterior), U::SqlValor(r.RemuneracaoRescisao),
+                             U::SqlValor(r.AvisoPrevio), U::SqlValor(r.SaldoRescisorio),
+                             U::SqlTexto(r.OrigemSaldo.trimmed()), U::SqlTexto(r.TipoPensao.trimmed().toUpper()),
+                             U::SqlValor(r.ValorPensao)) +
+                    chave);
 }
 
 bool TTrabalhador::Alterar(bool soTrabalhador)
@@ -487,19 +516,21 @@ bool TTrabalhador::Excluir(bool empresaInteira)
                                  : chave.Condicao();
     try {
         TTransacaoPropria transacao(Banco());
-        for (const char *tabela : {"SFGTBG10_CONTA_EMPREGADO_FGTS", "SFGTBG07_COMPLEMENTO_SALDO",
-                                   "SFGTBG06_INFORMACAO_RESCISAO", "SFGTBG05_ALTERACAO_CADASTRAL",
-                                   "SFGTBG04_VINCULO_EMPREGATICIO"})
-            Banco().ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ") + condicao);
+        for (const char *tabela :
+             {"SFGTBG10_CONTA_EMPREGADO_FGTS", "SFGTBG07_COMPLEMENTO_SALDO", "SFGTBG06_INFORMACAO_RESCISAO",
+              "SFGTBG05_ALTERACAO_CADASTRAL", "SFGTBG04_VINCULO_EMPREGATICIO"})
+            Banco().ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ") +
+                            condicao);
         if (empresaInteira) {
-            Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO EMPR  WHERE  NOT EXISTS (SELECT * FROM "
-                                           "SFGTBG04_VINCULO_EMPREGATICIO VINC        WHERE VINC.NU_PIS = EMPR.NU_PIS) "));
+            Banco().ExecSql(
+                QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO EMPR  WHERE  NOT EXISTS (SELECT * FROM "
+                               "SFGTBG04_VINCULO_EMPREGATICIO VINC        WHERE VINC.NU_PIS = EMPR.NU_PIS) "));
         } else {
             const QString pis = U::SqlInteiroLongo(chave.PIS);
             const TResultadoPtr r = Banco().OpenQuery(
                 QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA) AS TOT_TRABALHADOR FROM SFGTBG04_VINCULO_EMPREGATICIO "
-                               "WHERE NU_PIS = ")
-                + pis);
+                               "WHERE NU_PIS = ") +
+                pis);
             if (r->Campo(QStringLiteral("TOT_TRABALHADOR")).AsInteger() == 0)
                 Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ") + pis);
         }
@@ -540,20 +571,19 @@ bool TTrabalhador::AtualizarSaldosRescisorios(int tipo, qint64 inscricao)
 {
     Mensagem.clear();
     const QString soma = QStringLiteral("(SELECT COALESCE(SUM(CTA.VR_SALDO_RESCISORIO), 0) FROM "
-                                        "SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE ")
-                         + TChaveVinculo::Juncao(QStringLiteral("CTA."), QStringLiteral("RESC.")) + QLatin1Char(')');
+                                        "SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE ") +
+                         TChaveVinculo::Juncao(QStringLiteral("CTA."), QStringLiteral("RESC.")) + QLatin1Char(')');
     try {
-        Banco().ExecSql(
-            QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_SALDO_RESCISORIO = %1, "
-                           "IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN %1 > 0 THEN 'C' ELSE 'N' END "
-                           "WHERE RESC.NU_TIPO_INSO_EMPRA = %2 AND RESC.NU_INSCRICAO = %3 "
-                           "AND EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE %4 "
-                           "AND COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (0, 1)) "
-                           "AND (RESC.IC_ORIGEM_SALDO_RESCISORIO = 'C' OR EXISTS (SELECT 1 FROM "
-                           "SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE %5))")
-                .arg(soma, U::SqlInteiro(tipo), U::SqlInteiroLongo(inscricao),
-                     TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("RESC.")),
-                     TChaveVinculo::Juncao(QStringLiteral("CTA."), QStringLiteral("RESC."))));
+        Banco().ExecSql(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_SALDO_RESCISORIO = %1, "
+                                       "IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN %1 > 0 THEN 'C' ELSE 'N' END "
+                                       "WHERE RESC.NU_TIPO_INSO_EMPRA = %2 AND RESC.NU_INSCRICAO = %3 "
+                                       "AND EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE %4 "
+                                       "AND COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (0, 1)) "
+                                       "AND (RESC.IC_ORIGEM_SALDO_RESCISORIO = 'C' OR EXISTS (SELECT 1 FROM "
+                                       "SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE %5))")
+                            .arg(soma, U::SqlInteiro(tipo), U::SqlInteiroLongo(inscricao),
+                                 TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("RESC.")),
+                                 TChaveVinculo::Juncao(QStringLiteral("CTA."), QStringLiteral("RESC."))));
         return true;
     } catch (const EErro &) {
         Mensagem = kErroBanco;

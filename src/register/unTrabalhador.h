@@ -11,7 +11,8 @@ class TVinculo;
 // A worker seen through one of the worker's bonds: each row of its queries is one (worker, bond)
 // pair. It checks the worker's personal data and is the class that writes workers, bonds and the
 // bonds' rescission data (SFGTBG03, SFGTBG04, SFGTBG06).
-class TTrabalhador : public TNegocio {
+class TTrabalhador : public TNegocio
+{
 public:
     TTrabalhador();
     ~TTrabalhador() override;
@@ -32,14 +33,14 @@ public:
     // The bond of the current row, created on first use. Its Trabalhador is this worker.
     TVinculo &Vinculo();
 
-    bool ValidarPIS();                          // "0109", "109"
-    bool ValidarGrauInstrucao();                // "0071", "0072"
-    bool ValidarNome();                         // "0093"; keeps the name trimmed
-    bool ValidarCTPS(bool zeroProibido);        // "0098", "0099", "0100"
-    bool ValidarSerieCTPS(bool zeroProibido);   // "0120", "0118", "0119"
-    bool ValidarSexo();                         // "0121", "0122"
-    bool ValidarDataNascimento();               // "0329", "0055", "0053"
-    bool ValidarCPF();                          // "0038"
+    bool ValidarPIS();                        // "0109", "109"
+    bool ValidarGrauInstrucao();              // "0071", "0072"
+    bool ValidarNome();                       // "0093"; keeps the name trimmed
+    bool ValidarCTPS(bool zeroProibido);      // "0098", "0099", "0100"
+    bool ValidarSerieCTPS(bool zeroProibido); // "0120", "0118", "0119"
+    bool ValidarSexo();                       // "0121", "0122"
+    bool ValidarDataNascimento();             // "0329", "0055", "0053"
+    bool ValidarCPF();                        // "0038"
 
     // True (and "0208") when the bond of Vinculo() is already stored: the opposite of a check.
     bool ExisteVinculo();

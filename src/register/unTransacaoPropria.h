@@ -7,7 +7,8 @@
 // A transaction of its own unless the caller already holds one, so that a save of several
 // statements never leaves half of its rows behind; inside the caller's transaction the caller
 // decides.
-class TTransacaoPropria {
+class TTransacaoPropria
+{
 public:
     explicit TTransacaoPropria(TDBUtils &banco)
     {

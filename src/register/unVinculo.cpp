@@ -15,18 +15,28 @@
 
 using U = TUtilitarios;
 
-namespace {
+namespace
+{
 
 const QString kErroBanco = QStringLiteral("0144");
 const QString kCboDomestico = QStringLiteral("005121");
 
 // A date that holds a day: neither empty nor unreadable.
-bool Presente(TDateTime data) { return !Datas::Vazia(data) && data != DataInvalida; }
+bool Presente(TDateTime data)
+{
+    return !Datas::Vazia(data) && data != DataInvalida;
+}
 
 // A date the rules can compare with: present and from 1900 on.
-bool Utilizavel(TDateTime data) { return Presente(data) && U::AvaliarData(data) == 0; }
+bool Utilizavel(TDateTime data)
+{
+    return Presente(data) && U::AvaliarData(data) == 0;
+}
 
-TDateTime Dia(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
+TDateTime Dia(int ano, int mes, int dia)
+{
+    return Datas::Codificar(ano, mes, dia);
+}
 
 bool Entre(int valor, std::initializer_list<int> lista)
 {
@@ -36,7 +46,10 @@ bool Entre(int valor, std::initializer_list<int> lista)
     return false;
 }
 
-bool Preenchido(const QString &texto) { return !U::Vazio(texto); }
+bool Preenchido(const QString &texto)
+{
+    return !U::Vazio(texto);
+}
 
 bool Zero(const QString &texto)
 {
@@ -44,11 +57,17 @@ bool Zero(const QString &texto)
     return !t.isEmpty() && U::SomenteNumeros(t) && t.toLongLong() == 0;
 }
 
-int AnoMes(TDateTime data) { return Datas::Ano(data) * 100 + Datas::Mes(data); }
+int AnoMes(TDateTime data)
+{
+    return Datas::Ano(data) * 100 + Datas::Mes(data);
+}
 
 } // namespace
 
-TVinculo::TVinculo() { Inicializar(); }
+TVinculo::TVinculo()
+{
+    Inicializar();
+}
 
 TVinculo::~TVinculo() = default;
 
@@ -74,7 +93,9 @@ void TVinculo::LiberarObjetos()
 void TVinculo::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    const auto inteiro = [this](const char *coluna) { return static_cast<int>(Campo(QLatin1String(coluna)).AsInteger()); };
+    const auto inteiro = [this](const char *coluna) {
+        return static_cast<int>(Campo(QLatin1String(coluna)).AsInteger());
+    };
     const auto texto = [this](const char *coluna) { return Campo(QLatin1String(coluna)).AsString().trimmed(); };
     const auto data = [this](const char *coluna) { return Campo(QLatin1String(coluna)).AsDateTime(); };
     TipoInscricao = inteiro("NU_TIPO_INSO_EMPRA");
@@ -101,7 +122,10 @@ void TVinculo::CarregarCampos()
     Conta.clear();
 }
 
-TChaveVinculo TVinculo::Chave() const { return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao}; }
+TChaveVinculo TVinculo::Chave() const
+{
+    return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao};
+}
 
 // ------------------------------------------------------------------------------ related records
 
@@ -158,7 +182,8 @@ QString TVinculo::Consulta(const QString &resto) const
     return Select + QLatin1Char(' ') + From + QLatin1Char(' ') + resto;
 }
 
-namespace {
+namespace
+{
 const QString kOrdem = QStringLiteral(" ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
                                       "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
 }
@@ -168,7 +193,10 @@ bool TVinculo::ConsultarChave(const TChaveVinculo &chave)
     return Abrir(Consulta(QStringLiteral("WHERE ") + chave.Condicao(QStringLiteral("VINC.")) + kOrdem));
 }
 
-bool TVinculo::LocalizarVinculo() { return ConsultarChave(Chave()); }
+bool TVinculo::LocalizarVinculo()
+{
+    return ConsultarChave(Chave());
+}
 
 bool TVinculo::LocalizarChave(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao)
 {
@@ -199,15 +227,18 @@ bool TVinculo::ListarEmMovimento(bool todos, int tipo, TDateTime admissao, int c
     return Abrir(Consulta(condicao + kOrdem));
 }
 
-bool TVinculo::ListarTodos() { return Abrir(Consulta(kOrdem.trimmed())); }
+bool TVinculo::ListarTodos()
+{
+    return Abrir(Consulta(kOrdem.trimmed()));
+}
 
 QString TVinculo::ConsultarMovimentacao(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao)
 {
     Mensagem.clear();
     try {
-        const TResultadoPtr r = BancoDados()->OpenQuery(
-            QStringLiteral("SELECT CO_MOVIMENTACAO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
-            + TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao());
+        const TResultadoPtr r =
+            BancoDados()->OpenQuery(QStringLiteral("SELECT CO_MOVIMENTACAO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") +
+                                    TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao());
         return r->Campo(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed();
     } catch (const EErro &) {
         Mensagem = kErroBanco;
@@ -219,9 +250,9 @@ double TVinculo::ConsultarDissidio(int tipo, int categoria, TDateTime admissao, 
 {
     Mensagem.clear();
     try {
-        const TResultadoPtr r = BancoDados()->OpenQuery(
-            QStringLiteral("SELECT VR_DISSIDIO FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ")
-            + TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao());
+        const TResultadoPtr r =
+            BancoDados()->OpenQuery(QStringLiteral("SELECT VR_DISSIDIO FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ") +
+                                    TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao());
         return r->Campo(QStringLiteral("VR_DISSIDIO")).AsFloat();
     } catch (const EErro &) {
         Mensagem = kErroBanco;
@@ -234,20 +265,22 @@ double TVinculo::ConsultarDissidio(int tipo, int categoria, TDateTime admissao, 
 bool TVinculo::GravarValidacao(bool todos, bool inconsistente)
 {
     Inconsistente = inconsistente;
-    const QString sql = QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = ")
-                        + U::SqlFlag(inconsistente);
+    const QString sql =
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = ") + U::SqlFlag(inconsistente);
     try {
         TTransacaoPropria transacao(TNegocio::Banco());
         if (todos) {
             TNegocio::Banco().ExecSql(sql);
-            TNegocio::Banco().ExecSql(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET   IC_ESTADO_MOVIMENTO = 0    "
-                                                     "               WHERE  IC_VALIDACAO_VINCULO  = 'S' AND "
-                                                     "IC_ESTADO_MOVIMENTO = 1"));
+            TNegocio::Banco().ExecSql(
+                QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET   IC_ESTADO_MOVIMENTO = 0    "
+                               "               WHERE  IC_VALIDACAO_VINCULO  = 'S' AND "
+                               "IC_ESTADO_MOVIMENTO = 1"));
         } else {
             // Only a bond taking part leaves the collection; closed and processed bonds keep their state.
-            const QString estado = inconsistente ? QStringLiteral(", IC_ESTADO_MOVIMENTO = CASE WHEN IC_ESTADO_MOVIMENTO = 1 "
-                                                                  "THEN 0 ELSE IC_ESTADO_MOVIMENTO END")
-                                                 : QString();
+            const QString estado = inconsistente
+                                       ? QStringLiteral(", IC_ESTADO_MOVIMENTO = CASE WHEN IC_ESTADO_MOVIMENTO = 1 "
+                                                        "THEN 0 ELSE IC_ESTADO_MOVIMENTO END")
+                                       : QString();
             TNegocio::Banco().ExecSql(sql + estado + QStringLiteral(" WHERE ") + Chave().Condicao());
             if (inconsistente && EstadoMovimento == 1)
                 EstadoMovimento = 0;
@@ -365,13 +398,13 @@ void TVinculo::ValidarVinculos(bool registrar, TResponsavel *responsavel, TRetVa
         const QString codigo = Mensagem;
         if (!valido && registrar) {
             TEmpresa &empresa = Empresa();
-            retorno.Gravado = inconsistencia.RegistrarInconsistenciaCadastro(
-                                  codigo, QString::number(responsavel->TipoInscricao), t.Nome,
-                                  Datas::Formatar(DataAdmissao, QStringLiteral("ddMMyyyy")), QString::number(Categoria),
-                                  t.PIS, empresa.RazaoSocial, empresa.InscricaoFormatada(),
-                                  QString::number(empresa.TipoInscricao), responsavel->RazaoSocial,
-                                  responsavel->InscricaoFormatada())
-                              || retorno.Gravado;
+            retorno.Gravado =
+                inconsistencia.RegistrarInconsistenciaCadastro(
+                    codigo, QString::number(responsavel->TipoInscricao), t.Nome,
+                    Datas::Formatar(DataAdmissao, QStringLiteral("ddMMyyyy")), QString::number(Categoria), t.PIS,
+                    empresa.RazaoSocial, empresa.InscricaoFormatada(), QString::number(empresa.TipoInscricao),
+                    responsavel->RazaoSocial, responsavel->InscricaoFormatada()) ||
+                retorno.Gravado;
         }
         GravarValidacao(false, !valido);
         retorno.Mensagem = valido ? QString() : codigo;
@@ -558,12 +591,12 @@ bool TVinculo::ValidarDataMovimentacao()
         return Falha("0393");
     // No complement may be of a competence after the termination.
     const TResultadoPtr r = BancoDados()->OpenQuery(
-        QStringLiteral("SELECT AA_COMPETENCIA, MM_COMPETENCIA FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ")
-        + Chave().Condicao() + QStringLiteral(" ORDER BY AA_COMPETENCIA, MM_COMPETENCIA"));
+        QStringLiteral("SELECT AA_COMPETENCIA, MM_COMPETENCIA FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") +
+        Chave().Condicao() + QStringLiteral(" ORDER BY AA_COMPETENCIA, MM_COMPETENCIA"));
     const int movimento = AnoMes(DataMovimentacao);
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-        const qint64 competencia = r->Campo(QStringLiteral("AA_COMPETENCIA")).AsInteger() * 100
-                                   + r->Campo(QStringLiteral("MM_COMPETENCIA")).AsInteger();
+        const qint64 competencia = r->Campo(QStringLiteral("AA_COMPETENCIA")).AsInteger() * 100 +
+                                   r->Campo(QStringLiteral("MM_COMPETENCIA")).AsInteger();
         if (competencia > 0 && movimento < competencia)
             return Falha("0441");
     }
@@ -581,8 +614,8 @@ bool TVinculo::ValidarDataInicioAviso()
         return Falha("0145");
     if (avaliacao == 2)
         return Falha("0384");
-    if (presente && ((Utilizavel(DataAdmissao) && DataInicioAviso < DataAdmissao)
-                     || (Utilizavel(DataMovimentacao) && DataInicioAviso > DataMovimentacao)))
+    if (presente && ((Utilizavel(DataAdmissao) && DataInicioAviso < DataAdmissao) ||
+                     (Utilizavel(DataMovimentacao) && DataInicioAviso > DataMovimentacao)))
         return Falha("0399");
     return true;
 }

@@ -28,7 +28,8 @@ struct TAdmissaoArquivo {
 // One employment bond: employer, worker, category and admission, ending (or not) with a movement
 // code and date. It reads bonds, checks them, keeps their validation flag and hands out the bond's
 // employer, worker and rescission data. Rows are written by TTrabalhador.
-class TVinculo : public TNegocio {
+class TVinculo : public TNegocio
+{
 public:
     TVinculo();
     ~TVinculo() override;
@@ -88,22 +89,22 @@ public:
     // left in Mensagem.
     bool ValidarVinculo();
 
-    bool ValidarCategoria(bool somenteTabela);    // "14", "15", "0336", "0412", "0406", "0481", "0431", "0433", "0424"
-    bool ValidarTipoInscricaoTomador();           // "0148"
-    bool ValidarInscricaoTomador();               // "0069", "0054"
-    bool ValidarCBO();                            // "0016", "0390", "0017", "0337"
-    bool ValidarMovimentacao();                   // "0027", "0483", "0338"
+    bool ValidarCategoria(bool somenteTabela); // "14", "15", "0336", "0412", "0406", "0481", "0431", "0433", "0424"
+    bool ValidarTipoInscricaoTomador();        // "0148"
+    bool ValidarInscricaoTomador();            // "0069", "0054"
+    bool ValidarCBO();                         // "0016", "0390", "0017", "0337"
+    bool ValidarMovimentacao();                // "0027", "0483", "0338"
     bool ValidarDataAdmissao(bool comTrabalhador, const QList<TAdmissaoArquivo> *registros = nullptr);
-    bool ValidarDataInicioAviso();                // "0331", "0145", "0384", "0399"
-    bool ValidarDataMovimentacao();               // "0051", "0383", "0050", "0426", "0175", "0393", "0441"
-    bool ValidarDataOpcao();                      // "0060", "0382", "0057", "0059", "0061", "0394", "0058", "0180", "0182", "0181", "0056"
-    bool ValidarHorasSemanais();                  // "0111"
-    bool ValidarAvisoPrevio();                    // "0423", "0080"
-    bool ValidarReposicaoVagas();                 // "0114", "0115"
-    bool ValidarCodigoSaque();                    // "0029", "0030", "0480"
-    bool ValidarBanco();                          // "0032", "0031"
-    bool ValidarAgencia();                        // "0023", "0022"
-    bool ValidarConta();                          // "0150", "0032", "0023"
+    bool ValidarDataInicioAviso();  // "0331", "0145", "0384", "0399"
+    bool ValidarDataMovimentacao(); // "0051", "0383", "0050", "0426", "0175", "0393", "0441"
+    bool ValidarDataOpcao(); // "0060", "0382", "0057", "0059", "0061", "0394", "0058", "0180", "0182", "0181", "0056"
+    bool ValidarHorasSemanais();  // "0111"
+    bool ValidarAvisoPrevio();    // "0423", "0080"
+    bool ValidarReposicaoVagas(); // "0114", "0115"
+    bool ValidarCodigoSaque();    // "0029", "0030", "0480"
+    bool ValidarBanco();          // "0032", "0031"
+    bool ValidarAgencia();        // "0023", "0022"
+    bool ValidarConta();          // "0150", "0032", "0023"
 
     // The default query with a WHERE/ORDER BY tail.
     QString Consulta(const QString &resto) const;

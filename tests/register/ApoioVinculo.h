@@ -10,17 +10,22 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
-namespace ApoioVinculo {
+namespace ApoioVinculo
+{
 
-inline constexpr qint64 Cnpj = 11222333000181;  // check digits computed by hand
+inline constexpr qint64 Cnpj = 11222333000181; // check digits computed by hand
 inline constexpr qint64 CnpjOutra = 12345678000195;
 inline constexpr qint64 PisA = 12345678919;
 inline constexpr qint64 PisB = 10000000016;
 inline constexpr qint64 PisC = 24999999998;
 
-inline TDateTime Data(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
+inline TDateTime Data(int ano, int mes, int dia)
+{
+    return Datas::Codificar(ano, mes, dia);
+}
 
-class TTesteVinculo : public TBaseTeste {
+class TTesteVinculo : public TBaseTeste
+{
 protected:
     void SetUp() override
     {
@@ -45,11 +50,12 @@ protected:
 
     void InserirEmpresa(qint64 cnpj, int fpas) const
     {
-        Executar(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, "
-                                "NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, %1, 1, 'SP', 6201501, "
-                                "%2, 'EMPRESA %1', 'E')")
-                     .arg(cnpj)
-                     .arg(fpas));
+        Executar(
+            QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, "
+                           "NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, %1, 1, 'SP', 6201501, "
+                           "%2, 'EMPRESA %1', 'E')")
+                .arg(cnpj)
+                .arg(fpas));
     }
 
     // A worker of category 1 with a bond to the employer that passes every check.
@@ -104,22 +110,23 @@ protected:
     void InserirConta(const TChaveVinculo &chave, qint64 numeroNolva, double saldo, int situacaoPis = 1,
                       int situacaoConta = 0, const QString &nome = QStringLiteral("JOSE DA SILVA")) const
     {
-        Executar(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                                "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_NOLVA, "
-                                "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO) VALUES (%1, %2, %3, "
-                                "%4, %5, %6, %7, %8, %9, ")
-                     .arg(QString::number(chave.TipoInscricao), QString::number(chave.Inscricao),
-                          QString::number(chave.PIS), TUtilitarios::SqlData(chave.DataAdmissao),
-                          QString::number(chave.Categoria), TUtilitarios::SqlTexto(nome), QString::number(numeroNolva),
-                          QString::number(situacaoConta), QString::number(situacaoPis))
-                 + TUtilitarios::SqlValor(saldo) + QLatin1Char(')'));
+        Executar(
+            QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_NOLVA, "
+                           "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO) VALUES (%1, %2, %3, "
+                           "%4, %5, %6, %7, %8, %9, ")
+                .arg(QString::number(chave.TipoInscricao), QString::number(chave.Inscricao), QString::number(chave.PIS),
+                     TUtilitarios::SqlData(chave.DataAdmissao), QString::number(chave.Categoria),
+                     TUtilitarios::SqlTexto(nome), QString::number(numeroNolva), QString::number(situacaoConta),
+                     QString::number(situacaoPis)) +
+            TUtilitarios::SqlValor(saldo) + QLatin1Char(')'));
     }
 
     // A text or number column of the row that matches.
     QString Valor(const QString &coluna, const QString &tabelaCondicao) const
     {
-        const TResultadoPtr r = Banco().OpenQuery(QStringLiteral("SELECT ") + coluna + QStringLiteral(" AS VALOR FROM ")
-                                                  + tabelaCondicao);
+        const TResultadoPtr r =
+            Banco().OpenQuery(QStringLiteral("SELECT ") + coluna + QStringLiteral(" AS VALOR FROM ") + tabelaCondicao);
         return r->Vazio() ? QStringLiteral("<sem linha>") : r->Campo(QStringLiteral("VALOR")).AsString().trimmed();
     }
 };

@@ -6,9 +6,11 @@
 
 using namespace ApoioVinculo;
 
-namespace {
+namespace
+{
 
-class AlteracaoCadastral : public TTesteVinculo {
+class AlteracaoCadastral : public TTesteVinculo
+{
 protected:
     void SetUp() override
     {
@@ -52,7 +54,8 @@ TEST_F(AlteracaoCadastral, SegundaCargaComAMesmaDiferencaAtualizaALinhaPendente)
 
     // The rows read back through the record's own query.
     TAlteracaoCadastral a;
-    a.DefinirDataSet(Banco().OpenQuery(a.Select + a.From + QStringLiteral(" ORDER BY ALTCAD.NU_EMPREGADO_NOLVA_ALT_CDSTL")));
+    a.DefinirDataSet(
+        Banco().OpenQuery(a.Select + a.From + QStringLiteral(" ORDER BY ALTCAD.NU_EMPREGADO_NOLVA_ALT_CDSTL")));
     a.Primeiro();
     EXPECT_EQ(a.Quantidade(), 2);
     EXPECT_EQ(a.NumeroEmpregadoNolva, QStringLiteral("10"));
@@ -70,7 +73,8 @@ TEST_F(AlteracaoCadastral, RespostaNRenomeiaEApagaAsAlteracoesDoVinculo)
     ASSERT_TRUE(Registrar(12, QStringLiteral("NOME DO OUTRO VINCULO"), Data(2015, 8, 3)));
 
     TAlteracaoCadastral a;
-    ASSERT_TRUE(a.ResolverAlteracao(1, 1, QStringLiteral("N"), QStringLiteral("JOANA D'ARC"), Data(2010, 3, 1), PisA, Cnpj));
+    ASSERT_TRUE(
+        a.ResolverAlteracao(1, 1, QStringLiteral("N"), QStringLiteral("JOANA D'ARC"), Data(2010, 3, 1), PisA, Cnpj));
     EXPECT_EQ(Nome(), QStringLiteral("JOANA D'ARC"));
     EXPECT_EQ(Pendentes(QStringLiteral("DT_ADMISSAO_VINCULO = '2010-03-01'")), 0);
     EXPECT_EQ(Pendentes(QStringLiteral("DT_ADMISSAO_VINCULO = '2015-08-03'")), 1);
@@ -85,10 +89,12 @@ TEST_F(AlteracaoCadastral, OutraRespostaConfirmaAContaDoNomeEApagaAsOutras)
 
     TAlteracaoCadastral a;
     // No account of the bond carries that name: nothing is lost.
-    EXPECT_FALSE(a.ResolverAlteracao(1, 1, QStringLiteral("S"), QStringLiteral("NINGUEM"), Data(2010, 3, 1), PisA, Cnpj));
+    EXPECT_FALSE(
+        a.ResolverAlteracao(1, 1, QStringLiteral("S"), QStringLiteral("NINGUEM"), Data(2010, 3, 1), PisA, Cnpj));
     EXPECT_EQ(Pendentes(), 2);
 
-    ASSERT_TRUE(a.ResolverAlteracao(1, 1, QStringLiteral("S"), QStringLiteral("JOSE D'SILVA"), Data(2010, 3, 1), PisA, Cnpj));
+    ASSERT_TRUE(
+        a.ResolverAlteracao(1, 1, QStringLiteral("S"), QStringLiteral("JOSE D'SILVA"), Data(2010, 3, 1), PisA, Cnpj));
     EXPECT_EQ(Pendentes(QStringLiteral("1 = 1")), 1);
     EXPECT_EQ(Pendentes(QStringLiteral("IC_CONFIRMACAO = 'S' AND NU_EMPREGADO_NOLVA_ALT_CDSTL = 10")), 1);
     EXPECT_EQ(Nome(), QStringLiteral("JOSE DA SILVA"));

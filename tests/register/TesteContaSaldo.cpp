@@ -8,9 +8,12 @@
 
 using namespace ApoioVinculo;
 
-namespace {
+namespace
+{
 
-class ContaSaldo : public TTesteVinculo {};
+class ContaSaldo : public TTesteVinculo
+{
+};
 
 struct TCasoConta {
     const char *nome;
@@ -47,27 +50,50 @@ TEST_F(ContaSaldo, ChecagensDoRegistroDeSaldo)
 {
     using C = TContaSaldoTrabalhador;
     const auto todas = [](C &c) {
-        return c.ValidarSituacaoConta() && c.ValidarNumeroEmpregado() && c.ValidarSaldo() && c.ValidarSituacaoPIS()
-               && c.ValidarMaiorCompetencia() && c.ValidarContaEmpresa();
+        return c.ValidarSituacaoConta() && c.ValidarNumeroEmpregado() && c.ValidarSaldo() && c.ValidarSituacaoPIS() &&
+               c.ValidarMaiorCompetencia() && c.ValidarContaEmpresa();
     };
     const TCasoConta casos[] = {
         {"conta com saldo", [](C &) {}, todas, ""},
         {"sem conta, so a chave", SemConta, todas, ""},
-        {"situacao 4", [](C &c) { c.SituacaoContaEmpregado = 4; }, [](C &c) { return c.ValidarSituacaoConta(); }, "0216"},
-        {"sem conta com numero", [](C &c) { SemConta(c); c.NumeroEmpregadoNolva = 5; },
+        {"situacao 4", [](C &c) { c.SituacaoContaEmpregado = 4; }, [](C &c) { return c.ValidarSituacaoConta(); },
+         "0216"},
+        {"sem conta com numero",
+         [](C &c) {
+             SemConta(c);
+             c.NumeroEmpregadoNolva = 5;
+         },
          [](C &c) { return c.ValidarNumeroEmpregado(); }, "0282"},
-        {"saldo em conta sem saldo", [](C &c) { c.SituacaoContaEmpregado = 1; }, [](C &c) { return c.ValidarSaldo(); }, "0379"},
-        {"pis situacao 0 com conta", [](C &c) { c.SituacaoPIS = 0; }, [](C &c) { return c.ValidarSituacaoPIS(); }, "0285"},
-        {"pis situacao 1 sem conta", [](C &c) { SemConta(c); c.SituacaoPIS = 1; },
+        {"saldo em conta sem saldo", [](C &c) { c.SituacaoContaEmpregado = 1; }, [](C &c) { return c.ValidarSaldo(); },
+         "0379"},
+        {"pis situacao 0 com conta", [](C &c) { c.SituacaoPIS = 0; }, [](C &c) { return c.ValidarSituacaoPIS(); },
+         "0285"},
+        {"pis situacao 1 sem conta",
+         [](C &c) {
+             SemConta(c);
+             c.SituacaoPIS = 1;
+         },
          [](C &c) { return c.ValidarSituacaoPIS(); }, "0345"},
         {"mes 13", [](C &c) { c.MesMaiorCompetencia = 13; }, [](C &c) { return c.ValidarMaiorCompetencia(); }, "0034"},
-        {"ano 1966 sobrepoe o mes", [](C &c) { c.MesMaiorCompetencia = 13; c.AnoMaiorCompetencia = 1966; },
+        {"ano 1966 sobrepoe o mes",
+         [](C &c) {
+             c.MesMaiorCompetencia = 13;
+             c.AnoMaiorCompetencia = 1966;
+         },
          [](C &c) { return c.ValidarMaiorCompetencia(); }, "0102"},
-        {"sem conta com mes", [](C &c) { SemConta(c); c.MesMaiorCompetencia = 1; },
+        {"sem conta com mes",
+         [](C &c) {
+             SemConta(c);
+             c.MesMaiorCompetencia = 1;
+         },
          [](C &c) { return c.ValidarMaiorCompetencia(); }, "0286"},
         {"conta da empresa irregular com credito", [](C &c) { c.SituacaoContaEmpresa = 2; },
          [](C &c) { return c.ValidarContaEmpresa(); }, "0346"},
-        {"conta da empresa irregular sem credito", [](C &c) { c.SituacaoContaEmpresa = 2; c.DataCreditoJuros = DataVazia; },
+        {"conta da empresa irregular sem credito",
+         [](C &c) {
+             c.SituacaoContaEmpresa = 2;
+             c.DataCreditoJuros = DataVazia;
+         },
          [](C &c) { return c.ValidarContaEmpresa(); }, ""},
         {"conta da empresa regular sem credito", [](C &c) { c.DataCreditoJuros = DataVazia; },
          [](C &c) { return c.ValidarContaEmpresa(); }, "0369"},

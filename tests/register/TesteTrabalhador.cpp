@@ -8,14 +8,17 @@
 
 using namespace ApoioVinculo;
 
-namespace {
+namespace
+{
 
 struct TCasoDigito {
     const char *valor;
     const char *codigo; // "" when valid
 };
 
-class Trabalhador : public TTesteVinculo {};
+class Trabalhador : public TTesteVinculo
+{
+};
 
 TEST(DigitosTrabalhador, PIS)
 {
@@ -152,10 +155,12 @@ TEST_F(Trabalhador, SegundoVinculoMantemUmaLinhaDoTrabalhadorComOsDadosNovos)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(PisA)), 2);
     EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)),
               QStringLiteral("JOSE DA SILVA SANTOS"));
-    EXPECT_EQ(Valor(QStringLiteral("NU_INSCRICAO_CPF"), QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)),
-              QStringLiteral("52998224725"));
+    EXPECT_EQ(
+        Valor(QStringLiteral("NU_INSCRICAO_CPF"), QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)),
+        QStringLiteral("52998224725"));
     // A new bond never enters the collection and starts valid.
-    const QString bond = QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + Chave(PisA, Data(2015, 8, 3)).Condicao();
+    const QString bond =
+        QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + Chave(PisA, Data(2015, 8, 3)).Condicao();
     EXPECT_EQ(Valor(QStringLiteral("IC_ESTADO_MOVIMENTO"), bond), QStringLiteral("0"));
     EXPECT_EQ(Valor(QStringLiteral("IC_VALIDACAO_VINCULO"), bond), QStringLiteral("N"));
 }
@@ -291,15 +296,16 @@ struct TLinhasVinculo {
     qint64 contas, complementos, rescisoes, alteracoes, vinculos;
 };
 
-class ExclusaoTrabalhador : public Trabalhador {
+class ExclusaoTrabalhador : public Trabalhador
+{
 protected:
     void InserirDependentes(const TChaveVinculo &chave) const
     {
         InserirConta(chave, 9001, 500.0);
-        const QString k = QStringLiteral("%1, %2, %3, %4, %5")
-                              .arg(QString::number(chave.TipoInscricao), QString::number(chave.Inscricao),
-                                   QString::number(chave.PIS), QString::number(chave.Categoria),
-                                   TUtilitarios::SqlData(chave.DataAdmissao));
+        const QString k =
+            QStringLiteral("%1, %2, %3, %4, %5")
+                .arg(QString::number(chave.TipoInscricao), QString::number(chave.Inscricao), QString::number(chave.PIS),
+                     QString::number(chave.Categoria), TUtilitarios::SqlData(chave.DataAdmissao));
         Executar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                                 "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA) "
                                 "VALUES (%1, 1, 2024, 5)")
@@ -337,13 +343,15 @@ TEST_F(ExclusaoTrabalhador, ExcluirUmDeDoisVinculosMantemOTrabalhadorEOOutroVinc
     InserirDependentes(segundo);
 
     TTrabalhador t;
-    ASSERT_TRUE(t.LocalizarVinculoTrabalhador(1, QString::number(Cnpj), primeiro.DataAdmissao, 1, QString::number(PisA)));
+    ASSERT_TRUE(
+        t.LocalizarVinculoTrabalhador(1, QString::number(Cnpj), primeiro.DataAdmissao, 1, QString::number(PisA)));
     ASSERT_TRUE(t.Excluir(false));
     EsperarLinhas(Linhas(primeiro), 0, "excluido");
     EsperarLinhas(Linhas(segundo), 1, "mantido");
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)), 1);
 
-    ASSERT_TRUE(t.LocalizarVinculoTrabalhador(1, QString::number(Cnpj), segundo.DataAdmissao, 1, QString::number(PisA)));
+    ASSERT_TRUE(
+        t.LocalizarVinculoTrabalhador(1, QString::number(Cnpj), segundo.DataAdmissao, 1, QString::number(PisA)));
     ASSERT_TRUE(t.Excluir(false));
     EsperarLinhas(Linhas(segundo), 0, "ultimo");
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)), 0);

@@ -11,9 +11,12 @@
 
 using namespace ApoioVinculo;
 
-namespace {
+namespace
+{
 
-class Vinculo : public TTesteVinculo {};
+class Vinculo : public TTesteVinculo
+{
+};
 
 struct TCasoValidacao {
     const char *nome;
@@ -206,11 +209,13 @@ TEST_F(Vinculo, ComplementoDeCompetenciaPosteriorAMovimentacao)
 
 TEST_F(Vinculo, ValidarVinculosGravaOFlagETiraDoMovimentoSoQuemParticipava)
 {
-    GravarVinculo(PisA, Data(2010, 3, 1), 1);                                 // valid, taking part
-    GravarVinculo(PisB, Data(2010, 3, 1), 1);                                 // inconsistent, taking part
-    GravarVinculo(PisC, Data(2010, 3, 1), 2);                                 // inconsistent, closed
-    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET QT_HORAS_TRBS_SMNA = 0 WHERE NU_PIS <> %1").arg(PisA));
-    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S' WHERE NU_PIS = %1").arg(PisA));
+    GravarVinculo(PisA, Data(2010, 3, 1), 1); // valid, taking part
+    GravarVinculo(PisB, Data(2010, 3, 1), 1); // inconsistent, taking part
+    GravarVinculo(PisC, Data(2010, 3, 1), 2); // inconsistent, closed
+    Executar(
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET QT_HORAS_TRBS_SMNA = 0 WHERE NU_PIS <> %1").arg(PisA));
+    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S' WHERE NU_PIS = %1")
+                 .arg(PisA));
 
     TVinculo v;
     ASSERT_TRUE(v.ListarTodos());
@@ -278,7 +283,8 @@ TEST_F(Vinculo, DiretorSemCarteiraPassaNaValidacaoGuardada)
     t.SerieCTPS.clear();
     t.Vinculo().Categoria = 5;
     ASSERT_TRUE(t.Gravar()) << t.Mensagem.toStdString();
-    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S', IC_ESTADO_MOVIMENTO = 1"));
+    Executar(
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S', IC_ESTADO_MOVIMENTO = 1"));
 
     TVinculo v;
     ASSERT_TRUE(v.ListarTodos());
@@ -298,19 +304,25 @@ TEST_F(Vinculo, DataVaziaNaoEntraNasComparacoes)
         std::function<bool(TVinculo &)> validar;
     };
     const TCaso casos[] = {
-        {"admissao vazia de avulso diante do nascimento", [](TVinculo &v) {
+        {"admissao vazia de avulso diante do nascimento",
+         [](TVinculo &v) {
              v.Categoria = 2;
              v.DataAdmissao = DataVazia;
-         }, [](TVinculo &v) { return v.ValidarDataAdmissao(true); }},
-        {"opcao de avulso sem admissao", [](TVinculo &v) {
+         },
+         [](TVinculo &v) { return v.ValidarDataAdmissao(true); }},
+        {"opcao de avulso sem admissao",
+         [](TVinculo &v) {
              v.Categoria = 2;
              v.DataAdmissao = DataVazia;
              v.DataOpcao = Data(1990, 1, 2);
-         }, [](TVinculo &v) { return v.ValidarDataOpcao(); }},
-        {"inicio do aviso sem movimentacao", [](TVinculo &v) {
+         },
+         [](TVinculo &v) { return v.ValidarDataOpcao(); }},
+        {"inicio do aviso sem movimentacao",
+         [](TVinculo &v) {
              v.DataMovimentacao = DataVazia;
              v.DataInicioAviso = Data(2024, 6, 1);
-         }, [](TVinculo &v) { return v.ValidarDataInicioAviso(); }},
+         },
+         [](TVinculo &v) { return v.ValidarDataInicioAviso(); }},
     };
     for (const TCaso &caso : casos) {
         TTrabalhador t;
@@ -338,7 +350,8 @@ TEST_F(Vinculo, ConsultasPelaChave)
     GravarVinculo(PisA, Data(2010, 3, 1), 1);
     GravarVinculo(PisB);
     GravarVinculo(PisC);
-    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = NULL WHERE NU_PIS = %1").arg(PisC));
+    Executar(
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = NULL WHERE NU_PIS = %1").arg(PisC));
     Executar(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DISSIDIO = 321.5 WHERE NU_PIS = %1").arg(PisB));
 
     TVinculo v;
@@ -387,16 +400,35 @@ TEST_F(Vinculo, ComandosDeLinha)
         QStringList naoContem;
     };
     const TCaso casos[] = {
-        {{QStringLiteral("vinculos")}, 0, {QStringLiteral("10000000016\tJOSE DA SILVA\t01\t01/03/2010\t0"),
-                                           QStringLiteral("12345678919\tANA D'AVILA")}, {}},
-        {{QStringLiteral("vinculos"), QStringLiteral("--empresa"), QStringLiteral("12.345.678/0001-95")}, 0,
-         {QStringLiteral("ANA D'AVILA")}, {QStringLiteral("JOSE DA SILVA")}},
+        {{QStringLiteral("vinculos")},
+         0,
+         {QStringLiteral("10000000016\tJOSE DA SILVA\t01\t01/03/2010\t0"), QStringLiteral("12345678919\tANA D'AVILA")},
+         {}},
+        {{QStringLiteral("vinculos"), QStringLiteral("--empresa"), QStringLiteral("12.345.678/0001-95")},
+         0,
+         {QStringLiteral("ANA D'AVILA")},
+         {QStringLiteral("JOSE DA SILVA")}},
         {{QStringLiteral("vinculos"), QStringLiteral("--empresa"), QStringLiteral("98765432000198")}, 1, {}, {}},
-        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("123.45678.91-9")}, 0, {QStringLiteral("valido")}, {}},
-        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("12345678910")}, 1, {QStringLiteral("invalido 109")}, {}},
-        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("25000000009")}, 1, {QStringLiteral("invalido 0109")}, {}},
-        {{QStringLiteral("validar"), QStringLiteral("cpf"), QStringLiteral("529.982.247-25")}, 0, {QStringLiteral("valido")}, {}},
-        {{QStringLiteral("validar"), QStringLiteral("cpf"), QStringLiteral("52998224726")}, 1, {QStringLiteral("invalido 0038")}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("123.45678.91-9")},
+         0,
+         {QStringLiteral("valido")},
+         {}},
+        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("12345678910")},
+         1,
+         {QStringLiteral("invalido 109")},
+         {}},
+        {{QStringLiteral("validar"), QStringLiteral("pis"), QStringLiteral("25000000009")},
+         1,
+         {QStringLiteral("invalido 0109")},
+         {}},
+        {{QStringLiteral("validar"), QStringLiteral("cpf"), QStringLiteral("529.982.247-25")},
+         0,
+         {QStringLiteral("valido")},
+         {}},
+        {{QStringLiteral("validar"), QStringLiteral("cpf"), QStringLiteral("52998224726")},
+         1,
+         {QStringLiteral("invalido 0038")},
+         {}},
         {{QStringLiteral("validar"), QStringLiteral("linha"), linha}, 0, {QStringLiteral("valido")}, {}},
         {{QStringLiteral("validar"), QStringLiteral("linha"), linhaErrada}, 1, {QStringLiteral("invalido 0242")}, {}},
     };

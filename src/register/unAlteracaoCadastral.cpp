@@ -61,7 +61,8 @@ void TAlteracaoCadastral::LiberarObjetos()
 void TAlteracaoCadastral::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    const auto texto = [this](const char *coluna) { return Campo(QLatin1String(coluna)).AsString(); };
+    // Fixed-width columns come back padded with blanks.
+    const auto texto = [this](const char *coluna) { return Campo(QLatin1String(coluna)).AsString().trimmed(); };
     TipoInscricao = texto("NU_TIPO_INSO_EMPRA");
     Inscricao = texto("NU_INSCRICAO");
     PIS = texto("NU_PIS");

@@ -60,7 +60,7 @@ TEST_F(AlteracaoCadastral, SegundaCargaComAMesmaDiferencaAtualizaALinhaPendente)
     EXPECT_EQ(a.Quantidade(), 2);
     EXPECT_EQ(a.NumeroEmpregadoNolva, QStringLiteral("10"));
     EXPECT_EQ(a.TipoAlteracao, QStringLiteral("406"));
-    EXPECT_EQ(a.Confirmacao.trimmed(), QStringLiteral("N"));
+    EXPECT_EQ(a.Confirmacao, QStringLiteral("N"));
     EXPECT_EQ(a.NumeroEmpresaNolva, QStringLiteral("55"));
     EXPECT_EQ(a.DataAdmissao, Data(2010, 3, 1));
     EXPECT_EQ(a.Trabalhador().Nome, QStringLiteral("JOSE DA SILVA"));

@@ -4,6 +4,7 @@
 
 #include "unExcecoes.h"
 #include "unUtilitarios.h"
+#include "unVinculo.h"
 
 #include <array>
 
@@ -57,6 +58,8 @@ TRescisao::TRescisao()
     TRescisao::Inicializar();
 }
 
+TRescisao::~TRescisao() = default;
+
 void TRescisao::Inicializar()
 {
     TipoInscricao = 0;
@@ -95,6 +98,7 @@ void TRescisao::Inicializar()
 
 void TRescisao::LiberarObjetos()
 {
+    m_vinculoCompleto.reset();
     m_vinculo = TVinculoRescisao();
     m_vinculoCarregado = false;
 }
@@ -158,6 +162,16 @@ bool TRescisao::LocalizarRescisao(int tipo, int categoria, TDateTime admissao, q
 TChaveVinculo TRescisao::Chave() const
 {
     return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao};
+}
+
+TVinculo &TRescisao::Vinculo()
+{
+    if (!m_vinculoCompleto) {
+        m_vinculoCompleto = std::make_unique<TVinculo>();
+        if (Carregar)
+            m_vinculoCompleto->LocalizarChave(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+    }
+    return *m_vinculoCompleto;
 }
 
 TVinculoRescisao &TRescisao::DadosVinculo()

@@ -4,6 +4,9 @@
 #include "unNegocio.h"
 
 #include <QString>
+#include <memory>
+
+class TVinculo;
 
 // What the rescission checks need of the bond the data belong to. Loaded from
 // SFGTBG04_VINCULO_EMPREGATICIO by key on first use, or filled by a caller that already holds it
@@ -29,6 +32,7 @@ class TRescisao : public TNegocio
 {
 public:
     TRescisao();
+    ~TRescisao() override;
 
     // bond key
     int TipoInscricao = 0;
@@ -64,6 +68,9 @@ public:
     // Loads the row of the bond; the fields read empty when there is none. "0144" on failure.
     bool LocalizarRescisao(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
     TChaveVinculo Chave() const;
+    // The bond of these data, created on first use and loaded by this row's key while Carregar is
+    // set; freed when another row is loaded.
+    TVinculo &Vinculo();
     // The bond data the checks use; loaded by this row's key on first use when Carregar is set.
     TVinculoRescisao &DadosVinculo();
     // The rate in force for the category at a competence and its minimum (pay minimum when
@@ -91,6 +98,7 @@ private:
     // "0447"/"0448" when the amount is above 0 and below the minimum pay in force.
     void RegraRemuneracaoMinima(double valor, TDateTime competencia);
 
+    std::unique_ptr<TVinculo> m_vinculoCompleto;
     TVinculoRescisao m_vinculo;
     bool m_vinculoCarregado = false;
 };

@@ -3,6 +3,7 @@
 #include "ApoioCadastro.h"
 
 #include "unRescisao.h"
+#include "unVinculo.h"
 
 using namespace ApoioCadastro;
 
@@ -72,6 +73,8 @@ TEST_F(Rescisao, LocalizarCarregaValoresEOVinculo)
     EXPECT_EQ(r.DadosVinculo().CodigoMovimentacao, QStringLiteral("I1"));
     EXPECT_EQ(r.DadosVinculo().DataMovimentacao, Data(2020, 6, 15));
     EXPECT_EQ(r.DadosVinculo().AvisoPrevio, 2);
+    EXPECT_EQ(r.Vinculo().DataMovimentacao, Data(2020, 6, 15));
+    EXPECT_EQ(r.Vinculo().PIS, 12011111119);
 
     // Another bond: nothing stored, every field empty, no failure.
     ASSERT_TRUE(r.LocalizarRescisao(1, 1, Data(2019, 1, 10), 12022222228, CnpjA));

@@ -2,7 +2,7 @@
 
 // Shared setup of the worker, bond, account and register-change tests: the reference rows they
 // lean on, one employer, and a worker with a bond that passes every check.
-#include "BaseTeste.h"
+#include "ApoioCadastro.h"
 
 #include "unChaveVinculo.h"
 #include "unRescisao.h"
@@ -13,8 +13,8 @@
 namespace ApoioVinculo
 {
 
-inline constexpr qint64 Cnpj = 11222333000181; // check digits computed by hand
-inline constexpr qint64 CnpjOutra = 12345678000195;
+inline constexpr qint64 Cnpj = ApoioCadastro::CnpjA;
+inline constexpr qint64 CnpjOutra = ApoioCadastro::CnpjB;
 inline constexpr qint64 PisA = 12345678919;
 inline constexpr qint64 PisB = 10000000016;
 inline constexpr qint64 PisC = 24999999998;
@@ -24,28 +24,16 @@ inline TDateTime Data(int ano, int mes, int dia)
     return Datas::Codificar(ano, mes, dia);
 }
 
-class TTesteVinculo : public TBaseTeste
+class TTesteVinculo : public ApoioCadastro::TTesteCadastro
 {
 protected:
     void SetUp() override
     {
-        TBaseTeste::SetUp();
-        // The code tables may still lack a row or two while they are being filled in.
+        TTesteCadastro::SetUp();
+        // The occupation table may still lack the row while it is being filled in.
         Garantir(QStringLiteral("SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '212405'"),
                  QStringLiteral("INSERT INTO SFGTBT05_OCUPACAO_NIVEL_4 (CO_CBO) VALUES ('212405')"));
-        Garantir(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 6201501"),
-                 QStringLiteral("INSERT INTO SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 (NU_IBGE) VALUES (6201501)"));
-        Garantir(QStringLiteral("SFGTBT01_FPAS WHERE NU_INSS = 515"),
-                 QStringLiteral("INSERT INTO SFGTBT01_FPAS (NU_INSS) VALUES (515)"));
-        Garantir(QStringLiteral("SFGTBT08_UNIDADE_FEDERACAO WHERE SG_UF = 'SP'"),
-                 QStringLiteral("INSERT INTO SFGTBT08_UNIDADE_FEDERACAO (SG_UF) VALUES ('SP')"));
         InserirEmpresa(Cnpj, 515);
-    }
-
-    void Garantir(const QString &tabelaCondicao, const QString &insert) const
-    {
-        if (Contar(tabelaCondicao) == 0)
-            Executar(insert);
     }
 
     void InserirEmpresa(qint64 cnpj, int fpas) const

@@ -113,25 +113,18 @@ void TIbxUtils::StartTransaction()
     conexao.emTransacao = true;
 }
 
-void TIbxUtils::Commit()
-{
-    TConexao &conexao = ConexaoDaThread();
-    if (!conexao.emTransacao)
-        throw EBancoDados(QStringLiteral("Não há transação ativa para confirmar."));
-    QSqlDatabase banco = Banco(conexao);
-    const bool ok = banco.commit();
-    conexao.emTransacao = false;
-    if (!ok)
-        throw EBancoDados(TextoErro(banco.lastError()));
-}
+void TIbxUtils::Commit() { Terminar(true); }
 
-void TIbxUtils::Rollback()
+void TIbxUtils::Rollback() { Terminar(false); }
+
+void TIbxUtils::Terminar(bool confirmar)
 {
     TConexao &conexao = ConexaoDaThread();
     if (!conexao.emTransacao)
-        throw EBancoDados(QStringLiteral("Não há transação ativa para desfazer."));
+        throw EBancoDados(confirmar ? QStringLiteral("Não há transação ativa para confirmar.")
+                                    : QStringLiteral("Não há transação ativa para desfazer."));
     QSqlDatabase banco = Banco(conexao);
-    const bool ok = banco.rollback();
+    const bool ok = confirmar ? banco.commit() : banco.rollback();
     conexao.emTransacao = false;
     if (!ok)
         throw EBancoDados(TextoErro(banco.lastError()));

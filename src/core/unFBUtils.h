@@ -42,6 +42,8 @@ private:
     };
     TConexao &ConexaoDaThread();
     QSqlDatabase Banco(const TConexao &conexao) const;
+    // Ends the calling thread's transaction by committing it or rolling it back.
+    void Terminar(bool confirmar);
     void Falhar(const QString &texto, const QString &erro);
     void FecharTodas();
 

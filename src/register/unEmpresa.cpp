@@ -2,6 +2,8 @@
 
 #include "unDialogos.h"
 #include "unExcecoes.h"
+#include "unTrabalhador.h"
+#include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
 
 namespace
@@ -278,13 +280,9 @@ bool TEmpresa::Excluir()
     const qint64 inscricao = NumeroInscricao();
     const QString condicao = QStringLiteral(" WHERE ") + CondicaoInscricao(TipoInscricao, inscricao);
     try {
-        static const char *const dependentes[] = {"SFGTBG10_CONTA_EMPREGADO_FGTS", "SFGTBG07_COMPLEMENTO_SALDO",
-                                                  "SFGTBG06_INFORMACAO_RESCISAO", "SFGTBG05_ALTERACAO_CADASTRAL",
-                                                  "SFGTBG04_VINCULO_EMPREGATICIO"};
-        for (const char *tabela : dependentes)
-            Banco().ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + condicao);
-        Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO EMPR WHERE NOT EXISTS (SELECT * FROM "
-                                       "SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_PIS = EMPR.NU_PIS)"));
+        TTransacaoPropria transacao(Banco());
+        TTrabalhador::ExcluirVinculos(Banco(), CondicaoInscricao(TipoInscricao, inscricao));
+        TTrabalhador::ExcluirTrabalhadoresSemVinculo(Banco());
         const TResultadoPtr linha =
             Banco().OpenQuery(QStringLiteral("SELECT IC_ESTADO_EMPRESA FROM SFGTBG02_EMPRESA") + condicao);
         const QString estado =
@@ -299,6 +297,7 @@ bool TEmpresa::Excluir()
                             condicao + QStringLiteral(" AND IC_ESTADO_EMPRESA = 'A'"));
             Dialogos().EstadoResponsavelAlterado(TipoInscricao, inscricao, QStringLiteral("R"));
         }
+        transacao.Confirmar();
         Estado = estado == QStringLiteral("A") ? QStringLiteral("R") : QString();
     } catch (const EBancoDados &) {
         Mensagem = QStringLiteral("0144");

@@ -2,7 +2,7 @@
 
 #include "unDialogos.h"
 #include "unExcecoes.h"
-#include "unTransacao.h"
+#include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
 
 namespace
@@ -155,11 +155,9 @@ bool TResponsavel::AtualizarAbertura(int tipo, qint64 inscricao)
 bool TResponsavel::Gravar()
 {
     Mensagem.clear();
-    std::unique_ptr<TTransacao> transacao;
     try {
         // Several rows change together; a failure half-way must leave the previous party intact.
-        if (!Banco().InTransaction())
-            transacao = std::make_unique<TTransacao>(Banco());
+        TTransacaoPropria transacao(Banco());
         const int tipo = TipoInscricao;
         const qint64 inscricao = NumeroInscricao();
         const TAnterior anterior = ResponsavelAtual(Banco());
@@ -191,8 +189,7 @@ bool TResponsavel::Gravar()
         }
         if (!ok)
             return false;
-        if (transacao)
-            transacao->Confirmar();
+        transacao.Confirmar();
     } catch (const EErro &) {
         return false;
     }

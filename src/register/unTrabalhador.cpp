@@ -506,6 +506,20 @@ bool TTrabalhador::Alterar(bool soTrabalhador)
     }
 }
 
+void TTrabalhador::ExcluirVinculos(TDBUtils &banco, const QString &condicao)
+{
+    for (const char *tabela :
+         {"SFGTBG10_CONTA_EMPREGADO_FGTS", "SFGTBG07_COMPLEMENTO_SALDO", "SFGTBG06_INFORMACAO_RESCISAO",
+          "SFGTBG05_ALTERACAO_CADASTRAL", "SFGTBG04_VINCULO_EMPREGATICIO"})
+        banco.ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ") + condicao);
+}
+
+void TTrabalhador::ExcluirTrabalhadoresSemVinculo(TDBUtils &banco)
+{
+    banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO EMPR  WHERE  NOT EXISTS (SELECT * FROM "
+                                 "SFGTBG04_VINCULO_EMPREGATICIO VINC        WHERE VINC.NU_PIS = EMPR.NU_PIS) "));
+}
+
 bool TTrabalhador::Excluir(bool empresaInteira)
 {
     Mensagem.clear();
@@ -516,15 +530,9 @@ bool TTrabalhador::Excluir(bool empresaInteira)
                                  : chave.Condicao();
     try {
         TTransacaoPropria transacao(Banco());
-        for (const char *tabela :
-             {"SFGTBG10_CONTA_EMPREGADO_FGTS", "SFGTBG07_COMPLEMENTO_SALDO", "SFGTBG06_INFORMACAO_RESCISAO",
-              "SFGTBG05_ALTERACAO_CADASTRAL", "SFGTBG04_VINCULO_EMPREGATICIO"})
-            Banco().ExecSql(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ") +
-                            condicao);
+        ExcluirVinculos(Banco(), condicao);
         if (empresaInteira) {
-            Banco().ExecSql(
-                QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO EMPR  WHERE  NOT EXISTS (SELECT * FROM "
-                               "SFGTBG04_VINCULO_EMPREGATICIO VINC        WHERE VINC.NU_PIS = EMPR.NU_PIS) "));
+            ExcluirTrabalhadoresSemVinculo(Banco());
         } else {
             const QString pis = U::SqlInteiroLongo(chave.PIS);
             const TResultadoPtr r = Banco().OpenQuery(

@@ -68,6 +68,9 @@ public:
     // Deletes the bond (or, with empresaInteira, every bond of its employer) with its accounts,
     // complements, rescission data and register changes, then the workers left without bonds.
     bool Excluir(bool empresaInteira);
+    // Deletes the bonds that satisfy the condition and every row that hangs on them.
+    static void ExcluirVinculos(TDBUtils &banco, const QString &condicao);
+    static void ExcluirTrabalhadoresSemVinculo(TDBUtils &banco);
 
     // Sets the bond's rescission balance from its accounts of PIS situation 1 (origin 'C' when the
     // accounts hold a balance, else 'N'). Nothing happens unless the key is complete.

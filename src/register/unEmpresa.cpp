@@ -243,13 +243,16 @@ bool TEmpresa::Gravar()
         Mensagem = QStringLiteral("0207");
         return false;
     }
-    // The responsible party's own inscription: the row keeps it and becomes an employer too. When
-    // the employer data could not be written the row must stay what it was.
+    // The responsible party's own inscription: the row keeps it and becomes an employer too. The
+    // employer data and the new state go together: a row left "R" with employer columns would be
+    // neither party.
+    TTransacaoPropria transacao(Banco());
     if (!Alterar())
         return false;
     Banco().ExecSql(
         QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R' AND ") +
         CondicaoInscricao(TipoInscricao, inscricao));
+    transacao.Confirmar();
     Estado = QStringLiteral("A");
     return true;
 }

@@ -182,13 +182,14 @@ bool TEstabelecimento::EmailValido(const QString &email)
     int arrobas = 0;
     int pontos = 0;
     for (const QChar c : email) {
-        const QChar m = c.toUpper();
+        // Only ASCII letters: a few other letters (the dotless i, the long s) upper-case into A to Z.
+        const bool letra = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
         if (c == QLatin1Char('@'))
             ++arrobas;
         else if (c == QLatin1Char('.'))
             ++pontos;
         else if (c != QLatin1Char('-') && c != QLatin1Char('_') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
-                 !(m >= QLatin1Char('A') && m <= QLatin1Char('Z')))
+                 !letra)
             return false;
     }
     return arrobas == 1 && pontos >= 1;

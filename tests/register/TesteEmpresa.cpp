@@ -98,6 +98,8 @@ TEST(EmpresaRegras, Email)
                     {"a@bcom", false},
                     {"a b@c.com", false},
                     {"joão@x.com", false},
+                    {"ıris@x.com", false}, // dotless i: upper-cases into "I"
+                    {"a@caſa.com", false}, // long s: upper-cases into "S"
                     {"a@b.com;x", false}},
                    &TEstabelecimento::Email, &TEstabelecimento::ValidarEmail, "0065");
 }
@@ -363,6 +365,27 @@ TEST_F(Empresa, ResponsavelCujaAlteracaoFalhaContinuaSoResponsavel)
     EXPECT_FALSE(empresa.Gravar());
     EXPECT_EQ(empresa.Mensagem, QStringLiteral("0144"));
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R' AND NU_INSS IS NULL")), 1);
+}
+
+// The employer data are written, but the row cannot take its new state: it must not stay "R" with
+// employer columns filled.
+TEST_F(Empresa, ResponsavelQueNaoViraAmbosNaoFicaComDadosDeEmpresa)
+{
+    TResponsavel responsavel;
+    Preencher(responsavel, 1, CnpjA, QStringLiteral("CONTABIL LTDA"));
+    responsavel.Contato = QStringLiteral("MARIA");
+    ASSERT_TRUE(responsavel.Gravar());
+    Executar(QStringLiteral("CREATE EXCEPTION E_ESTADO_RECUSADO 'estado recusado'"));
+    Executar(QStringLiteral("CREATE TRIGGER T_ESTADO_RECUSADO FOR SFGTBG02_EMPRESA BEFORE UPDATE AS BEGIN "
+                            "IF (NEW.IC_ESTADO_EMPRESA = 'A') THEN EXCEPTION E_ESTADO_RECUSADO; END"));
+
+    TEmpresa empresa;
+    Preencher(empresa, 1, CnpjA, QStringLiteral("CONTABIL LTDA"));
+    EXPECT_THROW(empresa.Gravar(), EBancoDados);
+    EXPECT_FALSE(Banco().InTransaction());
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R' AND NU_INSS IS NULL "
+                                    "AND NU_IBGE IS NULL AND NU_SIMPLES IS NULL")),
+              1);
 }
 
 TEST_F(Empresa, ExcluirLevaVinculosEDependentesESoOsTrabalhadoresQueFicamSemVinculo)

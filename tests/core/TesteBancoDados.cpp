@@ -106,6 +106,32 @@ TEST_F(BancoDados, TiposVoltamComoOsRegistrosEsperam)
     EXPECT_THROW(r->Campo(QStringLiteral("NAO_EXISTE")), ENegocio);
 }
 
+// The widest values the files and windows hand over fit their columns.
+TEST_F(BancoDados, ColunasGuardamOsMaioresValoresDosArquivos)
+{
+    const QString caminho = QStringLiteral("/home/escritorio/") + QString(300, QLatin1Char('p')) + QStringLiteral("/GuiaTORV.KD");
+    const struct {
+        QString insert;
+        QString select;
+        QString esperado;
+    } casos[] = {
+        {QStringLiteral("INSERT INTO SFGTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_IDENTIFICADOR_GUIA, NU_ESTABELECIMENTO) "
+                        "VALUES ('1', 99999999999999999, 99999999999999)"),
+         QStringLiteral("SELECT NU_ESTABELECIMENTO FROM SFGTBG20_EMPRESA_HMLGO"), QStringLiteral("99999999999999")},
+        {QStringLiteral("INSERT INTO SFGTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_ESTABELECIMENTO, NU_PIS) "
+                        "VALUES ('1', 11222333000181, 99999999999)"),
+         QStringLiteral("SELECT NU_ESTABELECIMENTO FROM SFGTBG21_EMPREGADO_HMLGO"), QStringLiteral("11222333000181")},
+        {QStringLiteral("INSERT INTO SFGTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NM_ARQUIVO) VALUES ('1', '%1')").arg(caminho),
+         QStringLiteral("SELECT NM_ARQUIVO FROM SFGTBG13_ARQUIVO"), caminho},
+    };
+    for (const auto &c : casos) {
+        EXPECT_NO_THROW(Executar(c.insert)) << c.insert.left(60).toStdString();
+        const TResultadoPtr r = Banco().OpenQuery(c.select);
+        ASSERT_FALSE(r->Vazio()) << c.select.toStdString();
+        EXPECT_EQ(r->Campo(0).AsString(), c.esperado) << c.select.toStdString();
+    }
+}
+
 TEST_F(BancoDados, ComLogLigadoCadaComandoDeixaUmaEntradaNoFormato)
 {
     Banco().LogSql = true;

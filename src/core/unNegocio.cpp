@@ -90,8 +90,9 @@ bool TNegocio::Abrir(const QString &sql)
 void CarregarDataEdital()
 {
     DataEdital = DataVazia;
-    const TResultadoPtr r = BancoDados()->OpenQuery(
-        QStringLiteral("SELECT DISTINCT DT_EDITAL_PRORATA AS DATA_EDITAL FROM SFGTBT18_INDICE_PRORATA"));
+    // Without an order the first distinct row is whichever the engine hands out first.
+    const TResultadoPtr r = BancoDados()->OpenQuery(QStringLiteral(
+        "SELECT DISTINCT DT_EDITAL_PRORATA AS DATA_EDITAL FROM SFGTBT18_INDICE_PRORATA ORDER BY 1 DESC"));
     if (!r->Vazio())
         DataEdital = r->Campo(QStringLiteral("DATA_EDITAL")).AsDateTime();
 }

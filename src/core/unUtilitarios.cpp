@@ -338,7 +338,11 @@ std::pair<QDate, QDate> JanelaProRata(TDateTime referencia)
 
 bool TUtilitarios::DentroPeriodoProRata(TDateTime data)
 {
-    const TResultadoPtr r = BancoDados()->OpenQuery(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM SFGTBT18_INDICE_PRORATA "));
+    // The window starts at the earliest payment date of the latest edict; rows in storage order
+    // could start it a month late.
+    const TResultadoPtr r = BancoDados()->OpenQuery(QStringLiteral(
+        "SELECT DT_RECOLHIMENTO_PRORATA FROM SFGTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = "
+        "(SELECT MAX(DT_EDITAL_PRORATA) FROM SFGTBT18_INDICE_PRORATA) ORDER BY DT_RECOLHIMENTO_PRORATA"));
     const TDateTime referencia = r->Vazio() ? DataVazia : r->Campo(0).AsDateTime();
     const auto [inicio, fim] = JanelaProRata(referencia);
     const QDate d = Datas::ParaQDate(data);
@@ -719,7 +723,8 @@ QString TUtilitarios::GerarCodigoBarras(TDateTime vencimento, double valor)
     const QString n = GerarNumeroUnico();
     const qint64 centavos = std::llround(valor * 100.0);
     const QString v = QStringLiteral("%1").arg(centavos, 11, 10, QLatin1Char('0'));
-    const QString d = Datas::Formatar(vencimento, QStringLiteral("yyyyMMdd"));
+    // An empty due date is written as zeros, so the code keeps its 44 digits.
+    const QString d = FormatarDataOuZeros(QStringLiteral("yyyyMMdd"), false, vencimento);
     const QString c = DigitoModulo11(QStringLiteral("858") + v + QStringLiteral("0239") + d + n);
     return QStringLiteral("858") + c + v + QStringLiteral("0239") + d + n;
 }

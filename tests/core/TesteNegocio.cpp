@@ -138,6 +138,29 @@ TEST_F(Negocio, DatasCompartilhadasEPeriodoProRata)
     EXPECT_EQ(dialogos.arvoresRecarregadas, QList<int>{3});
 }
 
+TEST_F(Negocio, PeriodoProRataVemDoEditalMaisRecenteEmQualquerOrdemDeLinhas)
+{
+    // Rows stored out of order, and an older edict left behind: the window is still 10/04 to 09/05.
+    Executar(QStringLiteral("DELETE FROM SFGTBT18_INDICE_PRORATA"));
+    const char *linhas[][2] = {
+        {"2010-04-01", "2010-05-05"}, {"2010-04-01", "2010-04-10"}, {"2010-03-01", "2010-03-10"}, {"2010-04-01", "2010-04-30"}};
+    for (const auto &l : linhas)
+        Executar(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES ('%1', '%2')")
+                     .arg(QLatin1String(l[0]), QLatin1String(l[1])));
+    CarregarDataEdital();
+    EXPECT_EQ(DataEdital, Datas::Codificar(2010, 4, 1));
+    EXPECT_EQ(TUtilitarios::TextoPeriodoProRata(true), QStringLiteral("10/04/2010 à 09/05/2010"));
+    const struct {
+        QDate data;
+        bool dentro;
+    } casos[] = {
+        {QDate(2010, 4, 9), false}, {QDate(2010, 4, 10), true}, {QDate(2010, 5, 9), true},
+        {QDate(2010, 5, 10), false}, {QDate(2010, 3, 15), false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TUtilitarios::DentroPeriodoProRata(Datas::DeQDate(c.data)), c.dentro) << c.data.toString(Qt::ISODate).toStdString();
+}
+
 TEST_F(Negocio, ApagarInconsistenciasSoDoTipoDeArquivo)
 {
     for (int tipo : {1, 1, 2})

@@ -70,6 +70,9 @@ TEST(Utilitarios, CodigoDeBarrasArredondaOValorETemQuarentaEQuatroDigitos)
     const QString outro = U::GerarCodigoBarras(vencimento, 1234.56);
     EXPECT_NE(codigo.mid(27), outro.mid(27)) << "two numbers never share a second";
     EXPECT_EQ(U::GerarCodigoBarras(vencimento, 100000000.0).mid(4, 11), QStringLiteral("10000000000")) << "no 32-bit overflow";
+    const QString semData = U::GerarCodigoBarras(DataVazia, 10.0);
+    ASSERT_EQ(semData.size(), 44) << semData.toStdString();
+    EXPECT_EQ(semData.mid(19, 8), QStringLiteral("00000000")) << "an empty due date is written as zeros";
 }
 
 TEST(Utilitarios, NumeroUnicoTemDigitoVerificador)

@@ -11,12 +11,24 @@ TDialogos &Dialogos() { return *g_dialogos; }
 
 void InstalarDialogos(TDialogos *dialogos) { g_dialogos = dialogos ? dialogos : &g_console; }
 
+int BitBotaoPadrao(int botaoPadrao) { return botaoPadrao >= 0 && botaoPadrao < 11 ? 1 << botaoPadrao : 0; }
+
+int RespostaDoBotao(int bit)
+{
+    switch (bit) {
+    case Botao::Sim: return Resposta::Sim;
+    case Botao::Nao: return Resposta::Nao;
+    case Botao::Ok: return Resposta::Ok;
+    case Botao::Cancelar: return Resposta::Cancelar;
+    default: return 0;
+    }
+}
+
 int RespostaPadrao(int botaoPadrao, int botoes)
 {
-    if ((botoes & Botao::Sim) && botaoPadrao == 0)
-        return Resposta::Sim;
-    if ((botoes & Botao::Nao) && botaoPadrao == 1)
-        return Resposta::Nao;
+    const int padrao = BitBotaoPadrao(botaoPadrao);
+    if ((botoes & padrao) && RespostaDoBotao(padrao))
+        return RespostaDoBotao(padrao);
     if (botoes & Botao::Ok)
         return Resposta::Ok;
     if (botoes & Botao::Sim)

@@ -64,5 +64,10 @@ TDialogos &Dialogos();
 // Installs an implementation (not owned); nullptr restores the console one.
 void InstalarDialogos(TDialogos *dialogos);
 
+// The bit of the default button's kind: its position in the list Yes, No, OK, Cancel, ...
+// (Yes = 0, No = 1, OK = 2, Cancel = 3); 0 for a position outside the list.
+int BitBotaoPadrao(int botaoPadrao);
+// The answer of one button bit (Yes 6, No 7, OK 1, Cancel 2); 0 for the others.
+int RespostaDoBotao(int bit);
 // The answer a dialog gives when its default button is pressed.
 int RespostaPadrao(int botaoPadrao, int botoes);

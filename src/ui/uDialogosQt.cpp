@@ -25,14 +25,13 @@ struct TBotao {
     int bit;
     QMessageBox::StandardButton padrao;
     const char *texto;
-    int resposta;
 };
 
 const TBotao kBotoes[] = {
-    {Botao::Sim, QMessageBox::Yes, "&Sim", Resposta::Sim},
-    {Botao::Nao, QMessageBox::No, "&Não", Resposta::Nao},
-    {Botao::Ok, QMessageBox::Ok, "OK", Resposta::Ok},
-    {Botao::Cancelar, QMessageBox::Cancel, "Cancelar", Resposta::Cancelar},
+    {Botao::Sim, QMessageBox::Yes, "&Sim"},
+    {Botao::Nao, QMessageBox::No, "&Não"},
+    {Botao::Ok, QMessageBox::Ok, "OK"},
+    {Botao::Cancelar, QMessageBox::Cancel, "Cancelar"},
 };
 
 } // namespace
@@ -47,9 +46,8 @@ int TDialogosQt::Mostrar(const QString &texto, TTipoDialogo tipo, int botaoPadra
             continue;
         QPushButton *botao = caixa.addButton(b.padrao);
         botao->setText(QString::fromUtf8(b.texto));
-        respostas.insert(botao, b.resposta);
-        const bool ehPadrao = (b.bit == Botao::Sim && botaoPadrao == 0) || (b.bit == Botao::Nao && botaoPadrao == 1);
-        if (ehPadrao) {
+        respostas.insert(botao, RespostaDoBotao(b.bit));
+        if (b.bit == BitBotaoPadrao(botaoPadrao)) {
             caixa.setDefaultButton(botao);
             botao->setFocus();
         }

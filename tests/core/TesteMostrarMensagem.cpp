@@ -60,6 +60,25 @@ TEST_F(MensagensEListas, BotoesERespostaDaConfirmacao)
     EXPECT_EQ(U::MostrarMensagem(QStringLiteral("000062"), TTipoDialogo::Confirmacao, 0, QString(), 0, Botao::SimNao), Resposta::Sim);
 }
 
+TEST(Dialogos, BotaoPadraoPelaPosicaoNaLista)
+{
+    const struct {
+        int botaoPadrao;
+        int botoes;
+        int resposta;
+    } casos[] = {
+        {0, Botao::SimNao, Resposta::Sim},
+        {1, Botao::SimNao, Resposta::Nao},
+        {3, Botao::SimNaoCancelar, Resposta::Cancelar}, // Cancel as the safe default
+        {2, Botao::Ok, Resposta::Ok},
+        {0, Botao::Ok, Resposta::Ok},                   // the default asked is not among the buttons
+        {3, Botao::SimNao, Resposta::Sim},
+        {-1, Botao::SimNaoCancelar, Resposta::Sim},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(RespostaPadrao(c.botaoPadrao, c.botoes), c.resposta) << c.botaoPadrao << " " << c.botoes;
+}
+
 TEST_F(MensagensEListas, ResultadoDeOperacao)
 {
     for (int codigo : {78, 1, 68}) {

@@ -20,6 +20,13 @@ QString Onze(qint64 n)
     return QStringLiteral("%1").arg(n, 11, 10, QLatin1Char('0'));
 }
 
+// The checks accept the movement code in either case, but the bond queries join it with the
+// movement table as stored: a lower-case code would hide the bond from every list.
+QString CodigoMovimentacaoGravado(const TVinculo &v)
+{
+    return v.CodigoMovimentacao.trimmed().toUpper();
+}
+
 } // namespace
 
 TTrabalhador::TTrabalhador()
@@ -384,7 +391,7 @@ void TTrabalhador::GravarVinculo()
                     QString::number(ChaveVinculo().PIS),
                     QString::number(v.Categoria),
                     U::SqlData(v.DataAdmissao),
-                    U::SqlTexto(v.CodigoMovimentacao.trimmed()),
+                    U::SqlTexto(CodigoMovimentacaoGravado(v)),
                     U::SqlTexto(v.CBO.trimmed()),
                     U::SqlTexto(v.CodigoSaque.trimmed()),
                     U::SqlData(v.DataOpcao),
@@ -456,7 +463,7 @@ void TTrabalhador::AlterarVinculo()
         QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = %1, CO_CBO = %2, CO_SAQUE = %3, "
                        "DT_OPCAO = %4, NU_TIPO_INSO_TMDR = %5, NU_INSCRICAO_TMDR = %6, IC_AVISO_PREVIO = %7, "
                        "DT_INICIO_AVISO_PRVO = %8, IC_REPOSICAO_VAGAS = %9, ")
-            .arg(U::SqlTexto(v.CodigoMovimentacao.trimmed()), U::SqlTexto(v.CBO.trimmed()),
+            .arg(U::SqlTexto(CodigoMovimentacaoGravado(v)), U::SqlTexto(v.CBO.trimmed()),
                  U::SqlTexto(v.CodigoSaque.trimmed()), U::SqlData(v.DataOpcao), QString::number(v.TipoInscricaoTomador),
                  QString::number(v.InscricaoTomador), U::SqlInteiro(v.AvisoPrevio), U::SqlData(v.DataInicioAviso),
                  U::SqlTexto(v.ReposicaoVagas.trimmed().toUpper())) +

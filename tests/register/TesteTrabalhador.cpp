@@ -205,6 +205,24 @@ TEST_F(Trabalhador, NomeComApostrofoGravadoELocalizadoIntacto)
     EXPECT_EQ(busca.Quantidade(), 0);
 }
 
+TEST_F(Trabalhador, CodigoDeMovimentacaoMinusculoGuardadoComoNaTabela)
+{
+    TTrabalhador t;
+    Preencher(t);
+    t.Vinculo().CodigoMovimentacao = QStringLiteral("i1");
+    ASSERT_TRUE(t.Vinculo().ValidarVinculo()) << t.Vinculo().Mensagem.toStdString();
+    ASSERT_TRUE(t.Gravar()) << t.Mensagem.toStdString();
+    // The bond queries join the stored code with the movement table.
+    TVinculo v;
+    ASSERT_TRUE(v.ListarTodos());
+    EXPECT_EQ(v.CodigoMovimentacao, QStringLiteral("I1"));
+
+    t.Vinculo().CodigoMovimentacao = QStringLiteral(" l ");
+    ASSERT_TRUE(t.Alterar(false));
+    ASSERT_TRUE(v.ListarTodos());
+    EXPECT_EQ(v.CodigoMovimentacao, QStringLiteral("L"));
+}
+
 TEST_F(Trabalhador, CarregaPisComOnzeDigitosCpfZeroVazioEVinculo)
 {
     GravarVinculo(PisB);

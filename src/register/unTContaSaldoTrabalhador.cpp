@@ -4,6 +4,7 @@
 #include "unRelacionado.h"
 #include "unRescisao.h"
 #include "unTrabalhador.h"
+#include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
@@ -236,6 +237,8 @@ bool TContaSaldoTrabalhador::Gravar(bool atualizarRescisao)
 {
     Mensagem.clear();
     try {
+        // The account and the bond's rescission balance taken from it stand or fall together.
+        TTransacaoPropria transacao(Banco());
         Banco().ExecSql(
             QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                            "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_NOLVA, "
@@ -251,16 +254,20 @@ bool TContaSaldoTrabalhador::Gravar(bool atualizarRescisao)
                         QString::number(NumeroEmpresaNolva), U::SqlData(DataCreditoJuros)}
                 .join(QStringLiteral(", ")) +
             QLatin1Char(')'));
+        if (atualizarRescisao) {
+            TTrabalhador &trabalhador = Trabalhador();
+            const bool ok =
+                trabalhador.AtualizarSaldoRescisorio(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+            Mensagem = trabalhador.Mensagem;
+            if (!ok)
+                return false;
+        }
+        transacao.Confirmar();
+        return true;
     } catch (const EErro &) {
         Mensagem = kErroBanco;
         return false;
     }
-    if (!atualizarRescisao)
-        return true;
-    TTrabalhador &trabalhador = Trabalhador();
-    const bool ok = trabalhador.AtualizarSaldoRescisorio(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
-    Mensagem = trabalhador.Mensagem;
-    return ok;
 }
 
 bool TContaSaldoTrabalhador::Excluir(bool somenteEmpresa, bool somenteNumeroNolva, bool ignorarFechados)

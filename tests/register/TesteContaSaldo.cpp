@@ -172,6 +172,25 @@ TEST_F(ContaSaldo, GravarComAtualizacaoDefineOSaldoRescisorio)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NO_EMPREGADO = 'NOME DO BANCO'")), 1);
 }
 
+TEST_F(ContaSaldo, GravarSemOSaldoRescisorioNaoDeixaAConta)
+{
+    GravarVinculo();
+    // The bond's rescission row refuses every change.
+    Executar(QStringLiteral("CREATE EXCEPTION E_RESCISAO_RECUSADA 'recusada'"));
+    Executar(QStringLiteral("CREATE TRIGGER T_RESCISAO_RECUSADA FOR SFGTBG06_INFORMACAO_RESCISAO BEFORE UPDATE AS "
+                            "BEGIN EXCEPTION E_RESCISAO_RECUSADA; END"));
+    TContaSaldoTrabalhador c;
+    c.DefinirChave(Chave());
+    PreencherConta(c);
+    EXPECT_FALSE(c.Gravar(true));
+    EXPECT_EQ(c.Mensagem, QStringLiteral("0144"));
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS")), 0);
+    EXPECT_FALSE(Banco().InTransaction());
+
+    EXPECT_TRUE(c.Gravar(false)); // the account alone does not touch the rescission row
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS")), 1);
+}
+
 TEST_F(ContaSaldo, ExcluirNaoLevaContasDeVinculoFechadoNemDeOutroNumero)
 {
     GravarVinculo(PisA, Data(2010, 3, 1), 0);

@@ -175,21 +175,25 @@ bool TResponsavel::Gravar()
             return ExcluirInscricao(anterior.tipo, anterior.inscricao);
         };
         bool ok;
+        // The state the row ends in: the same party keeps the state it has in the table, whatever
+        // this object was filled with.
+        QString estado = anterior.estado;
         if (!existe) {
             ok = IncluirResponsavel() && AtualizarAbertura(tipo, inscricao) && rebaixarAnterior();
-            Estado = QStringLiteral("R");
+            estado = QStringLiteral("R");
         } else {
             ok = true;
             if (!mesmo) {
                 ok = AtualizarAbertura(tipo, inscricao) && rebaixarAnterior() &&
                      MudarEstado(tipo, inscricao, QStringLiteral("A"), QStringLiteral("E"));
-                Estado = QStringLiteral("A");
+                estado = QStringLiteral("A");
             }
             ok = ok && AlterarResponsavel();
         }
         if (!ok)
             return false;
         transacao.Confirmar();
+        Estado = estado;
     } catch (const EErro &) {
         return false;
     }

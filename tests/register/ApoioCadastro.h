@@ -57,9 +57,22 @@ inline constexpr qint64 CnpjB = 12345678000195;
 inline constexpr qint64 CnpjC = 98765432000198;
 inline constexpr qint64 CeiA = 101234567899;
 
+// Dialogs that also record what the register tree is told about the responsible party's state.
+struct TArvoreGravada : TDialogosGravados {
+    void EstadoResponsavelAlterado(int tipo, qint64 inscricao, const QString &estado) override
+    {
+        avisos << QStringLiteral("%1 %2 %3").arg(tipo).arg(inscricao).arg(estado);
+    }
+    QStringList avisos; // "tipo inscricao estado"
+};
+
 class TTesteCadastro : public TBaseTeste
 {
 protected:
+    // From here on the dialogs are arvore's (it outlives the test's teardown).
+    void OuvirArvore() { InstalarDialogos(&arvore); }
+    TArvoreGravada arvore;
+
     void SetUp() override
     {
         TBaseTeste::SetUp();

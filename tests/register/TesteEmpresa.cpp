@@ -322,18 +322,7 @@ TEST_F(Empresa, ResponsavelViraAmbosEVoltaAoExcluir)
 // The register tree learns that the row is the responsible party alone again.
 TEST_F(Empresa, ExcluirEmpresaQueEResponsavelAvisaAArvore)
 {
-    struct TArvore : TDialogosGravados {
-        void EstadoResponsavelAlterado(int tipo, qint64 inscricao, const QString &estado) override
-        {
-            avisos << QStringLiteral("%1 %2 %3").arg(tipo).arg(inscricao).arg(estado);
-        }
-        QStringList avisos;
-    } arvore;
-    InstalarDialogos(&arvore);
-    struct TRestaurar {
-        TDialogos *anterior;
-        ~TRestaurar() { InstalarDialogos(anterior); }
-    } restaurar{&dialogos};
+    OuvirArvore();
     TResponsavel responsavel;
     Preencher(responsavel, 1, CnpjA, QStringLiteral("CONTABIL LTDA"));
     ASSERT_TRUE(responsavel.Gravar());

@@ -70,6 +70,7 @@ TEST_F(Responsavel, SubstituicaoMudaOsEstadosEAAbertura)
         {"A por inscricao nova", true, false, "E", "R"},
         {"A por empresa", true, true, "E", "A"},
     };
+    OuvirArvore();
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         Executar(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA"));
@@ -83,6 +84,7 @@ TEST_F(Responsavel, SubstituicaoMudaOsEstadosEAAbertura)
             GravarEmpresa(1, CnpjB, QStringLiteral("NOVO LTDA"));
 
         ASSERT_TRUE(Gravar(1, CnpjB, QStringLiteral("NOVO NOME LTDA"), QStringLiteral("ANA")));
+        EXPECT_EQ(arvore.avisos.last(), QStringLiteral("1 %1 %2").arg(CnpjB).arg(QLatin1String(caso.novoFica)));
         EXPECT_EQ(Estado(CnpjA), QLatin1String(caso.anteriorFica));
         EXPECT_EQ(Estado(CnpjB), QLatin1String(caso.novoFica));
         EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')")), 1);
@@ -101,10 +103,18 @@ TEST_F(Responsavel, SubstituicaoMudaOsEstadosEAAbertura)
 
 TEST_F(Responsavel, MesmaInscricaoSoReescreveOsDados)
 {
+    OuvirArvore();
     GravarEmpresa(1, CnpjA, QStringLiteral("ALFA LTDA"));
     ASSERT_TRUE(Gravar(1, CnpjA, QStringLiteral("ALFA LTDA")));
     ASSERT_EQ(Estado(CnpjA), QStringLiteral("A"));
-    ASSERT_TRUE(Gravar(1, CnpjA, QStringLiteral("ALFA CONTABIL"), QStringLiteral("PEDRO")));
+    // Filled from the screen, not loaded: the record and the tree still learn the row's state.
+    TResponsavel responsavel;
+    Preencher(responsavel, 1, CnpjA, QStringLiteral("ALFA CONTABIL"));
+    responsavel.Contato = QStringLiteral("PEDRO");
+    arvore.avisos.clear();
+    ASSERT_TRUE(responsavel.Gravar());
+    EXPECT_EQ(responsavel.Estado, QStringLiteral("A"));
+    EXPECT_EQ(arvore.avisos, QStringList{QStringLiteral("1 %1 A").arg(CnpjA)});
     EXPECT_EQ(Estado(CnpjA), QStringLiteral("A"));
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA")), 1);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NO_RAZAO_SOCIAL = 'ALFA CONTABIL' AND NO_CONTATO = 'PEDRO' "
@@ -125,6 +135,7 @@ TEST_F(Responsavel, FalhaNoMeioDesfazTudo)
     novo.Contato = QStringLiteral("ANA");
     novo.Endereco().UF = QStringLiteral("SPX"); // the last statement fails
     EXPECT_FALSE(novo.Gravar());
+    EXPECT_TRUE(novo.Estado.isEmpty()); // nothing was saved: the record did not become "A"
     EXPECT_FALSE(Banco().InTransaction());
     EXPECT_EQ(Estado(CnpjA), QStringLiteral("R"));
     EXPECT_EQ(Estado(CnpjB), QStringLiteral("E"));

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TfrmEntrada::TfrmEntrada(TAcoes acoes, QWidget *pai)
@@ -114,6 +115,11 @@ void TfrmEntrada::ImportarFolha()
 {
     m_painelOpcoes->setEnabled(false);
     m_painelEditor->setEnabled(false);
+    // The panels come back even when the import raises: the window stays open after the error.
+    const auto reabilitar = qScopeGuard([this] {
+        m_painelOpcoes->setEnabled(true);
+        m_painelEditor->setEnabled(true);
+    });
     QFileDialog dialogo(this, QStringLiteral("Selecione o arquivo de folha de pagamento para importação"), QString(),
                         QStringLiteral("Arquivo de importação de folha de pagamento (TORV.re) (TORV.re TORV.RE torv.re)"));
     dialogo.setFileMode(QFileDialog::ExistingFile);
@@ -130,8 +136,6 @@ void TfrmEntrada::ImportarFolha()
         else if (m_acoes.importarFolha(this, arquivo))
             accept();
     }
-    m_painelOpcoes->setEnabled(true);
-    m_painelEditor->setEnabled(true);
 }
 
 void TfrmEntrada::CadastrarResponsavel()

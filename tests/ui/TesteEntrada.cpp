@@ -1,0 +1,71 @@
+// The first-run window's payroll option: the chosen file reaches the import, and the window is
+// usable again whatever the import did.
+#include "uEntrada.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// Picks the file in the open dialog as soon as it shows.
+void EscolherArquivo(const QString &caminho)
+{
+    QTimer::singleShot(20, [caminho] {
+        auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialogo) {
+            EscolherArquivo(caminho);
+            return;
+        }
+        dialogo->selectFile(caminho);
+        static_cast<QDialog *>(dialogo)->accept(); // public in the base, the file dialog checks the choice
+    });
+}
+
+class Entrada : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        QFile folha(arquivo);
+        ASSERT_TRUE(folha.open(QIODevice::WriteOnly));
+    }
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.path() + QStringLiteral("/TORV.re");
+};
+
+TEST_F(Entrada, FolhaImportadaFechaAJanela)
+{
+    QString recebido;
+    TfrmEntrada::TAcoes acoes;
+    acoes.importarFolha = [&recebido](QWidget *, const QString &nome) {
+        recebido = nome;
+        return true;
+    };
+    TfrmEntrada entrada(acoes);
+    entrada.show();
+    EscolherArquivo(arquivo);
+    entrada.Avancar();
+    EXPECT_EQ(recebido, arquivo);
+    EXPECT_EQ(entrada.result(), QDialog::Accepted);
+}
+
+TEST_F(Entrada, ImportacaoQueFalhaDeixaAsOpcoesHabilitadas)
+{
+    TfrmEntrada::TAcoes acoes;
+    acoes.importarFolha = [](QWidget *, const QString &) -> bool { throw std::runtime_error("falha na importação"); };
+    TfrmEntrada entrada(acoes);
+    entrada.show();
+    EscolherArquivo(arquivo);
+    EXPECT_THROW(entrada.Avancar(), std::runtime_error);
+    EXPECT_TRUE(entrada.OpcaoImportar()->isEnabled());
+    EXPECT_TRUE(entrada.OpcaoRestaurar()->isEnabled());
+    EXPECT_NE(entrada.result(), QDialog::Accepted);
+}
+
+} // namespace

@@ -585,9 +585,11 @@ bool TTrabalhador::AtualizarSaldoRescisorio(int tipo, int categoria, TDateTime a
 bool TTrabalhador::AtualizarSaldosRescisorios(int tipo, qint64 inscricao)
 {
     Mensagem.clear();
+    // Only PIS situation 1 counts into a bond's balance, as in the single-bond refresh.
     const QString soma = QStringLiteral("(SELECT COALESCE(SUM(CTA.VR_SALDO_RESCISORIO), 0) FROM "
                                         "SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE ") +
-                         TChaveVinculo::Juncao(QStringLiteral("CTA."), QStringLiteral("RESC.")) + QLatin1Char(')');
+                         TChaveVinculo::Juncao(QStringLiteral("CTA."), QStringLiteral("RESC.")) +
+                         QStringLiteral(" AND CTA.NU_SITUACAO_PIS = 1)");
     try {
         Banco().ExecSql(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_SALDO_RESCISORIO = %1, "
                                        "IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN %1 > 0 THEN 'C' ELSE 'N' END "

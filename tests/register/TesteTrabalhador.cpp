@@ -479,7 +479,7 @@ TEST_F(Trabalhador, AtualizarSaldosRescisoriosSoNaEmpresaENosVinculosAbertos)
         const char *saldo;
     };
     const TEsperado esperados[] = {
-        {"com contas", comContas, "C", "15.5"},
+        {"com contas (so situacao 1 do PIS)", comContas, "C", "10"},
         {"informado pela empresa", informadoPelaEmpresa, "E", "700"},
         {"fechado", fechado, "C", "50"},
         {"contas apagadas", contasApagadas, "N", "0"},

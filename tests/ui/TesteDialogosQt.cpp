@@ -26,21 +26,16 @@ void PressionarEnter()
 
 TEST(DialogosQt, EnterRespondeComOBotaoPadraoPedido)
 {
-    const struct {
-        int botaoPadrao;
-        int botoes;
-        int resposta;
-    } casos[] = {
-        {0, Botao::SimNao, Resposta::Sim},
-        {1, Botao::SimNao, Resposta::Nao},
-        {3, Botao::SimNaoCancelar, Resposta::Cancelar},
-        {0, Botao::Ok, Resposta::Ok},
-    };
     TDialogosQt dialogos;
-    for (const auto &c : casos) {
-        PressionarEnter();
-        EXPECT_EQ(dialogos.Mostrar(QStringLiteral("Confirma?"), TTipoDialogo::Confirmacao, c.botaoPadrao, c.botoes), c.resposta)
-            << c.botaoPadrao << " " << c.botoes;
+    for (const int botoes : {Botao::Ok, Botao::SimNao, Botao::SimNaoCancelar}) {
+        for (int padrao = 0; padrao < 4; ++padrao) {
+            const int bit = BitBotaoPadrao(padrao);
+            if (!(botoes & bit))
+                continue;
+            PressionarEnter();
+            EXPECT_EQ(dialogos.Mostrar(QStringLiteral("Confirma?"), TTipoDialogo::Confirmacao, padrao, botoes), RespostaDoBotao(bit))
+                << "default " << padrao << " of buttons " << botoes;
+        }
     }
 }
 

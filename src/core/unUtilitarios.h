@@ -56,6 +56,8 @@ public:
     static QString SqlTexto(const QString &texto);
     static QString SqlFlag(bool valor);
     static QString SqlInteiro(int n);
+    // A 64-bit value (inscription, PIS) would be cut to 32 bits here: it takes SqlInteiroLongo.
+    static QString SqlInteiro(qint64 n) = delete;
     static QString SqlInteiroLongo(qint64 n);
     static QString SqlReal(double x);
     static QString SqlValor(double x);

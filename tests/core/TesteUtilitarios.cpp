@@ -7,6 +7,12 @@ namespace {
 
 using U = TUtilitarios;
 
+// An inscription or a PIS handed to the 32-bit literal must not compile.
+template <typename T>
+concept AceitaSqlInteiro = requires(T n) { U::SqlInteiro(n); };
+static_assert(AceitaSqlInteiro<int> && AceitaSqlInteiro<short>);
+static_assert(!AceitaSqlInteiro<qint64>);
+
 struct CasoInscricao {
     qint64 numero;
     bool valido;

@@ -4,13 +4,29 @@
 #include "unExcecoes.h"
 #include "unPastas.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QMutex>
+#include <QThread>
 #include <QFile>
 #include <QTextStream>
 
 namespace {
 TDBUtils *g_banco = nullptr;
+
+// The active window's caption. Windows belong to the main thread: a worker thread's entry
+// takes the caption the main thread saw last (the modal progress window's, while it runs).
+QString TituloParaLog()
+{
+    static QMutex trava;
+    static QString ultimo;
+    QMutexLocker bloqueio(&trava);
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        ultimo = Dialogos().TituloJanelaAtiva();
+    return ultimo;
 }
+} // namespace
 
 TDBUtils *BancoDados() { return g_banco; }
 void DefinirBancoDados(TDBUtils *banco) { g_banco = banco; }
@@ -43,7 +59,7 @@ void TDBUtils::WriteSqlLog(const QString &texto, const QString &erro)
     QTextStream saida(&arquivo);
     saida.setEncoding(QStringConverter::Utf8);
     saida << '\n';
-    saida << Dialogos().TituloJanelaAtiva() << '\n';
+    saida << TituloParaLog() << '\n';
     saida << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
           << " ----------------------\n";
     saida << texto << '\n';

@@ -165,6 +165,18 @@ TEST_F(Trabalhador, SegundoVinculoMantemUmaLinhaDoTrabalhadorComOsDadosNovos)
     EXPECT_EQ(Valor(QStringLiteral("IC_VALIDACAO_VINCULO"), bond), QStringLiteral("N"));
 }
 
+TEST_F(Trabalhador, CarteiraDeTrabalhoGuardaOsZerosAEsquerda)
+{
+    TTrabalhador t;
+    Preencher(t);
+    t.CTPS = QStringLiteral("0012345");
+    t.SerieCTPS = QStringLiteral("00123");
+    ASSERT_TRUE(t.Gravar()) << t.Mensagem.toStdString();
+    const QString linha = QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA);
+    EXPECT_EQ(Valor(QStringLiteral("NU_CTPS"), linha), QStringLiteral("0012345"));
+    EXPECT_EQ(Valor(QStringLiteral("NU_SERIE_CTPS"), linha), QStringLiteral("00123"));
+}
+
 TEST_F(Trabalhador, VinculoRepetidoNaoGravaNada)
 {
     GravarVinculo();

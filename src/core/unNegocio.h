@@ -41,6 +41,13 @@ public:
     bool Localizar(const QString &campo, const QString &valor);
 
 protected:
+    // The current row's column as each kind of field holds it (text without trailing padding).
+    QString Texto(const char *coluna) const { return Campo(QLatin1String(coluna)).AsString().trimmed(); }
+    int Inteiro(const char *coluna) const { return static_cast<int>(Campo(QLatin1String(coluna)).AsInteger()); }
+    qint64 InteiroLongo(const char *coluna) const { return Campo(QLatin1String(coluna)).AsInteger(); }
+    double Valor(const char *coluna) const { return Campo(QLatin1String(coluna)).AsFloat(); }
+    TDateTime Data(const char *coluna) const { return Campo(QLatin1String(coluna)).AsDateTime(); }
+
     TDBUtils &Banco() const;
     // Runs a SELECT, holds its result and loads the first row when there is one; true with rows.
     bool Abrir(const QString &sql);

@@ -61,18 +61,16 @@ void TAlteracaoCadastral::LiberarObjetos()
 void TAlteracaoCadastral::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    // Fixed-width columns come back padded with blanks.
-    const auto texto = [this](const char *coluna) { return Campo(QLatin1String(coluna)).AsString().trimmed(); };
-    TipoInscricao = texto("NU_TIPO_INSO_EMPRA");
-    Inscricao = texto("NU_INSCRICAO");
-    PIS = texto("NU_PIS");
-    Categoria = texto("NU_CATEGORIA");
-    DataAdmissao = Campo(QStringLiteral("DT_ADMISSAO_VINCULO")).AsDateTime();
-    TipoAlteracao = texto("NU_TIPO_ALTERACAO");
-    ConteudoAnterior = texto("DE_CONTEUDO_ANTERIOR");
-    Confirmacao = texto("IC_CONFIRMACAO");
-    NumeroEmpresaNolva = texto("NU_EMPRESA_NOLVA_ALT_CADASTRAL");
-    NumeroEmpregadoNolva = texto("NU_EMPREGADO_NOLVA_ALT_CDSTL");
+    TipoInscricao = Texto("NU_TIPO_INSO_EMPRA");
+    Inscricao = Texto("NU_INSCRICAO");
+    PIS = Texto("NU_PIS");
+    Categoria = Texto("NU_CATEGORIA");
+    DataAdmissao = Data("DT_ADMISSAO_VINCULO");
+    TipoAlteracao = Texto("NU_TIPO_ALTERACAO");
+    ConteudoAnterior = Texto("DE_CONTEUDO_ANTERIOR");
+    Confirmacao = Texto("IC_CONFIRMACAO");
+    NumeroEmpresaNolva = Texto("NU_EMPRESA_NOLVA_ALT_CADASTRAL");
+    NumeroEmpregadoNolva = Texto("NU_EMPREGADO_NOLVA_ALT_CDSTL");
 }
 
 TTrabalhador &TAlteracaoCadastral::Trabalhador()

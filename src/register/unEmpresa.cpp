@@ -41,11 +41,11 @@ void TEmpresa::LiberarObjetos()
 void TEmpresa::CarregarCampos()
 {
     TEstabelecimento::CarregarCampos();
-    Simples = static_cast<int>(Campo(QStringLiteral("SIMPLES")).AsInteger());
+    Simples = Inteiro("SIMPLES");
     CNAE = NumeroComZeros(Campo(QStringLiteral("NU_IBGE")), 7);
     FPAS = NumeroComZeros(Campo(QStringLiteral("FPAS")), 3);
     SaldoEmpresa =
-        ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Campo(QStringLiteral("SALDO_EMPRESA")).AsFloat() : 0.0;
+        ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Valor("SALDO_EMPRESA") : 0.0;
 }
 
 // ------------------------------------------------------------------------------ validations

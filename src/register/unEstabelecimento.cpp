@@ -38,7 +38,7 @@ void TEstabelecimento::LiberarObjetos()
 void TEstabelecimento::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    TipoInscricao = static_cast<int>(Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger());
+    TipoInscricao = Inteiro("NU_TIPO_INSO_EMPRA");
     Inscricao = NumeroComZeros(Campo(QStringLiteral("NU_INSCRICAO")), 14);
     RazaoSocial = Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString();
     TEndereco &endereco = Endereco();
@@ -47,12 +47,12 @@ void TEstabelecimento::CarregarCampos()
     // The CEP is stored as a number: a leading zero (São Paulo's 0xxxx-xxx) must come back.
     endereco.CEP = NumeroComZeros(Campo(QStringLiteral("NU_CEP")), 8);
     endereco.Localidade = Campo(QStringLiteral("NO_LOCALIDADE")).AsString();
-    endereco.UF = Campo(QStringLiteral("SG_UF")).AsString().trimmed();
+    endereco.UF = Texto("SG_UF");
     DDD = Campo(QStringLiteral("NU_DDD")).AsString();
     Telefone = Campo(QStringLiteral("NU_TELEFONE")).AsString();
     Contato = Campo(QStringLiteral("NO_CONTATO")).AsString();
     Email = Campo(QStringLiteral("CO_ENDERECO_VIRTUAL_CONTATO")).AsString();
-    Estado = Campo(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
+    Estado = Texto("IC_ESTADO_EMPRESA");
 }
 
 TEndereco &TEstabelecimento::Endereco()

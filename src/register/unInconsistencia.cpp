@@ -44,10 +44,10 @@ void TInconsistencia::CarregarCampos()
 {
     TNegocio::CarregarCampos();
     const auto texto = [this](const char *coluna) { return Campo(QLatin1String(coluna)).AsString(); };
-    TipoArquivo = static_cast<int>(Campo(QStringLiteral("NU_ARQUIVO")).AsInteger());
+    TipoArquivo = Inteiro("NU_ARQUIVO");
     Registro = texto("CO_REGISTRO");
-    Linha = static_cast<int>(Campo(QStringLiteral("NU_LINHA_ERRO")).AsInteger());
-    NumeroMensagem = static_cast<int>(Campo(QStringLiteral("NU_MENSAGEM")).AsInteger());
+    Linha = Inteiro("NU_LINHA_ERRO");
+    NumeroMensagem = Inteiro("NU_MENSAGEM");
     DescricaoMensagem = texto("DE_MENSAGEM");
     Conteudo = texto("DE_CONTEUDO_CAMPO");
     TipoInscricaoEmpresa = texto("NU_TIPO_INSCRICAO_EMPRESA");
@@ -58,7 +58,7 @@ void TInconsistencia::CarregarCampos()
     NomeEmpregado = texto("NO_EMPREGADO");
     DataAdmissao = texto("DT_ADMISSAO_INCONSISTENCIA");
     Categoria = texto("CO_CATEGORIA_INCONSISTENCIA");
-    Numero = Campo(QStringLiteral("NU_INCONSISTENCIA")).AsInteger();
+    Numero = InteiroLongo("NU_INCONSISTENCIA");
     RazaoSocialResponsavel = texto("NO_RAZAO_SOCIAL_RSPNL_INCNA");
     RazaoSocial = texto("NO_RAZAO_SOCIAL");
 }

@@ -106,32 +106,31 @@ void TRescisao::LiberarObjetos()
 void TRescisao::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    const auto valor = [this](const QString &coluna) { return Campo(coluna).AsFloat(); };
-    const auto data = [this](const QString &coluna) { return Campo(coluna).AsDateTime(); };
-    TipoInscricao = static_cast<int>(Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger());
-    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInteger();
-    PIS = Campo(QStringLiteral("NU_PIS")).AsInteger();
-    Categoria = static_cast<int>(Campo(QStringLiteral("NU_CATEGORIA")).AsInteger());
-    DataAdmissao = data(QStringLiteral("DT_ADMISSAO_VINCULO"));
-    ValorDissidio = valor(QStringLiteral("VR_DISSIDIO"));
-    DepositoComplementoSaldo = valor(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"));
-    RemuneracaoRescisao = valor(QStringLiteral("VR_REMUNERACAO_RESCISAO"));
-    TipoPensao = Campo(QStringLiteral("IC_TIPO_PNSO_ALMNA")).AsString().trimmed();
-    ValorPensao = valor(QStringLiteral("VR_PENSAO_ALMNA"));
-    AvisoPrevio = valor(QStringLiteral("VR_AVISO_PREVIO"));
-    RemuneracaoAnterior = valor(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"));
-    SaldoRescisorio = valor(QStringLiteral("VR_SALDO_RESCISORIO"));
-    JamSaldoRescisorio = valor(QStringLiteral("VR_JAM_SALDO_RESCISORIO"));
-    DataDevidaAnteriorRescisao = data(QStringLiteral("DT_DEVIDA_ANTERIOR_RESCISAO"));
-    DataDevidaAvisoPrevio = data(QStringLiteral("DT_DEVIDA_AVISO_PREVIO"));
-    DataDevidaMultaRescisoria = data(QStringLiteral("DT_DEVIDA_MULTA_RESCISORIA"));
-    DataDevidaRescisao = data(QStringLiteral("DT_DEVIDA_RESCISAO"));
-    DataDissidio = data(QStringLiteral("DT_DISSIDIO"));
-    OrigemSaldo = Campo(QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO")).AsString().trimmed();
+    TipoInscricao = Inteiro("NU_TIPO_INSO_EMPRA");
+    Inscricao = InteiroLongo("NU_INSCRICAO");
+    PIS = InteiroLongo("NU_PIS");
+    Categoria = Inteiro("NU_CATEGORIA");
+    DataAdmissao = Data("DT_ADMISSAO_VINCULO");
+    ValorDissidio = Valor("VR_DISSIDIO");
+    DepositoComplementoSaldo = Valor("VR_DEPOSITO_CMPLO_SALDO");
+    RemuneracaoRescisao = Valor("VR_REMUNERACAO_RESCISAO");
+    TipoPensao = Texto("IC_TIPO_PNSO_ALMNA");
+    ValorPensao = Valor("VR_PENSAO_ALMNA");
+    AvisoPrevio = Valor("VR_AVISO_PREVIO");
+    RemuneracaoAnterior = Valor("VR_REMUNERACAO_ANTERIOR_RSCSO");
+    SaldoRescisorio = Valor("VR_SALDO_RESCISORIO");
+    JamSaldoRescisorio = Valor("VR_JAM_SALDO_RESCISORIO");
+    DataDevidaAnteriorRescisao = Data("DT_DEVIDA_ANTERIOR_RESCISAO");
+    DataDevidaAvisoPrevio = Data("DT_DEVIDA_AVISO_PREVIO");
+    DataDevidaMultaRescisoria = Data("DT_DEVIDA_MULTA_RESCISORIA");
+    DataDevidaRescisao = Data("DT_DEVIDA_RESCISAO");
+    DataDissidio = Data("DT_DISSIDIO");
+    OrigemSaldo = Texto("IC_ORIGEM_SALDO_RESCISORIO");
     if (OrigemSaldo.isEmpty())
         OrigemSaldo = QStringLiteral("N");
     TParcelaRescisao *destinos[] = {&ParcelaAnteriorRescisao, &ParcelaRescisao, &ParcelaAvisoPrevio,
                                     &ParcelaMultaRescisoria};
+    const auto valor = [this](const QString &coluna) { return Campo(coluna).AsFloat(); };
     for (size_t i = 0; i < Parcelas().size(); ++i) {
         const TColunasParcela &c = Parcelas()[i];
         *destinos[i] = {valor(c.deposito), valor(c.jam), valor(c.multa), valor(c.contribuicao),

@@ -62,24 +62,21 @@ void TContaSaldoTrabalhador::LiberarObjetos()
 void TContaSaldoTrabalhador::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    const auto inteiro = [this](const char *coluna) {
-        return static_cast<int>(Campo(QLatin1String(coluna)).AsInteger());
-    };
-    TipoInscricao = inteiro("NU_TIPO_INSO_EMPRA");
-    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInteger();
-    PIS = Campo(QStringLiteral("NU_PIS")).AsInteger();
-    Categoria = inteiro("NU_CATEGORIA");
-    DataAdmissao = Campo(QStringLiteral("DT_ADMISSAO_VINCULO")).AsDateTime();
-    MesMaiorCompetencia = inteiro("MM_MAIOR_COMPETENCIA");
-    SituacaoContaEmpregado = inteiro("NU_SITUACAO_CONTA_EMPREGADO");
-    SituacaoPIS = inteiro("NU_SITUACAO_PIS");
-    NumeroEmpregadoNolva = Campo(QStringLiteral("NU_EMPREGADO_NOLVA")).AsInteger();
-    SaldoRescisorio = Campo(QStringLiteral("VR_SALDO_RESCISORIO")).AsFloat();
-    AnoMaiorCompetencia = inteiro("AA_MAIOR_COMPETENCIA");
-    DataGravacaoArquivo = Campo(QStringLiteral("DT_GRAVACAO_ARQUIVO")).AsDateTime();
-    SituacaoContaEmpresa = inteiro("NU_SITUACAO_CONTA_EMPRESA");
-    NumeroEmpresaNolva = Campo(QStringLiteral("NU_EMPRESA_NOLVA")).AsInteger();
-    DataCreditoJuros = Campo(QStringLiteral("DT_CREDITO_JUROS")).AsDateTime();
+    TipoInscricao = Inteiro("NU_TIPO_INSO_EMPRA");
+    Inscricao = InteiroLongo("NU_INSCRICAO");
+    PIS = InteiroLongo("NU_PIS");
+    Categoria = Inteiro("NU_CATEGORIA");
+    DataAdmissao = Data("DT_ADMISSAO_VINCULO");
+    MesMaiorCompetencia = Inteiro("MM_MAIOR_COMPETENCIA");
+    SituacaoContaEmpregado = Inteiro("NU_SITUACAO_CONTA_EMPREGADO");
+    SituacaoPIS = Inteiro("NU_SITUACAO_PIS");
+    NumeroEmpregadoNolva = InteiroLongo("NU_EMPREGADO_NOLVA");
+    SaldoRescisorio = Valor("VR_SALDO_RESCISORIO");
+    AnoMaiorCompetencia = Inteiro("AA_MAIOR_COMPETENCIA");
+    DataGravacaoArquivo = Data("DT_GRAVACAO_ARQUIVO");
+    SituacaoContaEmpresa = Inteiro("NU_SITUACAO_CONTA_EMPRESA");
+    NumeroEmpresaNolva = InteiroLongo("NU_EMPRESA_NOLVA");
+    DataCreditoJuros = Data("DT_CREDITO_JUROS");
 }
 
 TChaveVinculo TContaSaldoTrabalhador::Chave() const

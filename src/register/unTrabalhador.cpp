@@ -79,39 +79,39 @@ TVinculo &TTrabalhador::Vinculo()
 void TTrabalhador::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    PIS = Onze(Campo(QStringLiteral("PIS_EMPREGADO")).AsInteger());
+    PIS = Onze(InteiroLongo("PIS_EMPREGADO"));
     const TCampo grau = Campo(QStringLiteral("GRAU_INSTRUCAO_EMPREGADO"));
     GrauInstrucao = grau.IsNull() ? QString() : QStringLiteral("%1").arg(grau.AsInteger(), 2, 10, QLatin1Char('0'));
     Nome = Campo(QStringLiteral("NO_EMPREGADO")).AsString();
     CTPS = Campo(QStringLiteral("NU_CTPS_EMPREGADO")).AsString();
     SerieCTPS = Campo(QStringLiteral("NU_SERIE_CTPS_EMPREGADO")).AsString();
-    Sexo = static_cast<int>(Campo(QStringLiteral("IC_SEXO_EMPREGADO")).AsInteger());
-    DataNascimento = Campo(QStringLiteral("DT_NASCIMENTO_EMPREGADO")).AsDateTime();
-    const qint64 cpf = Campo(QStringLiteral("NU_INSCRICAO_CPF_EMPREGADO")).AsInteger();
+    Sexo = Inteiro("IC_SEXO_EMPREGADO");
+    DataNascimento = Data("DT_NASCIMENTO_EMPREGADO");
+    const qint64 cpf = InteiroLongo("NU_INSCRICAO_CPF_EMPREGADO");
     CPF = cpf == 0 ? QString() : Onze(cpf);
 
     TVinculo &v = Vinculo();
-    v.TipoInscricao = static_cast<int>(Campo(QStringLiteral("TP_INSCRICAO")).AsInteger());
-    v.Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInteger();
-    v.PIS = Campo(QStringLiteral("PIS_EMPREGADO")).AsInteger();
-    v.Categoria = static_cast<int>(Campo(QStringLiteral("CATEGORIA")).AsInteger());
-    v.DataAdmissao = Campo(QStringLiteral("DT_ADMISSAO")).AsDateTime();
-    v.CodigoMovimentacao = Campo(QStringLiteral("CO_MOVIMENTACAO_VINCULO")).AsString().trimmed();
+    v.TipoInscricao = Inteiro("TP_INSCRICAO");
+    v.Inscricao = InteiroLongo("NU_INSCRICAO");
+    v.PIS = InteiroLongo("PIS_EMPREGADO");
+    v.Categoria = Inteiro("CATEGORIA");
+    v.DataAdmissao = Data("DT_ADMISSAO");
+    v.CodigoMovimentacao = Texto("CO_MOVIMENTACAO_VINCULO");
     v.CBO = Campo(QStringLiteral("CO_CBO_VINCULO")).AsString();
-    v.CodigoSaque = Campo(QStringLiteral("CO_SAQUE_VINCULO")).AsString().trimmed();
-    v.DataOpcao = Campo(QStringLiteral("DT_OPCAO_VINCULO")).AsDateTime();
-    v.TipoInscricaoTomador = static_cast<int>(Campo(QStringLiteral("NU_TIPO_INSO_TMDR_VINCULO")).AsInteger());
-    v.InscricaoTomador = Campo(QStringLiteral("NU_INSCRICAO_TMDR_VINCULO")).AsInteger();
-    v.AvisoPrevio = static_cast<int>(Campo(QStringLiteral("IC_AVISO_PREVIO_VINCULO")).AsInteger());
-    v.DataInicioAviso = Campo(QStringLiteral("DT_INCO_AVISO_PRVO_VINCULO")).AsDateTime();
-    v.ReposicaoVagas = Campo(QStringLiteral("IC_REPOSICAO_VAGAS_VINCULO")).AsString().trimmed();
-    v.HorasSemanais = static_cast<int>(Campo(QStringLiteral("QT_HORAS_TRBS_SMNA_VINCULO")).AsInteger());
-    v.EstadoMovimento = static_cast<int>(Campo(QStringLiteral("IC_ESTADO_MOVIMENTO_VINCULO")).AsInteger());
-    v.DataMovimentacao = Campo(QStringLiteral("DT_MOVIMENTACAO_VINCULO")).AsDateTime();
-    const QString banco = Campo(QStringLiteral("NU_BANCO_CONTA_EMPREGADO")).AsString().trimmed();
+    v.CodigoSaque = Texto("CO_SAQUE_VINCULO");
+    v.DataOpcao = Data("DT_OPCAO_VINCULO");
+    v.TipoInscricaoTomador = Inteiro("NU_TIPO_INSO_TMDR_VINCULO");
+    v.InscricaoTomador = InteiroLongo("NU_INSCRICAO_TMDR_VINCULO");
+    v.AvisoPrevio = Inteiro("IC_AVISO_PREVIO_VINCULO");
+    v.DataInicioAviso = Data("DT_INCO_AVISO_PRVO_VINCULO");
+    v.ReposicaoVagas = Texto("IC_REPOSICAO_VAGAS_VINCULO");
+    v.HorasSemanais = Inteiro("QT_HORAS_TRBS_SMNA_VINCULO");
+    v.EstadoMovimento = Inteiro("IC_ESTADO_MOVIMENTO_VINCULO");
+    v.DataMovimentacao = Data("DT_MOVIMENTACAO_VINCULO");
+    const QString banco = Texto("NU_BANCO_CONTA_EMPREGADO");
     v.Banco = banco.isEmpty() ? QString() : U::NumeroOuVazio(U::CompletarCom(banco, QLatin1Char('0'), 3, true));
-    v.Agencia = Campo(QStringLiteral("NU_AGENCIA_CONTA_EMPREGADO")).AsString().trimmed();
-    v.Conta = Campo(QStringLiteral("NU_CONTA_BANCARIA_EMPREGADO")).AsString().trimmed();
+    v.Agencia = Texto("NU_AGENCIA_CONTA_EMPREGADO");
+    v.Conta = Texto("NU_CONTA_BANCARIA_EMPREGADO");
 
     AplicarRegraCTPS();
 }

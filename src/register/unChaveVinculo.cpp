@@ -1,5 +1,6 @@
 #include "unChaveVinculo.h"
 
+#include "unResultado.h"
 #include "unUtilitarios.h"
 
 QString TChaveVinculo::Condicao(const QString &prefixo) const
@@ -22,4 +23,12 @@ QString TChaveVinculo::Juncao(const QString &prefixoA, const QString &prefixoB)
 bool TChaveVinculo::Completa() const
 {
     return TipoInscricao > 0 && Inscricao > 0 && PIS > 0 && Categoria > 0 && DataAdmissao > 0;
+}
+
+TChaveVinculo TChaveVinculo::DaLinha(const TResultado &linha)
+{
+    return {static_cast<int>(linha.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger()),
+            linha.Campo(QStringLiteral("NU_INSCRICAO")).AsInteger(), linha.Campo(QStringLiteral("NU_PIS")).AsInteger(),
+            static_cast<int>(linha.Campo(QStringLiteral("NU_CATEGORIA")).AsInteger()),
+            linha.Campo(QStringLiteral("DT_ADMISSAO_VINCULO")).AsDateTime()};
 }

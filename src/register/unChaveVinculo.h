@@ -2,6 +2,8 @@
 
 #include "unDatas.h"
 
+class TResultado;
+
 #include <QString>
 
 // The five columns that identify a bond in every table about it: employer inscription type and
@@ -21,4 +23,6 @@ struct TChaveVinculo {
     static QString Juncao(const QString &prefixoA, const QString &prefixoB);
     // Every part above zero (the admission a real date).
     bool Completa() const;
+    // The key held by the current row of a result with the five columns.
+    static TChaveVinculo DaLinha(const TResultado &linha);
 };

@@ -106,11 +106,7 @@ void TRescisao::LiberarObjetos()
 void TRescisao::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    TipoInscricao = Inteiro("NU_TIPO_INSO_EMPRA");
-    Inscricao = InteiroLongo("NU_INSCRICAO");
-    PIS = InteiroLongo("NU_PIS");
-    Categoria = Inteiro("NU_CATEGORIA");
-    DataAdmissao = Data("DT_ADMISSAO_VINCULO");
+    static_cast<TChaveVinculo &>(*this) = TChaveVinculo::DaLinha(DataSet());
     ValorDissidio = Valor("VR_DISSIDIO");
     DepositoComplementoSaldo = Valor("VR_DEPOSITO_CMPLO_SALDO");
     RemuneracaoRescisao = Valor("VR_REMUNERACAO_RESCISAO");
@@ -160,7 +156,7 @@ bool TRescisao::LocalizarRescisao(int tipo, int categoria, TDateTime admissao, q
 
 TChaveVinculo TRescisao::Chave() const
 {
-    return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao};
+    return *this;
 }
 
 TVinculo &TRescisao::Vinculo()

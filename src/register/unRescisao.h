@@ -28,18 +28,13 @@ struct TParcelaRescisao {
 
 // The rescission data of one bond (SFGTBG06_INFORMACAO_RESCISAO): what the employer declares for
 // the rescission, the balance the fine is computed on, and the amounts the calculation stores.
-class TRescisao : public TNegocio
+// The bond key fields (TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao) come from
+// TChaveVinculo.
+class TRescisao : public TNegocio, public TChaveVinculo
 {
 public:
     TRescisao();
     ~TRescisao() override;
-
-    // bond key
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime DataAdmissao = DataVazia;
 
     double ValorDissidio = 0.0;
     double DepositoComplementoSaldo = 0.0;

@@ -62,11 +62,7 @@ void TContaSaldoTrabalhador::LiberarObjetos()
 void TContaSaldoTrabalhador::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    TipoInscricao = Inteiro("NU_TIPO_INSO_EMPRA");
-    Inscricao = InteiroLongo("NU_INSCRICAO");
-    PIS = InteiroLongo("NU_PIS");
-    Categoria = Inteiro("NU_CATEGORIA");
-    DataAdmissao = Data("DT_ADMISSAO_VINCULO");
+    static_cast<TChaveVinculo &>(*this) = TChaveVinculo::DaLinha(DataSet());
     MesMaiorCompetencia = Inteiro("MM_MAIOR_COMPETENCIA");
     SituacaoContaEmpregado = Inteiro("NU_SITUACAO_CONTA_EMPREGADO");
     SituacaoPIS = Inteiro("NU_SITUACAO_PIS");
@@ -81,16 +77,12 @@ void TContaSaldoTrabalhador::CarregarCampos()
 
 TChaveVinculo TContaSaldoTrabalhador::Chave() const
 {
-    return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao};
+    return *this;
 }
 
 void TContaSaldoTrabalhador::DefinirChave(const TChaveVinculo &chave)
 {
-    TipoInscricao = chave.TipoInscricao;
-    Inscricao = chave.Inscricao;
-    PIS = chave.PIS;
-    Categoria = chave.Categoria;
-    DataAdmissao = chave.DataAdmissao;
+    static_cast<TChaveVinculo &>(*this) = chave;
 }
 
 // ------------------------------------------------------------------------------ related records

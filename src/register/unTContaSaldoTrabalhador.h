@@ -14,17 +14,14 @@ class TVinculo;
 // One fund account of a worker under one bond, as the bank's balance file reports it
 // (SFGTBG10_CONTA_EMPREGADO_FGTS). A bond may have several; the rescission fine works on the sum
 // of their balances. It also carries the checks the balance load applies to each account record.
-class TContaSaldoTrabalhador : public TNegocio
+// The bond key fields (TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao) come from
+// TChaveVinculo.
+class TContaSaldoTrabalhador : public TNegocio, public TChaveVinculo
 {
 public:
     TContaSaldoTrabalhador();
     ~TContaSaldoTrabalhador() override;
 
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime DataAdmissao = DataVazia;
     int MesMaiorCompetencia = 0;
     int SituacaoContaEmpregado = 0; // 0 with balance, 1 and 2 without, 3 no account found
     int SituacaoPIS = 0;            // 1 and 2 for an existing account, 0 only with situation 3

@@ -93,11 +93,7 @@ void TVinculo::LiberarObjetos()
 void TVinculo::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    TipoInscricao = Inteiro("NU_TIPO_INSO_EMPRA");
-    Inscricao = InteiroLongo("NU_INSCRICAO");
-    PIS = InteiroLongo("NU_PIS");
-    Categoria = Inteiro("NU_CATEGORIA");
-    DataAdmissao = Data("DT_ADMISSAO_VINCULO");
+    static_cast<TChaveVinculo &>(*this) = TChaveVinculo::DaLinha(DataSet());
     CodigoMovimentacao = Texto("CO_MOVIMENTACAO");
     CBO = Texto("CO_CBO");
     CodigoSaque = Texto("CO_SAQUE");
@@ -119,7 +115,7 @@ void TVinculo::CarregarCampos()
 
 TChaveVinculo TVinculo::Chave() const
 {
-    return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao};
+    return *this;
 }
 
 // ------------------------------------------------------------------------------ related records

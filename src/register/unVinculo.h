@@ -28,17 +28,14 @@ struct TAdmissaoArquivo {
 // One employment bond: employer, worker, category and admission, ending (or not) with a movement
 // code and date. It reads bonds, checks them, keeps their validation flag and hands out the bond's
 // employer, worker and rescission data. Rows are written by TTrabalhador.
-class TVinculo : public TNegocio
+// The bond key fields (TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao) come from
+// TChaveVinculo.
+class TVinculo : public TNegocio, public TChaveVinculo
 {
 public:
     TVinculo();
     ~TVinculo() override;
 
-    int TipoInscricao = 0; // 1 CNPJ, 2 CEI
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime DataAdmissao = DataVazia;
     int EstadoMovimento = 0; // 0 out of the collection, 1 taking part, 2 closed, 3 processed
     int TipoInscricaoTomador = 0;
     qint64 InscricaoTomador = 0;

@@ -137,91 +137,74 @@ void TIbxUtils::Falhar(const QString &texto, const QString &erro)
     throw EBancoDados(erro);
 }
 
-TResultadoPtr TIbxUtils::OpenQuery(const QString &texto)
+void TIbxUtils::Executar(const QString &texto, const std::function<QString(QSqlQuery &)> &trabalho,
+                         const std::function<QString()> &entradaLog)
 {
     const bool iniciou = !InTransaction();
-    const QDateTime inicio = QDateTime::currentDateTime();
     if (iniciou)
         StartTransaction();
-    TConexao &conexao = ConexaoDaThread();
     QString erro;
-    TResultadoPtr resultado;
     {
-        QSqlQuery query(Banco(conexao));
+        QSqlQuery query(Banco(ConexaoDaThread()));
         query.setForwardOnly(true);
-        if (query.exec(texto)) {
-            const QSqlRecord registro = query.record();
-            QStringList colunas;
-            QVector<bool> fixas;
-            for (int i = 0; i < registro.count(); ++i) {
-                colunas << registro.fieldName(i).trimmed().toUpper();
-                fixas << (registro.field(i).typeID() == kTipoTextoFixo);
-            }
-            resultado = std::make_unique<TResultado>(colunas);
-            while (query.next()) {
-                QVector<QVariant> linha(colunas.size());
-                for (int i = 0; i < colunas.size(); ++i)
-                    linha[i] = fixas[i] ? SemBrancosFinais(query.value(i)) : query.value(i);
-                resultado->AdicionarLinha(std::move(linha));
-            }
-            if (query.lastError().isValid())
-                erro = TextoErro(query.lastError());
-        } else {
-            erro = TextoErro(query.lastError());
-        }
+        erro = trabalho(query);
     }
-    if (erro.isEmpty()) {
-        try {
-            if (LogSql)
-                WriteSqlLog(texto + QLatin1Char('\n') + LinhaTempo(inicio, QDateTime::currentDateTime()));
-            if (iniciou)
-                Commit();
-        } catch (const EErro &) {
-            if (iniciou && InTransaction())
-                Rollback();
-            throw;
-        }
-        resultado->Primeiro();
-        return resultado;
+    if (!erro.isEmpty()) {
+        if (iniciou)
+            Rollback();
+        Falhar(texto, erro);
     }
-    if (iniciou)
-        Rollback();
-    Falhar(texto, erro);
-    return nullptr;
+    try {
+        if (LogSql)
+            WriteSqlLog(entradaLog());
+        if (iniciou)
+            Commit();
+    } catch (const EErro &) {
+        if (iniciou && InTransaction())
+            Rollback();
+        throw;
+    }
+}
+
+TResultadoPtr TIbxUtils::OpenQuery(const QString &texto)
+{
+    const QDateTime inicio = QDateTime::currentDateTime();
+    TResultadoPtr resultado;
+    const auto ler = [&](QSqlQuery &query) {
+        if (!query.exec(texto))
+            return TextoErro(query.lastError());
+        const QSqlRecord registro = query.record();
+        QStringList colunas;
+        QVector<bool> fixas;
+        for (int i = 0; i < registro.count(); ++i) {
+            colunas << registro.fieldName(i).trimmed().toUpper();
+            fixas << (registro.field(i).typeID() == kTipoTextoFixo);
+        }
+        resultado = std::make_unique<TResultado>(colunas);
+        while (query.next()) {
+            QVector<QVariant> linha(colunas.size());
+            for (int i = 0; i < colunas.size(); ++i)
+                linha[i] = fixas[i] ? SemBrancosFinais(query.value(i)) : query.value(i);
+            resultado->AdicionarLinha(std::move(linha));
+        }
+        return query.lastError().isValid() ? TextoErro(query.lastError()) : QString();
+    };
+    Executar(texto, ler, [&] { return texto + QLatin1Char('\n') + LinhaTempo(inicio, QDateTime::currentDateTime()); });
+    resultado->Primeiro();
+    return resultado;
 }
 
 int TIbxUtils::ExecSql(const QString &texto)
 {
-    const bool iniciou = !InTransaction();
-    if (iniciou)
-        StartTransaction();
-    TConexao &conexao = ConexaoDaThread();
-    QString erro;
     int afetadas = 0;
-    {
-        QSqlQuery query(Banco(conexao));
-        if (query.exec(texto))
-            afetadas = query.numRowsAffected();
-        else
-            erro = TextoErro(query.lastError());
-    }
-    if (erro.isEmpty()) {
-        try {
-            if (LogSql)
-                WriteSqlLog(texto);
-            if (iniciou)
-                Commit();
-        } catch (const EErro &) {
-            if (iniciou && InTransaction())
-                Rollback();
-            throw;
-        }
-        return afetadas;
-    }
-    if (iniciou)
-        Rollback();
-    Falhar(texto, erro);
-    return 0;
+    const auto executar = [&](QSqlQuery &query) {
+        if (!query.exec(texto))
+            return TextoErro(query.lastError());
+        afetadas = query.numRowsAffected();
+        return QString();
+    };
+    Executar(texto, executar, [&] { return texto; });
+    return afetadas;
 }
 
 void TIbxUtils::FecharConexaoDaThread()

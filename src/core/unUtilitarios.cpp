@@ -102,12 +102,13 @@ QString TUtilitarios::TextoMensagem(const QString &codigo, TTipoDialogo &tipo, c
     const QString numero = codigo.right(4);
     QString texto;
     try {
-        TResultadoPtr r;
-        if (SomenteNumeros(numero) && BancoDados())
-            r = BancoDados()->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM, DE_MENSAGEM FROM  SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ") + numero);
-        else if (!BancoDados())
-            throw EBancoDados(QStringLiteral("sem base de dados"));
-        if (r && !r->Vazio()) {
+        if (!BancoDados())
+            throw EBancoDados(QStringLiteral("A base de dados não está aberta."));
+        // Only a numeric code reaches the query; anything else simply has no text.
+        const TResultadoPtr r = SomenteNumeros(numero)
+            ? BancoDados()->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM, DE_MENSAGEM FROM  SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ") + numero)
+            : std::make_unique<TResultado>();
+        if (!r->Vazio()) {
             texto = r->Campo(QStringLiteral("DE_MENSAGEM")).AsString();
             if (codigo.size() == 6)
                 texto = codigo + QStringLiteral(" - ") + texto;
@@ -738,19 +739,24 @@ QString TUtilitarios::GerarIdentificacaoArquivo(const QString &texto)
 
 // ------------------------------------------------------------------------------ database-backed
 
-void TUtilitarios::PreencherCombo(TListaSelecao &lista, const QString &sql, bool linhaEmBranco, bool linhaTodos)
+namespace {
+// Clears the list and adds one item per row: the first column's text as shaped by the caller,
+// the second column (when there is one) as the item's tag; then sorts the items.
+void EncherLista(TListaSelecao &lista, const QString &sql, const std::function<QString(const QString &)> &texto)
 {
     lista.Limpar();
-    TResultadoPtr r = BancoDados()->OpenQuery(sql);
-    const bool manterBrancos = lista.Nome() == QLatin1String("cmbCBO");
+    const TResultadoPtr r = BancoDados()->OpenQuery(sql);
     const bool comEtiqueta = r->Colunas().size() >= 2;
-    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-        QString texto = r->Campo(0).AsString();
-        if (!manterBrancos)
-            texto = texto.trimmed();
-        lista.Adicionar(texto, comEtiqueta ? r->Campo(1).AsInteger() : 0);
-    }
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+        lista.Adicionar(texto(r->Campo(0).AsString()), comEtiqueta ? r->Campo(1).AsInteger() : 0);
     lista.Ordenar();
+}
+} // namespace
+
+void TUtilitarios::PreencherCombo(TListaSelecao &lista, const QString &sql, bool linhaEmBranco, bool linhaTodos)
+{
+    const bool manterBrancos = lista.Nome() == QLatin1String("cmbCBO");
+    EncherLista(lista, sql, [manterBrancos](const QString &t) { return manterBrancos ? t : t.trimmed(); });
     const int linhas = lista.Quantidade();
     if (linhaEmBranco && linhas >= 1)
         lista.Inserir(0, QString(), 0);
@@ -762,19 +768,14 @@ void TUtilitarios::PreencherCombo(TListaSelecao &lista, const QString &sql, bool
 
 void TUtilitarios::PreencherComboFormatado(TListaSelecao &lista, const QString &sql, const QString &tipo)
 {
-    lista.Limpar();
-    TResultadoPtr r = BancoDados()->OpenQuery(sql);
-    const bool comEtiqueta = r->Colunas().size() >= 2;
-    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-        const QString texto = r->Campo(0).AsString().trimmed();
-        QString formatado = texto;
+    EncherLista(lista, sql, [&tipo](const QString &t) {
+        const QString texto = t.trimmed();
         if (tipo == QLatin1String("CNPJ"))
-            formatado = FormatarCNPJ(texto);
-        else if (tipo == QLatin1String("PIS"))
-            formatado = FormatarPIS(texto);
-        lista.Adicionar(formatado, comEtiqueta ? r->Campo(1).AsInteger() : 0);
-    }
-    lista.Ordenar();
+            return FormatarCNPJ(texto);
+        if (tipo == QLatin1String("PIS"))
+            return FormatarPIS(texto);
+        return texto;
+    });
     if (lista.Quantidade() == 1)
         lista.Selecionar(0);
 }

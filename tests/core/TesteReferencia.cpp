@@ -202,6 +202,12 @@ TEST_F(Referencia, TabelasDeCodigosCoerentes)
     // so does the occupation code reserved for them.
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = 6 AND IC_CTPS = 'S'")), 1);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = 5 AND IC_CTPS = 'N'")), 1);
+    // The worker check asks a work card of every category but the director's: a category that
+    // can terminate a bond without one would never pass it.
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBT04_CATEGORIA_EMPREGADO K WHERE K.NU_CATEGORIA <> 5 AND K.IC_CTPS <> 'S' "
+                                    "AND EXISTS (SELECT 1 FROM SFGTBT23_SAQUE_MVMNO_CATEGORIA C WHERE "
+                                    "C.NU_CATEGORIA = K.NU_CATEGORIA)")),
+              0);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT01_FPAS WHERE NU_INSS = 868")), 1);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '005121'")), 1);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT09_TIPO_GRAU_INSTRUCAO WHERE NU_GRAU_INSTRUCAO BETWEEN 1 AND 13")), 13);

@@ -275,25 +275,51 @@ TEST_F(Vinculo, ValidarVinculosVeOsDadosBancariosGuardados)
     EXPECT_EQ(retorno.Mensagem, QStringLiteral("0022"));
 }
 
-TEST_F(Vinculo, DiretorSemCarteiraPassaNaValidacaoGuardada)
+TEST_F(Vinculo, CarteiraDeTrabalhoConformeACategoriaNaValidacaoGuardada)
 {
-    TTrabalhador t;
-    Preencher(t);
-    t.CTPS.clear();
-    t.SerieCTPS.clear();
-    t.Vinculo().Categoria = 5;
-    ASSERT_TRUE(t.Gravar()) << t.Mensagem.toStdString();
+    // Loading a stored bond empties the work card of a category without one; every category
+    // but the director's must keep it, or the stored bond fails the work-card check.
+    struct TCaso {
+        qint64 pis;
+        int categoria;
+        bool carteira;
+    };
+    const TCaso casos[] = {
+        {12000000012, 1, true}, {13000000029, 3, true},  {14000000035, 4, true},
+        {15000000041, 7, true}, {16000000058, 5, false},
+    };
+    for (const TCaso &caso : casos) {
+        TTrabalhador t;
+        Preencher(t, caso.pis);
+        if (!caso.carteira) {
+            t.CTPS.clear();
+            t.SerieCTPS.clear();
+        }
+        t.Vinculo().Categoria = caso.categoria;
+        ASSERT_TRUE(t.Gravar()) << caso.categoria << ' ' << t.Mensagem.toStdString();
+    }
     Executar(
         QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S', IC_ESTADO_MOVIMENTO = 1"));
 
     TVinculo v;
     ASSERT_TRUE(v.ListarTodos());
+    ASSERT_EQ(v.Quantidade(), static_cast<int>(std::size(casos)));
     TRetValidaCadastro retorno;
     v.ValidarVinculos(true, nullptr, retorno);
-    EXPECT_EQ(retorno.Mensagem, QString());
-    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = 'N' AND "
-                                    "IC_ESTADO_MOVIMENTO = 1 AND NU_CATEGORIA = 5")),
-              1);
+    for (const TCaso &caso : casos) {
+        EXPECT_EQ(
+            Valor(QStringLiteral("NU_MENSAGEM"),
+                  QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE CO_PIS_INCONSISTENCIA = '%1'").arg(caso.pis))
+                .toStdString(),
+            "<sem linha>")
+            << caso.categoria;
+        EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1 AND NU_CATEGORIA = %2 AND "
+                                        "IC_VALIDACAO_VINCULO = 'N' AND IC_ESTADO_MOVIMENTO = 1")
+                             .arg(caso.pis)
+                             .arg(caso.categoria)),
+                  1)
+            << caso.categoria;
+    }
 }
 
 TEST_F(Vinculo, DataVaziaNaoEntraNasComparacoes)

@@ -325,7 +325,9 @@ bool TVinculo::ValidarTrabalhadorInicio()
 bool TVinculo::ValidarRescisao()
 {
     TRescisao &r = Rescisao();
-    // The checks read the bond as it is here, which may not be stored yet.
+    // The checks read the bond as it is here, which may not be stored yet: its key too, since the
+    // category or admission date may have changed since the rescission data were taken.
+    static_cast<TChaveVinculo &>(r) = Chave();
     TVinculoRescisao &dados = r.DadosVinculo();
     dados.CodigoMovimentacao = CodigoMovimentacao;
     dados.DataMovimentacao = DataMovimentacao;

@@ -142,6 +142,66 @@ TEST_F(Vinculo, ValidacaoCompletaDevolveOCodigoDaPrimeiraFalha)
     }
 }
 
+TEST_F(Vinculo, RescisaoJulgadaPelaCategoriaEAdmissaoAtuaisDoVinculo)
+{
+    // The rescission checks read the bond's category and admission date: a change made after one
+    // validation (a save that failed, say) counts in the next one.
+    using T = TTrabalhador;
+    using V = TVinculo;
+    const auto diretor = [](T &t, V &v) {
+        v.Categoria = 5;
+        t.CTPS.clear();
+        t.SerieCTPS.clear();
+    };
+    struct TCaso {
+        const char *nome;
+        std::function<void(T &, V &)> preparar;
+        const char *antes;
+        std::function<void(T &, V &)> alterar;
+        const char *depois;
+    };
+    const TCaso casos[] = {
+        {"data de dissidio de quem passa a diretor",
+         [](T &, V &v) {
+             TRescisao &r = v.Rescisao();
+             r.DataDissidio = Data(2024, 8, 1);
+             r.ValorDissidio = 500.0;
+             r.RemuneracaoAnterior = r.RemuneracaoRescisao = 0.0;
+         },
+         "", diretor, "0473"},
+        {"valor de dissidio de quem passa a diretor", [](T &, V &v) { v.Rescisao().ValorDissidio = 500.0; }, "0191",
+         diretor, "0474"},
+        {"diretor que volta a empregado",
+         [diretor](T &t, V &v) {
+             diretor(t, v);
+             v.Rescisao().ValorDissidio = 500.0;
+         },
+         "0474",
+         [](T &t, V &v) {
+             v.Categoria = 1;
+             t.CTPS = QStringLiteral("1234567");
+             t.SerieCTPS = QStringLiteral("12345");
+         },
+         "0191"},
+        {"remuneracao minima de quem passa a aprendiz", [](T &, V &v) { v.Rescisao().RemuneracaoRescisao = 0.5; },
+         "0448", [](T &, V &v) { v.Categoria = 7; }, "0447"},
+        {"remuneracao anterior no mes da nova admissao", [](T &, V &) {}, "",
+         [](T &, V &v) { v.DataAdmissao = v.DataOpcao = Data(2024, 6, 1); }, "0425"},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TTrabalhador t;
+        Preencher(t);
+        TVinculo &v = t.Vinculo();
+        caso.preparar(t, v);
+        EXPECT_EQ(v.ValidarVinculo(), *caso.antes == '\0');
+        EXPECT_EQ(v.Mensagem.toStdString(), caso.antes);
+        caso.alterar(t, v);
+        EXPECT_EQ(v.ValidarVinculo(), *caso.depois == '\0');
+        EXPECT_EQ(v.Mensagem.toStdString(), caso.depois);
+    }
+}
+
 TEST_F(Vinculo, RegrasDoFpasDaEmpresaEDoDiretor)
 {
     InserirEmpresa(CnpjOutra, 868);

@@ -216,11 +216,20 @@ bool TUtilitarios::SemRepeticao(const QString &texto, int vezes)
     return true;
 }
 
+QString TUtilitarios::MaiusculasAscii(const QString &texto)
+{
+    QString s = texto;
+    for (QChar &c : s)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+}
+
 bool TUtilitarios::NomeValido(const QString &texto)
 {
     if (texto.isEmpty() || texto[0] == QLatin1Char(' '))
         return false;
-    const QString nome = texto.trimmed().toUpper();
+    const QString nome = MaiusculasAscii(texto.trimmed());
     for (const QChar c : nome) {
         const bool aceito = c == QLatin1Char(' ') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
                             || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));

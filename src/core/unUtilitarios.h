@@ -39,6 +39,9 @@ public:
     static bool TodosNoves(const QString &texto, int tamanho);
     static bool SemBrancosSeguidos(const QString &texto);
     static bool SemRepeticao(const QString &texto, int vezes);
+    // Letters a-z in upper case, every other character as it is: the name and address checks
+    // must refuse an accented or foreign letter, not turn it into A-Z ("ß" into "SS").
+    static QString MaiusculasAscii(const QString &texto);
     static bool NomeValido(const QString &texto);
     static bool NomeCompleto(const QString &texto);
     static bool Vazio(const QString &texto);

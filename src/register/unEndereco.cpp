@@ -14,16 +14,6 @@ bool Digito(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Only the ASCII letters change case: an accented letter must stay what it is and be refused.
-QString MaiusculasAscii(const QString &texto)
-{
-    QString s = texto;
-    for (QChar &c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return s;
-}
-
 // Checks one of the address texts, keeps it trimmed and gives the code of its failure.
 QString ValidarTexto(QString &campo, const char *codigo)
 {
@@ -38,7 +28,7 @@ bool TEndereco::TextoEnderecoValido(const QString &texto, bool brancosSimples)
 {
     if (texto.isEmpty() || texto[0] == QLatin1Char(' '))
         return false;
-    const QString s = MaiusculasAscii(texto.trimmed());
+    const QString s = TUtilitarios::MaiusculasAscii(texto.trimmed());
     if (brancosSimples && s.contains(QStringLiteral("  ")))
         return false;
     int seguidos = 0;

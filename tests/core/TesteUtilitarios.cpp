@@ -209,14 +209,19 @@ TEST(Utilitarios, TestesDeTexto)
     };
     const Caso nomes[] = {
         {"JOSE DA SILVA", true, true},
-        {"JOSE  DA SILVA", false, true},   // two blanks in a row
-        {"JOSE DA SILLLVA", false, true},  // same letter three times
+        {"JOSE  DA SILVA", false, true},       // two blanks in a row
+        {"JOSE DA SILLLVA", false, true},      // same letter three times
         {"JOS\xC3\x89 DA SILVA", false, true}, // accented letter
-        {" JOSE SILVA", false, true},      // starts with a blank
-        {"JOSE S", true, false},           // last word of one letter
+        {" JOSE SILVA", false, true},          // starts with a blank
+        {"JOSE S", true, false},               // last word of one letter
         {"AB CD", true, true},
-        {"J SILVA", true, false},          // first word of one letter
-        {"JOSE", true, false},             // one word
+        {"J SILVA", true, false},                // first word of one letter
+        {"JOSE", true, false},                   // one word
+        {"jose da silva", true, true},           // ASCII letters in either case
+        {"GRO\xC3\x9F SILVA", false, true},      // sharp s, "SS" in upper case
+        {"LU\xC4\xB1S SILVA", false, true},      // dotless i, "I" in upper case
+        {"JOSE \xC5\xBFILVA", false, true},      // long s, "S" in upper case
+        {"\xEF\xAC\x81LIPE SILVA", false, true}, // fi ligature, "FI" in upper case
     };
     for (const Caso &c : nomes) {
         const QString nome = QString::fromUtf8(c.nome);

@@ -173,7 +173,7 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (295, 'Q
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (296, 'Guia rejeitada: guia não localizada na NOLVA.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (297, 'Não há empresas neste arquivo.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (299, 'Não há arquivo selecionado.');
-INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (301, 'O nome do trabalhador foi alterado pela NOLVA. Deseja aceitar o novo nome?');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (301, 'O nome do trabalhador na conta da NOLVA difere do nome no cadastro. Deseja manter o nome do cadastro? (Não: o cadastro passa a usar o nome da NOLVA)');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (302, 'Alteração cadastral de nome confirmada.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (306, 'Não há guias gravadas para gerar novamente este arquivo.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (310, 'Não há arquivos gerados para envio à NOLVA.');

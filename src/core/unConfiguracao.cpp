@@ -3,6 +3,7 @@
 #include "unNegocio.h"
 
 QString GravaArquivo = QStringLiteral("N");
+QString SiteNolva;
 
 namespace {
 QString ValorDaLinha(const QString &linha)
@@ -22,6 +23,8 @@ TConfiguracao InterpretarConfiguracao(const QStringList &linhas)
             configuracao.logSql = true;
         if (linha.contains(QLatin1String("GRAVA_ARQUIVO")) && ligado)
             configuracao.gravaArquivo = valor;
+        if (linha.contains(QLatin1String("SITE_NOLVA")))
+            configuracao.siteNolva = valor.trimmed();
     }
     return configuracao;
 }
@@ -33,5 +36,6 @@ bool LerConfiguracao(const QStringList &linhas)
     CarregarDataPagamento();
     const TConfiguracao configuracao = InterpretarConfiguracao(linhas);
     GravaArquivo = configuracao.gravaArquivo;
+    SiteNolva = configuracao.siteNolva;
     return configuracao.logSql;
 }

@@ -6,11 +6,14 @@
 // The GRAVA_ARQUIVO setting of TORC.ini, exactly as written on the line that turned it on ("N"
 // by default). Only "S" makes the return-file loaders keep a copy of the lines they read.
 extern QString GravaArquivo;
+// The bank's web site that the help menu opens (SITE_NOLVA in TORC.ini); empty when not set.
+extern QString SiteNolva;
 
 // The settings found in the lines of TORC.ini.
 struct TConfiguracao {
     bool logSql = false;
     QString gravaArquivo = QStringLiteral("N");
+    QString siteNolva;
 };
 
 // Interprets the lines: a line belongs to a key when the key occurs anywhere in it; its value is
@@ -18,6 +21,7 @@ struct TConfiguracao {
 // setting on, no later line turns it off.
 TConfiguracao InterpretarConfiguracao(const QStringList &linhas);
 
-// Loads the edict and payment dates, interprets the lines, stores GravaArquivo and returns the
+// Loads the edict and payment dates, interprets the lines, stores GravaArquivo and SiteNolva and
+// returns the
 // LOGSQL setting.
 bool LerConfiguracao(const QStringList &linhas);

@@ -85,6 +85,9 @@ public:
     // The whole check of the current bond, worker and rescission data; the first failure's code is
     // left in Mensagem.
     bool ValidarVinculo();
+    // The checks of the bond's rescission data, read with the bond as it is here; the failing
+    // check's code in Mensagem.
+    bool ValidarRescisao();
 
     bool ValidarCategoria(bool somenteTabela); // "14", "15", "0336", "0412", "0406", "0481", "0431", "0433", "0424"
     bool ValidarTipoInscricaoTomador();        // "0148"
@@ -112,7 +115,6 @@ private:
     // The worker and rescission checks of the run, in their order; false at the first failure with
     // the failing record's code in Mensagem.
     bool ValidarTrabalhadorInicio();
-    bool ValidarRescisao();
 
     std::unique_ptr<TEmpresa> m_empresa;
     std::unique_ptr<TTrabalhador> m_trabalhador;

@@ -1,5 +1,8 @@
 #include "uDialogosQt.h"
 
+#include "uPrincipal.h"
+#include "unArvore.h"
+
 #include "unSistema.h"
 
 #include <QApplication>
@@ -91,5 +94,13 @@ void TDialogosQt::AtualizarJanelas()
 
 void TDialogosQt::RecarregarArvore(int modo)
 {
-    (void)modo; // the register tree arrives with the main window's commands
+    (void)modo; // the progress of a fill is shown by the import's own window
+    if (TfrmPrincipal *principal = TfrmPrincipal::Instancia())
+        principal->Recarregar();
+}
+
+void TDialogosQt::EstadoResponsavelAlterado(int tipo, qint64 inscricao, const QString &estado)
+{
+    if (TArvore *arvore = ArvoreAtiva())
+        arvore->AtualizarResponsavel(tipo, inscricao, estado);
 }

@@ -12,4 +12,5 @@ public:
     QString NomeControleFoco() const override;
     void AtualizarJanelas() override;
     void RecarregarArvore(int modo) override;
+    void EstadoResponsavelAlterado(int tipo, qint64 inscricao, const QString &estado) override;
 };

@@ -1,113 +1,79 @@
 #include "uPrincipal.h"
 
 #include "uCentralizar.h"
+#include "uPainelEditores.h"
+#include "uVisaoArvoreQt.h"
+#include "unPastas.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
-#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QToolBar>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QVBoxLayout>
-#include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+TfrmPrincipal *g_principal = nullptr;
+
+// The small window shown while the register is read at start-up.
+class TSplash : public QWidget
+{
+public:
+    TSplash() : QWidget(nullptr, Qt::SplashScreen)
+    {
+        setWindowTitle(QStringLiteral("Carregando Dados ..."));
+        auto *coluna = new QVBoxLayout(this);
+        coluna->addWidget(new QLabel(QStringLiteral("Inicializando sistema ..."), this));
+        show();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
 
 TfrmPrincipal::TfrmPrincipal(QWidget *pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QString::fromUtf8(TituloSistema));
+    g_principal = this;
+    DefinirArvoreAtiva(&m_arvore);
     try {
         m_versao = TUtilitarios::VersaoSistema(true);
     } catch (const std::exception &erro) {
         TUtilitarios::TratarExcecao(objectName(), erro);
     }
+    CriarArea();
     CriarMenus();
     CriarBarraFerramentas();
-    CriarArea();
+    CriarMenusContexto();
     statusBar()->showMessage(QStringLiteral("Versão ") + m_versao.trimmed());
     resize(738, 590);
+
+    ComCursorEspera([this] {
+        TSplash splash;
+        Recarregar();
+    });
 }
 
-QMenu *TfrmPrincipal::Menu(const QString &titulo, const QStringList &entradas, QMenu *pai)
+TfrmPrincipal::~TfrmPrincipal()
 {
-    QMenu *menu = pai ? pai->addMenu(titulo) : menuBar()->addMenu(titulo);
-    for (const QString &entrada : entradas) {
-        if (entrada == QLatin1String("-")) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *acao = menu->addAction(entrada);
-        // Commands are enabled as the operations behind them arrive.
-        acao->setEnabled(false);
-    }
-    return menu;
+    if (g_principal == this)
+        g_principal = nullptr;
+    m_arvore.DefinirVisao(nullptr);
 }
 
-void TfrmPrincipal::CriarMenus()
-{
-    QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
-    Menu(QStringLiteral("&Novo"), {QStringLiteral("&Empresa"), QStringLiteral("&Trabalhador")}, arquivo);
-    for (const QString &t : {QStringLiteral("Al&terar"), QStringLiteral("Excl&uir"), QStringLiteral("&Importar Folha")})
-        arquivo->addAction(t)->setEnabled(false);
-    Acao({QStringLiteral("&Arquivo"), QStringLiteral("Al&terar")})->setShortcut(Qt::Key_F8);
-    Acao({QStringLiteral("&Arquivo"), QStringLiteral("Excl&uir")})->setShortcut(Qt::Key_F9);
-    arquivo->addSeparator();
-    QAction *sair = arquivo->addAction(QStringLiteral("&Sair"));
-    connect(sair, &QAction::triggered, this, &QWidget::close);
-
-    Menu(QStringLiteral("&Editar"), {QStringLiteral("Marcar Participação"), QStringLiteral("Desmarcar Participação"),
-                                     QStringLiteral("&Retirar Fechamento"), QStringLiteral("&Localizar")});
-    QMenu *exibir = Menu(QStringLiteral("E&xibir"), {QStringLiteral("Arquivos &Gerados para Envio à NOLVA"),
-                                                     QStringLiteral("&Saldo Rescisório"),
-                                                     QStringLiteral("Arquivo &Reenvio Rejeitado")});
-    exibir->actions().last()->setVisible(false);
-
-    QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
-    Menu(QStringLiteral("&Cadastro"), {QStringLiteral("&Empresa"), QStringLiteral("&Trabalhador"), QStringLiteral("&Alteração Cadastral")}, relatorios);
-    Menu(QStringLiteral("&Inconsistência"), {QStringLiteral("&Folha de Pagamento"), QStringLiteral("Fe&chamento"),
-                                            QStringLiteral("&Arquivo de Saldo &Rescisório"),
-                                            QStringLiteral("Arquivo Guias &Processadas na NOLVA")}, relatorios);
-    for (const QString &t : {QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("Oco&rrência Chave Identificação")})
-        relatorios->addAction(t)->setEnabled(false);
-    Menu(QStringLiteral("&Guias"), {QStringLiteral("Por &Guias"), QStringLiteral("Por &Protocolo")}, relatorios);
-
-    QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
-    Menu(QStringLiteral("&Carga"), {QStringLiteral("Guias &Processadas na NOLVA"), QStringLiteral("&Valor para Fins Rescisórios"),
-                                    QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("&Índices do FGTS")}, ferramentas);
-    Menu(QStringLiteral("&Gerar"), {QStringLiteral("Solicitação de Saldo &Rescisório"),
-                                    QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")}, ferramentas);
-    for (const QString &t : {QStringLiteral("&Fazer Backup"), QStringLiteral("&Restaurar Backup")})
-        ferramentas->addAction(t)->setEnabled(false);
-    QAction *antigo = ferramentas->addAction(QStringLiteral("Restaurar Backup versão 1.3.3"));
-    antigo->setVisible(false);
-    antigo->setEnabled(false);
-
-    QMenu *ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
-    QAction *ajudaAcao = ajuda->addAction(QStringLiteral("&Ajuda"));
-    ajudaAcao->setShortcut(Qt::Key_F1);
-    ajudaAcao->setEnabled(false);
-    ajuda->addAction(QStringLiteral("Site da &NOLVA"))->setEnabled(false);
-    QAction *sobre = ajuda->addAction(QStringLiteral("&Sobre ..."));
-    connect(sobre, &QAction::triggered, this, &TfrmPrincipal::Sobre);
-}
-
-void TfrmPrincipal::CriarBarraFerramentas()
-{
-    QToolBar *barra = addToolBar(QStringLiteral("Ferramentas"));
-    barra->setObjectName(QStringLiteral("tbPrincipal"));
-    barra->setMovable(false);
-    for (const QString &t : {QStringLiteral("Novo"), QStringLiteral("Alterar"), QStringLiteral("Excluir"), QStringLiteral("Importar Folha"),
-                             QStringLiteral("Relatórios"), QStringLiteral("Localizar"), QStringLiteral("Ajuda")})
-        barra->addAction(t)->setEnabled(false);
-    QAction *sair = barra->addAction(QStringLiteral("Sair"));
-    connect(sair, &QAction::triggered, this, &QWidget::close);
-}
+TfrmPrincipal *TfrmPrincipal::Instancia() { return g_principal; }
 
 void TfrmPrincipal::CriarArea()
 {
@@ -117,47 +83,106 @@ void TfrmPrincipal::CriarArea()
     auto *coluna = new QVBoxLayout(esquerda);
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
-    // One tree serves both tabs: the tab chooses which lines it shows.
+    // One tree serves both tabs: the tab decides what the selected line means.
     m_abas = new QTabBar(esquerda);
+    m_abas->setObjectName(QStringLiteral("tabArvore"));
     m_abas->addTab(QStringLiteral("&Cadastro"));
     m_abas->addTab(QStringLiteral("&Movimento"));
-    m_arvore = new QTreeWidget(esquerda);
-    m_arvore->setObjectName(QStringLiteral("tvArvore"));
-    m_arvore->setHeaderHidden(true);
-    m_arvore->setSortingEnabled(true);
-    m_arvore->sortByColumn(0, Qt::AscendingOrder);
-    m_arvore->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_arvoreVisual = new QTreeWidget(esquerda);
+    m_arvoreVisual->setObjectName(QStringLiteral("tvArvore"));
+    m_arvoreVisual->setHeaderHidden(true);
+    m_arvoreVisual->setSortingEnabled(true);
+    m_arvoreVisual->sortByColumn(0, Qt::AscendingOrder);
+    m_arvoreVisual->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_arvoreVisual->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_arvoreVisual->setUniformRowHeights(true);
     coluna->addWidget(m_abas);
-    coluna->addWidget(m_arvore, 1);
-    m_editores = new QStackedWidget(divisor);
-    m_editores->addWidget(new QLabel(QString(), m_editores));
+    coluna->addWidget(m_arvoreVisual, 1);
+    m_painel = new TPainelEditores(divisor);
     divisor->setStretchFactor(1, 1);
     divisor->setSizes({250, 488});
     setCentralWidget(divisor);
+
+    m_visao = std::make_unique<TVisaoArvoreQt>(m_arvoreVisual);
+    m_arvore.DefinirVisao(m_visao.get());
+    connect(m_arvoreVisual, &QTreeWidget::currentItemChanged, this, [this] { AoSelecionar(); });
+    connect(m_arvoreVisual, &QWidget::customContextMenuRequested, this, &TfrmPrincipal::MostrarMenuContexto);
+    connect(m_abas, &QTabBar::currentChanged, this, &TfrmPrincipal::MudarAba);
 }
 
-QAction *TfrmPrincipal::Acao(const QStringList &caminho) const
+TAba TfrmPrincipal::Aba() const { return m_abas->currentIndex() == 1 ? TAba::Movimento : TAba::Cadastro; }
+
+void TfrmPrincipal::ComCursorEspera(const std::function<void()> &trabalho)
 {
-    QList<QAction *> acoes = menuBar()->actions();
-    QAction *encontrada = nullptr;
-    for (const QString &titulo : caminho) {
-        encontrada = nullptr;
-        for (QAction *a : acoes)
-            if (a->text() == titulo) {
-                encontrada = a;
-                break;
-            }
-        if (!encontrada)
-            return nullptr;
-        acoes = encontrada->menu() ? encontrada->menu()->actions() : QList<QAction *>();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TRestaurar {
+        ~TRestaurar() { QApplication::restoreOverrideCursor(); }
+    } restaurar;
+    trabalho();
+}
+
+void TfrmPrincipal::Recarregar()
+{
+    CarregarDataPagamento();
+    bool preenchida = false;
+    try {
+        preenchida = m_arvore.Preencher();
+    } catch (const std::exception &erro) {
+        TUtilitarios::TratarExcecao(objectName(), erro);
     }
-    return encontrada;
+    if (preenchida && m_arvore.Quantidade() > 0)
+        Selecionar(m_arvore.Registros().first().No);
 }
 
-void TfrmPrincipal::Sobre()
+void TfrmPrincipal::Selecionar(TIdNo no)
 {
-    QMessageBox::about(this, QString::fromUtf8(TituloSistema),
-                       QStringLiteral("TORV ELETRÔNICA %1\n\nRecolhimento rescisório do FGTS.").arg(m_versao.trimmed()));
+    QTreeWidgetItem *item = m_visao->Item(no);
+    if (!item)
+        return;
+    for (QTreeWidgetItem *pai = item->parent(); pai; pai = pai->parent())
+        pai->setExpanded(true);
+    if (m_arvoreVisual->currentItem() == item)
+        AoSelecionar();
+    else
+        m_arvoreVisual->setCurrentItem(item);
+    m_arvoreVisual->scrollToItem(item);
+}
+
+const TRecArvore *TfrmPrincipal::LinhaSelecionada()
+{
+    const TIdNo no = TVisaoArvoreQt::No(m_arvoreVisual->currentItem());
+    if (no == 0 || !m_arvore.LocalizarNo(no))
+        return nullptr;
+    return &m_arvore.Atual();
+}
+
+void TfrmPrincipal::HabilitarJanela(bool ativo, bool painelAtivo)
+{
+    m_abas->setEnabled(ativo);
+    m_arvoreVisual->setEnabled(ativo);
+    for (QAction *menu : menuBar()->actions())
+        menu->setEnabled(ativo);
+    m_barra->setEnabled(ativo);
+    if (ativo) {
+        m_painel->setEnabled(true);
+        m_arvoreVisual->setFocus();
+    } else {
+        m_painel->setEnabled(painelAtivo);
+    }
+}
+
+void TfrmPrincipal::Sair()
+{
+    m_painel->Liberar();
+    const QString temp = Pastas::Caminho(QStringLiteral("TEMP"));
+    if (QDir(temp).exists())
+        TUtilitarios::ApagarArquivosPasta(temp);
+    try {
+        Sistema::FecharBaseDados();
+    } catch (...) {
+        return; // a failure to let go of the database ends the command silently
+    }
+    close();
 }
 
 void TfrmPrincipal::showEvent(QShowEvent *evento)

@@ -1,28 +1,68 @@
 #pragma once
 
+#include "uEstadoMenus.h"
+#include "unArvore.h"
+
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
 class QTabBar;
+class QToolBar;
 class QTreeWidget;
-class QStackedWidget;
+class QTreeWidgetItem;
+class TPainelEditores;
+class TVisaoArvoreQt;
 
 // The main window: the register tree under the "Cadastro" and "Movimento" tabs on the left,
-// the editor of the selected line on the right, the menu bar and the tool bar above.
-class TfrmPrincipal : public QMainWindow {
+// the editor of the selected line on the right, the menu bar and the tool bar above. Its
+// commands live in units by feature: menus and commands (uPrincipalMenus), selection
+// (uPrincipalSelecao), participation (uPrincipalParticipacao).
+class TfrmPrincipal : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit TfrmPrincipal(QWidget *pai = nullptr);
+    ~TfrmPrincipal() override;
+
+    // The open main window, or null.
+    static TfrmPrincipal *Instancia();
 
     // Shows the window and returns when it closes.
     void ExecutarModal();
 
     QString Versao() const { return m_versao; }
-    QTreeWidget *Arvore() const { return m_arvore; }
+    QTreeWidget *Arvore() const { return m_arvoreVisual; }
     QTabBar *Abas() const { return m_abas; }
+    TArvore &Registros() { return m_arvore; }
+    TPainelEditores *Painel() const { return m_painel; }
+    TAba Aba() const;
     // The menu entry of a caption path such as {"&Arquivo", "&Sair"}; null when missing.
     QAction *Acao(const QStringList &caminho) const;
+    // The context menu a right-click on the selected line shows now.
+    QMenu *MenuContexto() const;
+    // The selected line's record (made current); null without a selection.
+    const TRecArvore *LinhaSelecionada();
+
+    // Rebuilds the tree from the register and selects its first line.
+    void Recarregar();
+    // Selects a line as the user would.
+    void Selecionar(TIdNo no);
+    // Enables or disables the tabs, the tree, the menus and the tool bar; when disabling, the
+    // editor panel takes painelAtivo.
+    void HabilitarJanela(bool ativo, bool painelAtivo = false);
+    // Recomputes what the menus, tool bar and context menus allow for the selected line.
+    TEstadoMenus AtualizarMenus();
+
+    // ---- commands
+    void MarcarParticipacao();
+    void DesmarcarParticipacao();
+    void Localizar();
+    void AbrirSite();
+    void Sobre();
+    void Sair();
 
 signals:
     void fechada();
@@ -32,14 +72,59 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    // uPrincipalMenus.cpp
     void CriarMenus();
     void CriarBarraFerramentas();
+    void CriarMenusContexto();
+    QAction *Comando(QMenu *menu, const QString &texto, const char *nome, void (TfrmPrincipal::*acao)() = nullptr);
+    void MostrarMenuContexto(const QPoint &ponto);
+    void AplicarEstado(const TEstadoMenus &estado);
+    // uPrincipalSelecao.cpp
+    void AoSelecionar();
+    void SelecionarNoCadastro(QTreeWidgetItem *item);
+    void SelecionarNoMovimento();
+    void MudarAba(int aba);
+    bool ResolverAlteracaoNome(QTreeWidgetItem *item);
+    // uPrincipalParticipacao.cpp
+    bool ConfirmarAviso(TIdNo no, int nivel);
+    bool RecusarFechado(const TRecArvore &linha);
+    void MarcarTodos();
+    void DesmarcarTodos();
+    void InformarRecusados();
+    // uPrincipal.cpp
     void CriarArea();
-    void Sobre();
-    QMenu *Menu(const QString &titulo, const QStringList &entradas, QMenu *pai = nullptr);
+    // Runs a command with the hourglass cursor.
+    void ComCursorEspera(const std::function<void()> &trabalho);
 
     QString m_versao;
+    TArvore m_arvore;
+    std::unique_ptr<TVisaoArvoreQt> m_visao;
     QTabBar *m_abas = nullptr;
-    QTreeWidget *m_arvore = nullptr;
-    QStackedWidget *m_editores = nullptr;
+    QTreeWidget *m_arvoreVisual = nullptr;
+    TPainelEditores *m_painel = nullptr;
+    QToolBar *m_barra = nullptr;
+    // Commands that run something: the others stay disabled whatever the selection allows.
+    QList<QAction *> m_disponiveis;
+    struct TAcoes {
+        QAction *novoEmpresa = nullptr;
+        QAction *novoTrabalhador = nullptr;
+        QAction *alterar = nullptr;
+        QAction *excluir = nullptr;
+        QAction *marcar = nullptr;
+        QAction *desmarcar = nullptr;
+        QAction *retirar = nullptr;
+        QAction *localizar = nullptr;
+        QAction *simulacao = nullptr;
+        QAction *imprimirGuia = nullptr;
+        QAction *novoVinculo = nullptr; // "Novo" of the bond's context menu, always disabled
+        QAction *barraNovo = nullptr;
+        QAction *barraAlterar = nullptr;
+        QAction *barraExcluir = nullptr;
+    } m_acoes;
+    QMenu *m_menuEditar = nullptr;
+    QMenu *m_contextoRaiz = nullptr;
+    QMenu *m_contextoEmpresa = nullptr;
+    QMenu *m_contextoVinculo = nullptr;
+    QMenu *m_contextoMovimento = nullptr;
+    bool m_selecionando = false;
 };

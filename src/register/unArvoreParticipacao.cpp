@@ -1,0 +1,237 @@
+// The participation of bonds in the open collection: the warning before marking, marking one
+// bond, an employer or the whole tree, and the checks a bond must pass to take part.
+#include "unArvore.h"
+
+#include "unEmpresa.h"
+#include "unExcecoes.h"
+#include "unInconsistencia.h"
+#include "unRescisao.h"
+#include "unResponsavel.h"
+#include "unTContaSaldoTrabalhador.h"
+#include "unTrabalhador.h"
+#include "unTransacaoPropria.h"
+#include "unUtilitarios.h"
+#include "unVinculo.h"
+
+#include <cmath>
+
+namespace
+{
+
+const QString kSemVinculo = QStringLiteral("Classe não instanciada ou não é uma classe do tipo TVinculo.");
+
+bool FechadoOuProcessado(int estado)
+{
+    return estado == EstadoMovimento::Fechado || estado == EstadoMovimento::Processado;
+}
+
+qint64 Centavos(double valor) { return std::llround(valor * 100.0); }
+
+// The balance checks apply only to a bond whose fine rests on the bank's balances.
+bool SaldoDoBancoConta(const TVinculo &vinculo, const TRescisao &rescisao)
+{
+    return !(rescisao.ValorDissidio > 0) && vinculo.Categoria != 5 &&
+           vinculo.CodigoMovimentacao != QLatin1String("I3") &&
+           (rescisao.OrigemSaldo == QLatin1String("C") || rescisao.OrigemSaldo == QLatin1String("N"));
+}
+
+// Whether the bond has accounts holding a balance whose sum is not the bond's rescission balance.
+bool SaldoDivergente(const TVinculo &vinculo, const TRescisao &rescisao)
+{
+    TContaSaldoTrabalhador contas;
+    contas.DefinirChave(vinculo.Chave());
+    return contas.ExisteSaldo() && Centavos(rescisao.SaldoRescisorio) != Centavos(contas.SomaSaldo());
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ warning before marking
+
+QString TArvore::AvisoParticipacao(TIdNo no, int nivel)
+{
+    const int indice = Indice(no);
+    if (indice < 0)
+        return QString();
+    if (nivel == 0) {
+        for (int i = 1; i < m_registros.size(); ++i) {
+            const TRecArvore &r = m_registros[i];
+            if (!FechadoOuProcessado(r.Estado) && (r.EhEmpresa() || r.EhVinculo()) && r.SituacaoConta == 3)
+                return QStringLiteral("0416");
+        }
+        return QString();
+    }
+    if (nivel == 1) {
+        const TRecArvore &empresa = m_registros[indice];
+        if (empresa.SituacaoConta == 3)
+            return QStringLiteral("0415");
+        if (empresa.SituacaoConta != 0)
+            return QString();
+        const auto [inicio, fim] = FaixaEmpresa(indice);
+        for (int i = inicio; i < fim; ++i) {
+            const TRecArvore &r = m_registros[i];
+            if (!r.EhVinculo())
+                continue;
+            if (FechadoOuProcessado(r.Estado))
+                break;
+            if (r.SituacaoConta == 3)
+                return QStringLiteral("0417");
+        }
+        return QString();
+    }
+    return AvisoVinculo(indice);
+}
+
+QString TArvore::AvisoVinculo(int indice)
+{
+    const TRecArvore r = m_registros[indice];
+    if (r.SituacaoConta == 3)
+        return QStringLiteral("0418");
+    TVinculo vinculo;
+    if (!vinculo.LocalizarChave(r.TipoInscricao, r.Categoria, r.DataAdmissao, r.PIS, r.Inscricao))
+        return QString();
+    TRescisao &rescisao = vinculo.Rescisao();
+    if (SaldoDoBancoConta(vinculo, rescisao) && SaldoDivergente(vinculo, rescisao))
+        return QStringLiteral("0435");
+    return QString();
+}
+
+// ------------------------------------------------------------------------------ marking
+
+bool TArvore::MarcarVinculo(TIdNo no, bool confirmado)
+{
+    const int i = Indice(no);
+    // A closed or processed bond keeps its state: only the closing's removal moves it back.
+    if (!confirmado || i < 0 || !m_registros[i].EhVinculo() || FechadoOuProcessado(m_registros[i].Estado))
+        return true;
+    return MarcarIndice(i, 1, QLatin1String(OrigemParticipar));
+}
+
+bool TArvore::MarcarEmpresa(TIdNo no, bool confirmado)
+{
+    const int empresa = Indice(no);
+    if (empresa < 0 || !m_registros[empresa].EhEmpresa())
+        return true;
+    const auto [inicio, fim] = FaixaEmpresa(empresa);
+    return MarcarFaixa(inicio, fim, confirmado, QLatin1String(OrigemParticiparEmpresa));
+}
+
+bool TArvore::MarcarTodos(bool confirmado)
+{
+    return MarcarFaixa(1, m_registros.size(), confirmado, QLatin1String(OrigemParticiparResponsavel));
+}
+
+bool TArvore::MarcarFaixa(int inicio, int fim, bool confirmado, const QString &origem)
+{
+    bool todos = true;
+    try {
+        // Every mark and every finding of the run together: a database failure leaves none.
+        TTransacaoPropria transacao(Banco());
+        for (int i = inicio; i < fim; ++i) {
+            const TRecArvore &r = m_registros[i];
+            if (!r.EhVinculo() || FechadoOuProcessado(r.Estado) || (!confirmado && r.SituacaoConta == 3))
+                continue;
+            todos = MarcarIndice(i, 2, origem) && todos;
+        }
+        transacao.Confirmar();
+    } catch (...) {
+        // The lines may hold marks that the rollback took back.
+        Preencher();
+        throw;
+    }
+    return todos;
+}
+
+bool TArvore::MarcarIndice(int indice, int modo, const QString &origem)
+{
+    const TRecArvore r = m_registros[indice];
+    TVinculo vinculo;
+    if (!vinculo.LocalizarChave(r.TipoInscricao, r.Categoria, r.DataAdmissao, r.PIS, r.Inscricao))
+        return false;
+    if (!ValidarParticipacao(modo, &vinculo, origem, nullptr))
+        return false;
+    AtualizarEstado(r.TipoInscricao, EstadoMovimento::Participando, r.DataAdmissao, r.Categoria, r.PIS,
+                    r.Inscricao);
+    DefinirEstado(indice, EstadoMovimento::Participando);
+    const int empresa = IndiceEmpresa(indice);
+    if (empresa > 0)
+        DefinirEstado(empresa, EstadoMovimento::Participando);
+    return true;
+}
+
+// ------------------------------------------------------------------------------ participation checks
+
+bool TArvore::ValidarParticipacao(int modo, TVinculo *vinculo, const QString &origem, TResponsavel *responsavel)
+{
+    if (!vinculo)
+        throw ENegocio(kSemVinculo);
+    Mensagem.clear();
+    bool valido = true;
+    // Each failure is shown or recorded; in modo 1 the first one ends the checks.
+    const auto falha = [&](const QString &codigo) {
+        Mensagem = codigo;
+        valido = false;
+        Reportar(modo, codigo, *vinculo, responsavel);
+        return modo == 1;
+    };
+    if (vinculo->Inconsistente && !vinculo->ValidarVinculo()) {
+        falha(vinculo->Mensagem);
+        return false;
+    }
+    if (Datas::Vazia(DataPagamento)) {
+        falha(QStringLiteral("0062"));
+        return false;
+    }
+    ValidarCondicoes(*vinculo, origem, falha);
+    return valido;
+}
+
+void TArvore::ValidarCondicoes(TVinculo &vinculo, const QString &origem,
+                               const std::function<bool(const QString &)> &falha)
+{
+    if (IndiceChave(vinculo.Chave(), QStringLiteral("C")) >= 0 && falha(QStringLiteral("0139")))
+        return;
+    if (!vinculo.ValidarRescisao() && falha(vinculo.Mensagem))
+        return;
+    if (DataPagamento < vinculo.DataAdmissao && falha(QStringLiteral("0141")))
+        return;
+    TRescisao &rescisao = vinculo.Rescisao();
+    if (SaldoDoBancoConta(vinculo, rescisao)) {
+        TContaSaldoTrabalhador contas;
+        contas.DefinirChave(vinculo.Chave());
+        contas.ListarPorVinculo({1, 2, 3});
+        // The newest load of the bond's accounts decides how old its balances are.
+        TDateTime gravacao = DataVazia;
+        for (contas.Primeiro(); !contas.Fim(); contas.Proximo())
+            gravacao = qMax(gravacao, contas.DataGravacaoArquivo);
+        if (!Datas::Vazia(gravacao) && DataPagamento - gravacao > 15 && falha(QStringLiteral("0142")))
+            return;
+        const bool marcandoMuitos = origem == QLatin1String(OrigemParticiparEmpresa) ||
+                                    origem == QLatin1String(OrigemParticiparResponsavel);
+        if (marcandoMuitos && vinculo.EstadoMovimento == EstadoMovimento::Fora &&
+            SaldoDivergente(vinculo, rescisao) && falha(QStringLiteral("0454")))
+            return;
+    }
+    if (!Datas::Vazia(vinculo.DataMovimentacao) && DataPagamento + 30 < vinculo.DataMovimentacao &&
+        falha(QStringLiteral("0223")))
+        return;
+    if (rescisao.DataDissidio > DataPagamento)
+        falha(QStringLiteral("0420"));
+}
+
+void TArvore::Reportar(int modo, const QString &codigo, TVinculo &vinculo, TResponsavel *responsavel)
+{
+    if (modo == 1) {
+        TUtilitarios::MostrarMensagem(QStringLiteral("FE") + codigo, TTipoDialogo::Erro);
+        return;
+    }
+    LocalizarChave(vinculo.TipoInscricao, vinculo.Categoria, QStringLiteral("F"), vinculo.DataAdmissao, vinculo.PIS,
+                   vinculo.Inscricao);
+    TEmpresa &empresa = vinculo.Empresa();
+    TTrabalhador &trabalhador = vinculo.Trabalhador();
+    TInconsistencia inconsistencia;
+    inconsistencia.RegistrarInconsistenciaCadastro(
+        codigo, responsavel ? QString::number(responsavel->TipoInscricao) : QString(), trabalhador.Nome,
+        Datas::Formatar(vinculo.DataAdmissao, QStringLiteral("ddMMyyyy")), QString::number(vinculo.Categoria),
+        trabalhador.PIS, empresa.RazaoSocial, empresa.InscricaoFormatada(), QString::number(empresa.TipoInscricao),
+        responsavel ? responsavel->RazaoSocial : QString(), responsavel ? responsavel->InscricaoFormatada() : QString());
+}

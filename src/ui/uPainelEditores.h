@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QStackedWidget>
+#include <memory>
+
+class QFormLayout;
+class QLabel;
+class TEmpresa;
+class TResponsavel;
+class TTrabalhador;
+struct TRecArvore;
+
+// How the editors open a record: 0 new entry, 1 alteration, 2 consultation. Selecting a line
+// sets 2, "Al&terar" sets 1, the first-run window 0.
+extern int ModoCadastro;
+
+// The panel on the right of the main window, hosting the five editors of a selected line, one
+// visible at a time, each over its own record. An editor not built yet shows the record it would
+// edit, read-only.
+class TPainelEditores : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    enum TEditor { Responsavel, Empresa, Trabalhador, Complemento, AberturaMovimento };
+
+    explicit TPainelEditores(QWidget *pai = nullptr);
+    ~TPainelEditores() override;
+
+    // Shows the editor and loads the line's record into it.
+    void Mostrar(TEditor editor, const TRecArvore &linha);
+    TEditor Atual() const { return static_cast<TEditor>(currentIndex()); }
+
+    // The responsible party as last loaded from the root line.
+    int TipoInscricaoResponsavel() const { return m_tipoResponsavel; }
+    qint64 InscricaoResponsavel() const { return m_inscricaoResponsavel; }
+    QString NomeResponsavel() const { return m_nomeResponsavel; }
+
+    // Frees the records (the exit command).
+    void Liberar();
+
+private:
+    struct TPagina {
+        QWidget *pagina = nullptr;
+        QFormLayout *campos = nullptr;
+        QLabel *titulo = nullptr;
+    };
+    TPagina CriarPagina(const QString &nome, const QString &titulo);
+    void Exibir(TEditor editor, const QList<QPair<QString, QString>> &campos);
+    QList<QPair<QString, QString>> CarregarResponsavel();
+    QList<QPair<QString, QString>> CarregarEmpresa(const TRecArvore &linha);
+    QList<QPair<QString, QString>> CarregarVinculo(TTrabalhador &trabalhador, const TRecArvore &linha);
+    QList<QPair<QString, QString>> CarregarAbertura();
+
+    QList<TPagina> m_paginas;
+    std::unique_ptr<TResponsavel> m_responsavel;
+    std::unique_ptr<TEmpresa> m_empresa;
+    std::unique_ptr<TTrabalhador> m_trabalhador;
+    std::unique_ptr<TTrabalhador> m_complemento;
+    int m_tipoResponsavel = 0;
+    qint64 m_inscricaoResponsavel = 0;
+    QString m_nomeResponsavel;
+};

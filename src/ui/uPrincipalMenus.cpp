@@ -1,0 +1,247 @@
+// The main window's menu bar, tool bar and context menus, and what the selected line allows.
+#include "uPrincipal.h"
+
+#include "uIcones.h"
+#include "uVisaoArvoreQt.h"
+
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace
+{
+
+// Entries whose operations arrive later: shown, and disabled.
+void Entradas(QMenu *menu, const QStringList &textos)
+{
+    for (const QString &texto : textos)
+        menu->addAction(texto)->setEnabled(false);
+}
+
+QMenu *Submenu(QMenu *pai, const QString &titulo, const QStringList &textos)
+{
+    QMenu *menu = pai->addMenu(titulo);
+    Entradas(menu, textos);
+    return menu;
+}
+
+// The report entries, as the menu bar and the tool bar's drop-down show them.
+void EntradasRelatorios(QMenu *menu, bool barra)
+{
+    Submenu(menu, QStringLiteral("&Cadastro"),
+            {QStringLiteral("&Empresa"), QStringLiteral("&Trabalhador"), QStringLiteral("&Alteração Cadastral")});
+    Submenu(menu, QStringLiteral("&Inconsistência"),
+            {QStringLiteral("&Folha de Pagamento"), QStringLiteral("Fe&chamento"),
+             QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("Arquivo Guias &Processadas na NOLVA")});
+    Entradas(menu, {QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"),
+                    QStringLiteral("Oco&rrência Chave Identificação")});
+    Submenu(menu, QStringLiteral("&Guias"), {QStringLiteral("Por &Guias"), QStringLiteral("Por &Protocolo")});
+    if (!barra)
+        return;
+    Entradas(menu, {QStringLiteral("Arquivo Guias para R&ecolhimento")});
+    for (const QString &oculta : {QStringLiteral("Arquivos Enviados à Nolva"), QStringLiteral("Saldo Rescisório")}) {
+        QAction *acao = menu->addAction(oculta);
+        acao->setEnabled(false);
+        acao->setVisible(false);
+    }
+}
+
+} // namespace
+
+QAction *TfrmPrincipal::Comando(QMenu *menu, const QString &texto, const char *nome, void (TfrmPrincipal::*acao)())
+{
+    QAction *comando = menu->addAction(texto);
+    comando->setObjectName(QLatin1String(nome));
+    if (acao) {
+        connect(comando, &QAction::triggered, this, acao);
+        m_disponiveis << comando;
+    } else {
+        comando->setEnabled(false);
+    }
+    return comando;
+}
+
+void TfrmPrincipal::CriarMenus()
+{
+    QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    QMenu *novo = arquivo->addMenu(QStringLiteral("&Novo"));
+    m_acoes.novoEmpresa = Comando(novo, QStringLiteral("&Empresa"), "acaoNovaEmpresa");
+    m_acoes.novoTrabalhador = Comando(novo, QStringLiteral("&Trabalhador"), "acaoNovoTrabalhador");
+    m_acoes.alterar = Comando(arquivo, QStringLiteral("Al&terar"), "acaoAlterar");
+    m_acoes.alterar->setShortcut(Qt::Key_F8);
+    m_acoes.excluir = Comando(arquivo, QStringLiteral("Excl&uir"), "acaoExcluir");
+    m_acoes.excluir->setShortcut(Qt::Key_F9);
+    Comando(arquivo, QStringLiteral("&Importar Folha"), "acaoImportarFolha");
+    arquivo->addSeparator();
+    Comando(arquivo, QStringLiteral("&Sair"), "acaoSair", &TfrmPrincipal::Sair);
+
+    m_menuEditar = menuBar()->addMenu(QStringLiteral("&Editar"));
+    m_acoes.marcar = Comando(m_menuEditar, QStringLiteral("Marcar Participação"), "acaoMarcar",
+                             &TfrmPrincipal::MarcarParticipacao);
+    m_acoes.desmarcar = Comando(m_menuEditar, QStringLiteral("Desmarcar Participação"), "acaoDesmarcar",
+                                &TfrmPrincipal::DesmarcarParticipacao);
+    m_acoes.retirar = Comando(m_menuEditar, QStringLiteral("&Retirar Fechamento"), "acaoRetirarFechamento");
+    m_acoes.localizar = Comando(m_menuEditar, QStringLiteral("&Localizar"), "acaoLocalizar", &TfrmPrincipal::Localizar);
+    m_acoes.localizar->setIcon(Icones::Acao("edit-find"));
+    connect(m_menuEditar, &QMenu::aboutToShow, this, [this] { AtualizarMenus(); });
+
+    QMenu *exibir = menuBar()->addMenu(QStringLiteral("E&xibir"));
+    Entradas(exibir, {QStringLiteral("Arquivos &Gerados para Envio à NOLVA"), QStringLiteral("&Saldo Rescisório"),
+                      QStringLiteral("Arquivo &Reenvio Rejeitado")});
+    exibir->actions().last()->setVisible(false);
+
+    EntradasRelatorios(menuBar()->addMenu(QStringLiteral("&Relatórios")), false);
+
+    QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
+    Submenu(ferramentas, QStringLiteral("&Carga"),
+            {QStringLiteral("Guias &Processadas na NOLVA"), QStringLiteral("&Valor para Fins Rescisórios"),
+             QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("&Índices do FGTS")});
+    Submenu(ferramentas, QStringLiteral("&Gerar"),
+            {QStringLiteral("Solicitação de Saldo &Rescisório"),
+             QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")});
+    Entradas(ferramentas, {QStringLiteral("&Fazer Backup"), QStringLiteral("&Restaurar Backup"),
+                           QStringLiteral("Restaurar Backup versão 1.3.3")});
+    ferramentas->actions().last()->setVisible(false);
+
+    QMenu *ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
+    // Help has no content: F1 and the entry do nothing, as users of the program know it.
+    QAction *ajudaAcao = ajuda->addAction(QStringLiteral("&Ajuda"));
+    ajudaAcao->setObjectName(QStringLiteral("acaoAjuda"));
+    ajudaAcao->setShortcut(Qt::Key_F1);
+    ajudaAcao->setShortcutContext(Qt::WindowShortcut);
+    Comando(ajuda, QStringLiteral("Site da &NOLVA"), "acaoSite", &TfrmPrincipal::AbrirSite);
+    Comando(ajuda, QStringLiteral("&Sobre ..."), "acaoSobre", &TfrmPrincipal::Sobre);
+}
+
+void TfrmPrincipal::CriarBarraFerramentas()
+{
+    m_barra = addToolBar(QStringLiteral("Ferramentas"));
+    m_barra->setObjectName(QStringLiteral("tbPrincipal"));
+    m_barra->setMovable(false);
+    m_barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    auto *novo = new QMenu(this);
+    novo->addAction(m_acoes.novoEmpresa);
+    novo->addAction(m_acoes.novoTrabalhador);
+    m_acoes.barraNovo = m_barra->addAction(Icones::Acao("document-new"), QStringLiteral("Novo"));
+    m_acoes.barraNovo->setObjectName(QStringLiteral("btnNovo"));
+    m_acoes.barraNovo->setMenu(novo);
+    m_acoes.barraAlterar = m_barra->addAction(Icones::Acao("document-properties"), QStringLiteral("Alterar"));
+    m_acoes.barraAlterar->setObjectName(QStringLiteral("btnAlterar"));
+    m_acoes.barraExcluir = m_barra->addAction(Icones::Acao("edit-delete"), QStringLiteral("Excluir"));
+    m_acoes.barraExcluir->setObjectName(QStringLiteral("btnExcluir"));
+    QAction *importar = m_barra->addAction(Icones::Acao("document-open"), QStringLiteral("Importar Folha"));
+    importar->setObjectName(QStringLiteral("btnImportarFolha"));
+    importar->setEnabled(false);
+    auto *relatorios = new QMenu(this);
+    EntradasRelatorios(relatorios, true);
+    QAction *relatoriosAcao = m_barra->addAction(Icones::Acao("document-print"), QStringLiteral("Relatórios"));
+    relatoriosAcao->setObjectName(QStringLiteral("btnRelatorios"));
+    relatoriosAcao->setMenu(relatorios);
+    QAction *localizar = m_barra->addAction(Icones::Acao("edit-find"), QStringLiteral("Localizar"));
+    localizar->setObjectName(QStringLiteral("btnLocalizar"));
+    connect(localizar, &QAction::triggered, this, &TfrmPrincipal::Localizar);
+    QAction *ajuda = m_barra->addAction(Icones::Acao("help-browser"), QStringLiteral("Ajuda"));
+    ajuda->setObjectName(QStringLiteral("btnAjuda"));
+    QAction *sair = m_barra->addAction(Icones::Acao("application-exit"), QStringLiteral("Sair"));
+    sair->setObjectName(QStringLiteral("btnSair"));
+    connect(sair, &QAction::triggered, this, &TfrmPrincipal::Sair);
+    for (QAction *comMenu : {m_acoes.barraNovo, relatoriosAcao})
+        if (auto *botao = qobject_cast<QToolButton *>(m_barra->widgetForAction(comMenu)))
+            botao->setPopupMode(QToolButton::InstantPopup);
+    // Until their editors arrive, these buttons have nothing to run.
+    for (QAction *semEditor : {m_acoes.barraAlterar, m_acoes.barraExcluir})
+        semEditor->setEnabled(false);
+    m_acoes.alterar->setIcon(m_acoes.barraAlterar->icon());
+    m_acoes.excluir->setIcon(m_acoes.barraExcluir->icon());
+}
+
+void TfrmPrincipal::CriarMenusContexto()
+{
+    m_acoes.simulacao = new QAction(QStringLiteral("Simulação"), this);
+    m_acoes.simulacao->setObjectName(QStringLiteral("acaoSimulacao"));
+    m_acoes.imprimirGuia = new QAction(QStringLiteral("Imprimir Guia Processada"), this);
+    m_acoes.imprimirGuia->setObjectName(QStringLiteral("acaoImprimirGuia"));
+    m_acoes.novoVinculo = new QAction(QStringLiteral("Novo"), this);
+    m_acoes.novoVinculo->setEnabled(false);
+
+    const auto menu = [this](const char *nome) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QLatin1String(nome));
+        return m;
+    };
+    m_contextoRaiz = menu("mnuContextoRaiz");
+    m_contextoRaiz->addMenu(QStringLiteral("Novo"))->addAction(m_acoes.novoEmpresa);
+    m_contextoRaiz->addActions({m_acoes.alterar, m_acoes.excluir, m_acoes.localizar});
+    m_contextoEmpresa = menu("mnuContextoEmpresa");
+    m_contextoEmpresa->addMenu(QStringLiteral("Novo"))->addAction(m_acoes.novoTrabalhador);
+    m_contextoEmpresa->addActions({m_acoes.alterar, m_acoes.excluir, m_acoes.localizar});
+    m_contextoVinculo = menu("mnuContextoVinculo");
+    m_contextoVinculo->addActions(
+        {m_acoes.novoVinculo, m_acoes.alterar, m_acoes.excluir, m_acoes.imprimirGuia, m_acoes.localizar});
+    m_contextoMovimento = menu("mnuContextoMovimento");
+    m_contextoMovimento->addActions(
+        {m_acoes.marcar, m_acoes.desmarcar, m_acoes.retirar, m_acoes.simulacao, m_acoes.localizar});
+}
+
+QMenu *TfrmPrincipal::MenuContexto() const
+{
+    switch (CalcularEstadoMenus(Aba(), m_arvore).Contexto) {
+    case TEstadoMenus::ContextoEmpresa:
+        return m_contextoEmpresa;
+    case TEstadoMenus::ContextoVinculo:
+        return m_contextoVinculo;
+    case TEstadoMenus::ContextoMovimento:
+        return m_contextoMovimento;
+    default:
+        return m_contextoRaiz;
+    }
+}
+
+void TfrmPrincipal::MostrarMenuContexto(const QPoint &ponto)
+{
+    // A right-click selects the line it falls on.
+    QTreeWidgetItem *item = m_arvoreVisual->itemAt(ponto);
+    if (!item)
+        return;
+    m_arvoreVisual->setCurrentItem(item);
+    if (!LinhaSelecionada())
+        return;
+    AtualizarMenus();
+    MenuContexto()->popup(m_arvoreVisual->viewport()->mapToGlobal(ponto));
+}
+
+TEstadoMenus TfrmPrincipal::AtualizarMenus()
+{
+    if (!LinhaSelecionada())
+        return {};
+    const TEstadoMenus estado = CalcularEstadoMenus(Aba(), m_arvore);
+    AplicarEstado(estado);
+    return estado;
+}
+
+void TfrmPrincipal::AplicarEstado(const TEstadoMenus &estado)
+{
+    const auto habilitar = [this](QAction *acao, bool permitido) {
+        acao->setEnabled(permitido && m_disponiveis.contains(acao));
+    };
+    habilitar(m_acoes.novoEmpresa, estado.NovoEmpresa);
+    habilitar(m_acoes.novoTrabalhador, estado.NovoTrabalhador);
+    habilitar(m_acoes.alterar, estado.Alterar);
+    habilitar(m_acoes.excluir, estado.Excluir);
+    habilitar(m_acoes.localizar, estado.Localizar);
+    m_acoes.marcar->setVisible(estado.ParticipacaoVisivel && estado.MarcarVisivel);
+    habilitar(m_acoes.marcar, estado.MarcarHabilitado);
+    m_acoes.desmarcar->setVisible(estado.ParticipacaoVisivel && estado.DesmarcarVisivel);
+    habilitar(m_acoes.desmarcar, estado.DesmarcarHabilitado);
+    m_acoes.retirar->setVisible(estado.ParticipacaoVisivel);
+    habilitar(m_acoes.retirar, estado.RetirarFechamento);
+    habilitar(m_acoes.simulacao, estado.Simulacao);
+    habilitar(m_acoes.imprimirGuia, estado.ImprimirGuia);
+    // The register commands belong to the register tab.
+    const bool cadastro = Aba() == TAba::Cadastro;
+    habilitar(m_acoes.barraNovo, cadastro && (estado.NovoEmpresa || estado.NovoTrabalhador));
+    habilitar(m_acoes.barraAlterar, estado.Alterar);
+    habilitar(m_acoes.barraExcluir, estado.Excluir);
+}

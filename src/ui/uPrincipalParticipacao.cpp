@@ -1,0 +1,116 @@
+// The main window's participation commands: marking and unmarking bonds, one line or all.
+#include "uPrincipal.h"
+
+#include "unInconsistencia.h"
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+namespace
+{
+
+void Informar(const QString &texto) { Dialogos().Mostrar(texto, TTipoDialogo::Informacao, 0, Botao::Ok); }
+
+} // namespace
+
+bool TfrmPrincipal::ConfirmarAviso(TIdNo no, int nivel)
+{
+    const QString aviso = m_arvore.AvisoParticipacao(no, nivel);
+    if (aviso.isEmpty())
+        return true;
+    return TUtilitarios::MostrarMensagem(QStringLiteral("FE") + aviso, TTipoDialogo::Confirmacao, 0, QString(), 0,
+                                         Botao::SimNao) == Resposta::Sim;
+}
+
+bool TfrmPrincipal::RecusarFechado(const TRecArvore &linha)
+{
+    // A closed bond, or an employer whose bonds are all closed, leaves the collection only by
+    // removing the closing.
+    const bool fechado = linha.Icone == IconeArvore::VinculoFechado || linha.Icone == IconeArvore::EmpresaFechada ||
+                         linha.Icone == IconeArvore::VinculoProcessado;
+    if (fechado)
+        Informar(QStringLiteral("O item selecionado não pode ser modificado."));
+    return fechado;
+}
+
+void TfrmPrincipal::InformarRecusados()
+{
+    if (TUtilitarios::MostrarMensagem(QStringLiteral("FE0224"), TTipoDialogo::Confirmacao, 0, QString(), 0,
+                                      Botao::SimNao) == Resposta::Sim)
+        Informar(QStringLiteral("O relatório de inconsistências do fechamento ainda não está disponível."));
+    else
+        TUtilitarios::MostrarMensagem(QStringLiteral("FE0400"), TTipoDialogo::Informacao);
+}
+
+void TfrmPrincipal::MarcarParticipacao()
+{
+    const TRecArvore *selecionada = LinhaSelecionada();
+    if (!selecionada)
+        return;
+    const TRecArvore linha = *selecionada;
+    if (linha.Nivel == 0) {
+        MarcarTodos();
+        return;
+    }
+    ComCursorEspera([&] {
+        if (RecusarFechado(linha))
+            return;
+        if (Datas::Vazia(DataPagamento)) {
+            TUtilitarios::MostrarMensagem(QStringLiteral("FE0062"), TTipoDialogo::Erro);
+            return;
+        }
+        if (linha.EhEmpresa()) {
+            ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
+            if (!m_arvore.MarcarEmpresa(linha.No, ConfirmarAviso(linha.No, 1)))
+                InformarRecusados();
+        } else if (linha.EhVinculo()) {
+            m_arvore.MarcarVinculo(linha.No, ConfirmarAviso(linha.No, 2));
+        }
+    });
+    Selecionar(linha.No);
+}
+
+void TfrmPrincipal::MarcarTodos()
+{
+    if (Datas::Vazia(DataPagamento)) {
+        TUtilitarios::MostrarMensagem(QStringLiteral("FE0062"), TTipoDialogo::Informacao);
+        return;
+    }
+    ComCursorEspera([this] {
+        ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
+        const TIdNo raiz = m_arvore.Registros().first().No;
+        if (!m_arvore.MarcarTodos(ConfirmarAviso(raiz, 0)))
+            InformarRecusados();
+    });
+    AtualizarMenus();
+}
+
+void TfrmPrincipal::DesmarcarParticipacao()
+{
+    const TRecArvore *selecionada = LinhaSelecionada();
+    if (!selecionada)
+        return;
+    const TRecArvore linha = *selecionada;
+    if (linha.Nivel == 0) {
+        DesmarcarTodos();
+        return;
+    }
+    if (RecusarFechado(linha))
+        return;
+    if (linha.EhEmpresa())
+        m_arvore.DesmarcarEmpresa(linha.No, {EstadoMovimento::Participando});
+    else if (linha.EhVinculo())
+        m_arvore.DesmarcarVinculo(linha.No);
+    Selecionar(linha.No);
+}
+
+void TfrmPrincipal::DesmarcarTodos()
+{
+    // Collected first: unmarking changes the records being walked.
+    QList<TIdNo> marcadas;
+    for (const TRecArvore &r : m_arvore.Registros())
+        if (r.EhEmpresa() && r.Icone == IconeArvore::EmpresaMarcada)
+            marcadas << r.No;
+    for (const TIdNo no : marcadas)
+        m_arvore.DesmarcarEmpresa(no, {EstadoMovimento::Participando});
+    AtualizarMenus();
+}

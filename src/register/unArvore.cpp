@@ -186,6 +186,9 @@ bool TArvore::Preencher(const std::function<void()> &passo)
         }
         if (indiceEmpresa < 0 || pis == 0)
             continue;
+        // The employer's account situation, from the first of its rows that carries one.
+        if (m_registros[indiceEmpresa].SituacaoConta < 0)
+            m_registros[indiceEmpresa].SituacaoConta = SituacaoOuSemConta(r.Campo(cSituacaoEmpresa));
         const bool nomeAConfirmar = r.Campo(cConfirmacao).AsString() == QLatin1String("N");
         const bool mesmoVinculo = chave.PIS == anterior.PIS && chave.Categoria == anterior.Categoria &&
                                   chave.DataAdmissao == anterior.DataAdmissao;

@@ -2,12 +2,13 @@
 // the floor of reading the same rows from the database with nothing built from them.
 //
 //   arvore [--vinculos N] [--empresas N] [opções do Google Benchmark]
-//   arvore --preparar PASTA [--vinculos N] [--empresas N]
+//   arvore --preparar PASTA [--consulta ARQUIVO] [--vinculos N] [--empresas N]
 //
 // The register is synthetic (GeradorCadastro), 10,000 bonds under 200 employers by default. The
 // last line of the output is "arvore ratio R (A s vs B s)": A the fill, B the read, each the mean
 // seconds of one iteration. --preparar only writes a program folder holding that register, for
-// timing whole processes against it, and exits.
+// timing whole processes against it, and exits; --consulta then also writes the SELECTs of one
+// fill to a file, each ended with ";", for a bare read by another client.
 
 #include "GeradorCadastro.h"
 #include "uVisaoArvoreQt.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -190,6 +192,7 @@ private:
 
 struct TOpcoes {
     QString preparar;
+    QString consulta;
     TTamanhoCadastro tamanho;
     std::vector<char *> resto; // for Google Benchmark, argv[0] first
     QString erro;
@@ -214,6 +217,11 @@ TOpcoes LerOpcoes(int argc, char **argv)
                 opcoes.erro = QStringLiteral("--preparar pede a pasta");
             else
                 opcoes.preparar = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--consulta")) {
+            if (i + 1 >= argc)
+                opcoes.erro = QStringLiteral("--consulta pede o arquivo");
+            else
+                opcoes.consulta = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == QLatin1String("--vinculos")) {
             numero(i, "--vinculos", opcoes.tamanho.vinculos);
         } else if (arg == QLatin1String("--empresas")) {
@@ -223,8 +231,12 @@ TOpcoes LerOpcoes(int argc, char **argv)
         }
     }
     opcoes.resto.push_back(nullptr);
+    if (!opcoes.consulta.isEmpty() && opcoes.preparar.isEmpty())
+        opcoes.erro = QStringLiteral("--consulta só vale com --preparar");
     return opcoes;
 }
+
+QStringList ConsultasDoPreenchimento();
 
 // --preparar: a program folder holding the synthetic register, left closed.
 int Preparar(const TOpcoes &opcoes)
@@ -243,6 +255,14 @@ int Preparar(const TOpcoes &opcoes)
     try {
         const TContagemCadastro contagem = GeradorCadastro::Gerar(*BancoDados(), opcoes.tamanho);
         std::cout << pasta.toStdString() << ": " << GeradorCadastro::Descrever(contagem).toStdString() << std::endl;
+        if (!opcoes.consulta.isEmpty()) {
+            QFile arquivo(opcoes.consulta);
+            if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Text))
+                throw EErro(QStringLiteral("não foi possível gravar %1").arg(opcoes.consulta));
+            const QStringList consultas = ConsultasDoPreenchimento();
+            for (const QString &consulta : consultas)
+                arquivo.write((consulta + QStringLiteral(";\n")).toUtf8());
+        }
     } catch (const std::exception &e) {
         std::cerr << "arvore: " << e.what() << '\n';
         resultado = 1;

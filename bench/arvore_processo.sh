@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# arvore_processo.sh [PASTA_DE_COMPILACAO]   (padrão: build/bench)
+#
+# The register tree as whole processes: `torvcli arvore` against isql reading the same rows with
+# the tree's own query, both over the synthetic register of bench/arvore (10,000 bonds under 200
+# employers). Each one runs VEZES times (10 by default) after two warm-up runs; the last line is
+# "arvore-processo ratio R (A s vs B s)", A the mean seconds of torvcli, B those of isql.
+# Extra options for the register (--vinculos N, --empresas N) go in ARVORE_OPCOES.
+set -euo pipefail
+
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$raiz/build/bench}"
+vezes="${VEZES:-10}"
+aquecimento=2
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "Pasta de compilação não configurada: $build" >&2
+  echo "cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORV_TESTS=OFF -DTORV_BENCH=ON" >&2
+  exit 2
+fi
+nice cmake --build "$build" -j1 --target arvore torvcli >/dev/null
+
+arvore="$build/bench/arvore"
+torvcli="$build/programa/torvcli"
+isql="$(command -v isql-fb || command -v isql)"
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+pasta="$tmp/programa"
+consulta="$tmp/consulta.sql"
+
+# The register goes to a fresh copy of the delivered database, never to a configured server.
+unset TORV_BANCO
+export QT_QPA_PLATFORM=offscreen
+# shellcheck disable=SC2086
+"$arvore" --preparar "$pasta" --consulta "$consulta" ${ARVORE_OPCOES:-} 2>/dev/null
+
+rodar_torvcli() { "$torvcli" --pasta "$pasta" arvore >/dev/null; }
+rodar_isql() { "$isql" -q -ch UTF8 -u SYSDBA -p pavonkey -i "$consulta" "$pasta/BD/TORV.FDB" >/dev/null; }
+
+# Mean wall-clock seconds of one run of a function, after the warm-up runs.
+media() {
+  local i inicio fim total=0
+  for ((i = 0; i < aquecimento; i++)); do "$1"; done
+  for ((i = 0; i < vezes; i++)); do
+    inicio=$(date +%s%N)
+    "$1"
+    fim=$(date +%s%N)
+    total=$((total + fim - inicio))
+  done
+  awk -v t="$total" -v n="$vezes" 'BEGIN { printf "%.3f", t / n / 1e9 }'
+}
+
+linhas=$("$torvcli" --pasta "$pasta" arvore | wc -l)
+echo "torvcli arvore: $linhas linhas; $vezes vezes cada, depois de $aquecimento de aquecimento"
+a=$(media rodar_torvcli)
+echo "torvcli arvore: $a s"
+b=$(media rodar_isql)
+echo "isql, a mesma consulta: $b s"
+awk -v a="$a" -v b="$b" 'BEGIN { printf "arvore-processo ratio %.2f (%s s vs %s s)\n", a / b, a, b }'

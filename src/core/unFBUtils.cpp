@@ -119,15 +119,21 @@ void TIbxUtils::Rollback() { Terminar(false); }
 
 void TIbxUtils::Terminar(bool confirmar)
 {
-    TConexao &conexao = ConexaoDaThread();
-    if (!conexao.emTransacao)
+    if (!ConexaoDaThread().emTransacao)
         throw EBancoDados(confirmar ? QStringLiteral("Não há transação ativa para confirmar.")
                                     : QStringLiteral("Não há transação ativa para desfazer."));
+    const QString erro = Encerrar(confirmar);
+    if (!erro.isEmpty())
+        throw EBancoDados(erro);
+}
+
+QString TIbxUtils::Encerrar(bool confirmar)
+{
+    TConexao &conexao = ConexaoDaThread();
     QSqlDatabase banco = Banco(conexao);
     const bool ok = confirmar ? banco.commit() : banco.rollback();
     conexao.emTransacao = false;
-    if (!ok)
-        throw EBancoDados(TextoErro(banco.lastError()));
+    return ok ? QString() : TextoErro(banco.lastError());
 }
 
 void TIbxUtils::Falhar(const QString &texto, const QString &erro)
@@ -149,21 +155,18 @@ void TIbxUtils::Executar(const QString &texto, const std::function<QString(QSqlQ
         query.setForwardOnly(true);
         erro = trabalho(query);
     }
-    if (!erro.isEmpty()) {
-        if (iniciou)
-            Rollback();
+    // In a transaction of its own the statement has only taken effect once that transaction is
+    // committed: the outcome, and its log entry, wait for the end of the transaction, and a
+    // failed commit or rollback is the statement's failure.
+    if (iniciou) {
+        const QString erroFim = Encerrar(erro.isEmpty());
+        if (!erroFim.isEmpty())
+            erro = erro.isEmpty() ? erroFim : erro + QLatin1Char('\n') + erroFim;
+    }
+    if (!erro.isEmpty())
         Falhar(texto, erro);
-    }
-    try {
-        if (LogSql)
-            WriteSqlLog(entradaLog());
-        if (iniciou)
-            Commit();
-    } catch (const EErro &) {
-        if (iniciou && InTransaction())
-            Rollback();
-        throw;
-    }
+    if (LogSql)
+        WriteSqlLog(entradaLog());
 }
 
 TResultadoPtr TIbxUtils::OpenQuery(const QString &texto)

@@ -47,11 +47,14 @@ private:
     QSqlDatabase Banco(const TConexao &conexao) const;
     // Ends the calling thread's transaction by committing it or rolling it back.
     void Terminar(bool confirmar);
+    // The same for a transaction known to be active; the engine's error, empty on success.
+    QString Encerrar(bool confirmar);
     // Raises EBancoDados with the engine's error, after logging it when the SQL log is on.
     [[noreturn]] void Falhar(const QString &texto, const QString &erro);
     // Runs one statement on the calling thread's connection under the transaction rule: in a
     // transaction of its own (committed, or rolled back on failure) unless the caller holds one.
-    // The work answers the engine's error, empty on success; the log entry is made after it.
+    // The work answers the engine's error, empty on success; the log entry is made after it and
+    // after the end of the statement's own transaction, whose failure it reports.
     void Executar(const QString &texto, const std::function<QString(QSqlQuery &)> &trabalho,
                   const std::function<QString()> &entradaLog);
     void FecharTodas();

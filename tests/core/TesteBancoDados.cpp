@@ -156,6 +156,40 @@ TEST_F(BancoDados, ComLogLigadoCadaComandoDeixaUmaEntradaNoFormato)
     EXPECT_FALSE(log.contains(QStringLiteral("DELETE")));
 }
 
+TEST_F(BancoDados, CommitRecusadoDeixaErroNoLogELevanta)
+{
+    // A commit trigger refuses the transaction that holds the marked row: the statement itself
+    // runs, and only the commit of its own transaction fails.
+    Executar(QStringLiteral("CREATE EXCEPTION E_RECUSA_TESTE 'recusada ao confirmar'"));
+    Executar(QStringLiteral("CREATE TRIGGER T_RECUSA_TESTE ON TRANSACTION COMMIT AS BEGIN IF (EXISTS (SELECT 1 FROM "
+                            "SFGTBT08_UNIDADE_FEDERACAO WHERE SG_UF = 'RC')) THEN EXCEPTION E_RECUSA_TESTE; END"));
+    Banco().LogSql = true;
+    InserirUF(QStringLiteral("OK"));
+    QString mensagem;
+    try {
+        InserirUF(QStringLiteral("RC"));
+    } catch (const EBancoDados &e) {
+        mensagem = e.Mensagem();
+    }
+    Banco().LogSql = false;
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("recusada ao confirmar"))) << mensagem.toStdString();
+    EXPECT_FALSE(Banco().InTransaction());
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBT08_UNIDADE_FEDERACAO WHERE SG_UF IN ('OK', 'RC')")), 1);
+
+    const QString log = LerLog();
+    const QRegularExpression entrada(QStringLiteral("\n(INSERT[^\n]*)\n(SUCESSO|ERRO) +-+\n"));
+    QStringList entradas;
+    for (auto it = entrada.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        entradas << m.captured(2) + QLatin1Char(' ') + m.captured(1);
+    }
+    EXPECT_EQ(entradas,
+              (QStringList{QStringLiteral("SUCESSO INSERT INTO SFGTBT08_UNIDADE_FEDERACAO (SG_UF) VALUES ('OK')"),
+                           QStringLiteral("ERRO INSERT INTO SFGTBT08_UNIDADE_FEDERACAO (SG_UF) VALUES ('RC')")}))
+        << log.toStdString();
+    EXPECT_TRUE(log.trimmed().endsWith(mensagem)) << log.toStdString();
+}
+
 TEST_F(BancoDados, CadaThreadUsaSuaPropriaConexaoETransacao)
 {
     auto *fb = dynamic_cast<TIbxUtils *>(&Banco());

@@ -245,3 +245,18 @@ void TfrmPrincipal::AplicarEstado(const TEstadoMenus &estado)
     habilitar(m_acoes.barraAlterar, estado.Alterar);
     habilitar(m_acoes.barraExcluir, estado.Excluir);
 }
+
+QAction *TfrmPrincipal::Acao(const QStringList &caminho) const
+{
+    QList<QAction *> acoes = menuBar()->actions();
+    QAction *encontrada = nullptr;
+    for (const QString &titulo : caminho) {
+        const auto achada =
+            std::find_if(acoes.cbegin(), acoes.cend(), [&titulo](const QAction *a) { return a->text() == titulo; });
+        if (achada == acoes.cend())
+            return nullptr;
+        encontrada = *achada;
+        acoes = encontrada->menu() ? encontrada->menu()->actions() : QList<QAction *>();
+    }
+    return encontrada;
+}

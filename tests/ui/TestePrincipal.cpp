@@ -1,0 +1,230 @@
+// The main window over a small register: what each line allows on each tab, and the
+// participation commands driven through their menu entries.
+#include "../register/ApoioVinculo.h"
+
+#include "uEstadoMenus.h"
+#include "uPrincipal.h"
+#include "unAlteracaoCadastral.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QTreeWidget>
+
+using namespace ApoioVinculo;
+
+namespace
+{
+
+const TDateTime Admissao = Data(2010, 3, 1);
+
+class Principal : public TTesteVinculo
+{
+protected:
+    void SetUp() override
+    {
+        TTesteVinculo::SetUp();
+        Executar(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                                "IC_ESTADO_EMPRESA) VALUES (1, %1, 'ESCRITORIO RESPONSAVEL', 'R')")
+                     .arg(ApoioCadastro::CnpjC));
+        GravarVinculo(PisA);
+        GravarVinculo(PisB, Admissao, EstadoMovimento::Participando);
+        // A second employer whose only bond is closed.
+        InserirEmpresa(CnpjOutra, 515);
+        InserirVinculo(1, CnpjOutra, PisC, 1, QStringLiteral("2010-03-01"), EstadoMovimento::Fechado);
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        TTesteVinculo::TearDown();
+    }
+
+    void AbrirJanela()
+    {
+        janela = std::make_unique<TfrmPrincipal>();
+        janela->show();
+    }
+    void AbrirRecolhimento() const
+    {
+        Executar(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                "DT_PAGAMENTO) VALUES (1, %1, '2024-07-01')")
+                     .arg(ApoioCadastro::CnpjC));
+    }
+
+    QAction *Acao(const char *nome) const { return janela->findChild<QAction *>(QLatin1String(nome)); }
+
+    // Selects a line on a tab as the user would: 0 the root, else an employer or (with pis) a bond.
+    void Selecionar(TAba aba, qint64 inscricao = 0, qint64 pis = 0, const QString &tipo = QStringLiteral("F"))
+    {
+        janela->Abas()->setCurrentIndex(static_cast<int>(aba));
+        TArvore &arvore = janela->Registros();
+        if (inscricao == 0)
+            arvore.Primeiro();
+        else if (pis == 0)
+            ASSERT_TRUE(arvore.LocalizarEmpresa(1, inscricao));
+        else
+            ASSERT_TRUE(arvore.LocalizarChave(1, 1, tipo, Admissao, pis, inscricao));
+        janela->Selecionar(arvore.Atual().No);
+    }
+    int Icone(qint64 inscricao, qint64 pis = 0) const
+    {
+        TArvore &arvore = janela->Registros();
+        const bool achou = pis == 0 ? arvore.LocalizarEmpresa(1, inscricao)
+                                    : arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, pis, inscricao);
+        return achou ? arvore.Atual().Icone : -1;
+    }
+    int EstadoGravado(qint64 pis, qint64 inscricao = Cnpj) const
+    {
+        return Valor(QStringLiteral("IC_ESTADO_MOVIMENTO"),
+                     QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + Chave(pis, Admissao, inscricao).Condicao())
+            .toInt();
+    }
+    QStringList Mostradas() const
+    {
+        QStringList textos;
+        for (const auto &m : dialogos.mensagens)
+            textos << m.texto.left(6);
+        return textos;
+    }
+
+    std::unique_ptr<TfrmPrincipal> janela;
+};
+
+TEST_F(Principal, CadaLinhaPermiteOsSeusComandos)
+{
+    struct TCaso {
+        const char *linha;
+        TAba aba;
+        qint64 inscricao;
+        qint64 pis;
+        const char *menu;
+        // marcar visível/habilitado, desmarcar visível/habilitado, retirar fechamento
+        bool marcarVisivel, marcar, desmarcarVisivel, desmarcar, retirar;
+        // novo empresa, novo trabalhador, alterar, excluir, imprimir guia
+        bool novoEmpresa, novoTrabalhador, alterar, excluir;
+    };
+    const TCaso casos[] = {
+        {"raiz no cadastro", TAba::Cadastro, 0, 0, "mnuContextoRaiz", false, false, false, false, false, true, false,
+         true, false},
+        {"empresa no cadastro", TAba::Cadastro, Cnpj, 0, "mnuContextoEmpresa", false, false, false, false, false, false,
+         true, true, true},
+        {"vinculo no cadastro", TAba::Cadastro, Cnpj, PisA, "mnuContextoVinculo", false, false, false, false, false,
+         false, false, true, true},
+        {"vinculo fechado no cadastro", TAba::Cadastro, CnpjOutra, PisC, "mnuContextoVinculo", false, false, false,
+         false, false, false, false, false, true},
+        {"raiz no movimento", TAba::Movimento, 0, 0, "mnuContextoMovimento", true, true, true, true, true, false, false,
+         false, false},
+        {"empresa marcada no movimento", TAba::Movimento, Cnpj, 0, "mnuContextoMovimento", false, false, true, true,
+         false, false, false, false, false},
+        {"vinculo fora no movimento", TAba::Movimento, Cnpj, PisA, "mnuContextoMovimento", true, true, false, false,
+         false, false, false, false, false},
+        {"vinculo marcado no movimento", TAba::Movimento, Cnpj, PisB, "mnuContextoMovimento", false, false, true, true,
+         false, false, false, false, false},
+        {"empresa fechada no movimento", TAba::Movimento, CnpjOutra, 0, "mnuContextoMovimento", true, false, false,
+         false, true, false, false, false, false},
+        {"vinculo fechado no movimento", TAba::Movimento, CnpjOutra, PisC, "mnuContextoMovimento", true, false, false,
+         false, true, false, false, false, false},
+    };
+    AbrirJanela();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.linha);
+        Selecionar(caso.aba, caso.inscricao, caso.pis);
+        const TEstadoMenus estado = janela->AtualizarMenus();
+        EXPECT_EQ(janela->MenuContexto()->objectName(), QLatin1String(caso.menu));
+        EXPECT_EQ(Acao("acaoMarcar")->isVisible(), caso.marcarVisivel);
+        EXPECT_EQ(Acao("acaoMarcar")->isEnabled(), caso.marcarVisivel && caso.marcar);
+        EXPECT_EQ(Acao("acaoDesmarcar")->isVisible(), caso.desmarcarVisivel);
+        EXPECT_EQ(Acao("acaoDesmarcar")->isEnabled(), caso.desmarcarVisivel && caso.desmarcar);
+        EXPECT_EQ(Acao("acaoRetirarFechamento")->isVisible(), caso.aba == TAba::Movimento);
+        EXPECT_EQ(estado.RetirarFechamento, caso.retirar);
+        EXPECT_EQ(estado.NovoEmpresa, caso.novoEmpresa);
+        EXPECT_EQ(estado.NovoTrabalhador, caso.novoTrabalhador);
+        EXPECT_EQ(estado.Alterar, caso.alterar);
+        EXPECT_EQ(estado.Excluir, caso.excluir);
+        // Commands whose windows are not built yet stay disabled whatever the line allows.
+        EXPECT_FALSE(Acao("acaoNovaEmpresa")->isEnabled());
+        EXPECT_FALSE(Acao("acaoAlterar")->isEnabled());
+    }
+}
+
+TEST_F(Principal, MarcarSemRecolhimentoAbertoMostraFE0062)
+{
+    AbrirJanela();
+    Selecionar(TAba::Movimento, Cnpj, PisA);
+    Acao("acaoMarcar")->trigger();
+    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0062")});
+    EXPECT_EQ(EstadoGravado(PisA), 0);
+}
+
+TEST_F(Principal, MarcarVinculoMudaEstadoEIcones)
+{
+    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0"));
+    AbrirRecolhimento();
+    AbrirJanela();
+    EXPECT_EQ(Icone(Cnpj), IconeArvore::Empresa);
+    Selecionar(TAba::Movimento, Cnpj, PisA);
+    Acao("acaoMarcar")->trigger();
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << Mostradas().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(EstadoGravado(PisA), 1);
+    EXPECT_EQ(Icone(Cnpj, PisA), IconeArvore::VinculoMarcado);
+    EXPECT_EQ(Icone(Cnpj), IconeArvore::EmpresaMarcada);
+    // The line stays selected and now offers unmarking.
+    EXPECT_TRUE(Acao("acaoDesmarcar")->isVisible());
+    EXPECT_FALSE(Acao("acaoMarcar")->isVisible());
+}
+
+TEST_F(Principal, EmpresaTodaFechadaNaoPodeSerModificada)
+{
+    AbrirRecolhimento();
+    AbrirJanela();
+    Selecionar(TAba::Movimento, CnpjOutra);
+    janela->MarcarParticipacao();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens.first().texto, QStringLiteral("O item selecionado não pode ser modificado."));
+    EXPECT_EQ(EstadoGravado(PisC, CnpjOutra), 2);
+    EXPECT_EQ(Icone(CnpjOutra), IconeArvore::EmpresaFechada);
+}
+
+TEST_F(Principal, DesmarcarTodosNaRaiz)
+{
+    AbrirJanela();
+    Selecionar(TAba::Movimento);
+    Acao("acaoDesmarcar")->trigger();
+    EXPECT_EQ(EstadoGravado(PisB), 0);
+    EXPECT_EQ(EstadoGravado(PisC, CnpjOutra), 2);
+    EXPECT_EQ(Icone(Cnpj), IconeArvore::Empresa);
+    EXPECT_EQ(Icone(Cnpj, PisB), IconeArvore::Vinculo);
+    EXPECT_FALSE(Acao("acaoDesmarcar")->isEnabled());
+}
+
+TEST_F(Principal, CancelarAlteracaoDeNomeMantemALinhaESelecionaOVinculo)
+{
+    InserirConta(Chave(PisA), 222, 10.0, 1, 0, QStringLiteral("JOSE DA SILVA SOUZA"));
+    TAlteracaoCadastral alteracao;
+    ASSERT_TRUE(alteracao.RegistrarNomeConta(1, Cnpj, PisA, 1, Admissao, QStringLiteral("JOSE DA SILVA SOUZA"), 9, 222));
+    AbrirJanela();
+    dialogos.respostas = {Resposta::Cancelar};
+    Selecionar(TAba::Cadastro, Cnpj, PisA, QStringLiteral("C"));
+    QApplication::processEvents();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens.first().texto.startsWith(QStringLiteral("990301 - ")));
+    EXPECT_EQ(dialogos.mensagens.first().botoes, Botao::SimNaoCancelar);
+    EXPECT_EQ(dialogos.mensagens.first().botaoPadrao, 1); // No
+    const TRecArvore *selecionada = janela->LinhaSelecionada();
+    ASSERT_NE(selecionada, nullptr);
+    EXPECT_TRUE(selecionada->EhVinculo());
+    EXPECT_EQ(selecionada->PIS, PisA);
+    EXPECT_TRUE(janela->Registros().LocalizarChave(1, 1, QStringLiteral("C"), Admissao, PisA, Cnpj));
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL WHERE IC_CONFIRMACAO = 'N'")), 1);
+}
+
+TEST_F(Principal, SiteSemEnderecoConfiguradoAvisa)
+{
+    AbrirJanela();
+    Acao("acaoSite")->trigger();
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens.first().texto.contains(QStringLiteral("SITE_NOLVA")));
+}
+
+} // namespace

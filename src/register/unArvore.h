@@ -103,8 +103,8 @@ public:
 
     // ---- filling and navigation
     // Rebuilds the records and the view from one query. passo, when given, is called once per
-    // row read (a progress window is running). False when it failed: "Não existe responsável
-    // cadastrado." raises ENegocio first.
+    // row read (a progress window is running). Without a responsible party it raises ENegocio
+    // "Não existe responsável cadastrado."; a database failure raises too.
     bool Preencher(const std::function<void()> &passo = {});
     bool LocalizarNo(TIdNo no);
     bool LocalizarEmpresa(int tipo, qint64 inscricao);
@@ -187,7 +187,7 @@ private:
     std::pair<int, int> FaixaEmpresa(int indiceEmpresa) const;
 
     // Marking.
-    bool MarcarIndice(int indice, int modo, const QString &origem);
+    bool MarcarIndice(int indice, int modo, const QString &origem, TResponsavel *responsavel);
     bool MarcarFaixa(int inicio, int fim, bool confirmado, const QString &origem);
     QString AvisoVinculo(int indice);
     // One participation finding: shown (modo 1) or recorded (modo 2).

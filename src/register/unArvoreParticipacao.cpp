@@ -103,7 +103,7 @@ bool TArvore::MarcarVinculo(TIdNo no, bool confirmado)
     // A closed or processed bond keeps its state: only the closing's removal moves it back.
     if (!confirmado || i < 0 || !m_registros[i].EhVinculo() || FechadoOuProcessado(m_registros[i].Estado))
         return true;
-    return MarcarIndice(i, 1, QLatin1String(OrigemParticipar));
+    return MarcarIndice(i, 1, QLatin1String(OrigemParticipar), nullptr);
 }
 
 bool TArvore::MarcarEmpresa(TIdNo no, bool confirmado)
@@ -126,29 +126,44 @@ bool TArvore::MarcarFaixa(int inicio, int fim, bool confirmado, const QString &o
     try {
         // Every mark and every finding of the run together: a database failure leaves none.
         TTransacaoPropria transacao(Banco());
+        // Marking the whole tree records the responsible party with each finding.
+        TResponsavel responsavel;
+        const bool comResponsavel =
+            origem == QLatin1String(OrigemParticiparResponsavel) && responsavel.CarregarResponsavel();
         for (int i = inicio; i < fim; ++i) {
             const TRecArvore &r = m_registros[i];
             if (!r.EhVinculo() || FechadoOuProcessado(r.Estado) || (!confirmado && r.SituacaoConta == 3))
                 continue;
-            todos = MarcarIndice(i, 2, origem) && todos;
+            todos = MarcarIndice(i, 2, origem, comResponsavel ? &responsavel : nullptr) && todos;
         }
         transacao.Confirmar();
     } catch (...) {
-        // The lines may hold marks that the rollback took back.
-        Preencher();
+        // The lines may hold marks that the rollback took back; the first error is the one told.
+        try {
+            Preencher();
+        } catch (...) {
+        }
         throw;
     }
     return todos;
 }
 
-bool TArvore::MarcarIndice(int indice, int modo, const QString &origem)
+bool TArvore::MarcarIndice(int indice, int modo, const QString &origem, TResponsavel *responsavel)
 {
     const TRecArvore r = m_registros[indice];
     TVinculo vinculo;
     if (!vinculo.LocalizarChave(r.TipoInscricao, r.Categoria, r.DataAdmissao, r.PIS, r.Inscricao))
         return false;
-    if (!ValidarParticipacao(modo, &vinculo, origem, nullptr))
+    if (!ValidarParticipacao(modo, &vinculo, origem, responsavel)) {
+        // A bond that took part and no longer passes leaves the collection.
+        if (r.Estado == EstadoMovimento::Participando) {
+            AtualizarEstado(r.TipoInscricao, EstadoMovimento::Fora, r.DataAdmissao, r.Categoria, r.PIS,
+                            r.Inscricao);
+            DefinirEstado(indice, EstadoMovimento::Fora);
+            RecalcularEmpresaIndice(IndiceEmpresa(indice));
+        }
         return false;
+    }
     AtualizarEstado(r.TipoInscricao, EstadoMovimento::Participando, r.DataAdmissao, r.Categoria, r.PIS,
                     r.Inscricao);
     DefinirEstado(indice, EstadoMovimento::Participando);
@@ -229,9 +244,12 @@ void TArvore::Reportar(int modo, const QString &codigo, TVinculo &vinculo, TResp
     TEmpresa &empresa = vinculo.Empresa();
     TTrabalhador &trabalhador = vinculo.Trabalhador();
     TInconsistencia inconsistencia;
-    inconsistencia.RegistrarInconsistenciaCadastro(
+    const bool gravada = inconsistencia.RegistrarInconsistenciaCadastro(
         codigo, responsavel ? QString::number(responsavel->TipoInscricao) : QString(), trabalhador.Nome,
         Datas::Formatar(vinculo.DataAdmissao, QStringLiteral("ddMMyyyy")), QString::number(vinculo.Categoria),
         trabalhador.PIS, empresa.RazaoSocial, empresa.InscricaoFormatada(), QString::number(empresa.TipoInscricao),
         responsavel ? responsavel->RazaoSocial : QString(), responsavel ? responsavel->InscricaoFormatada() : QString());
+    // A refusal nobody could read about later must not pass unnoticed.
+    if (!gravada)
+        throw EBancoDados(QStringLiteral("Não foi possível registrar a inconsistência ") + codigo + QLatin1Char('.'));
 }

@@ -118,7 +118,12 @@ void TfrmPrincipal::ComCursorEspera(const std::function<void()> &trabalho)
     struct TRestaurar {
         ~TRestaurar() { QApplication::restoreOverrideCursor(); }
     } restaurar;
-    trabalho();
+    try {
+        trabalho();
+    } catch (const std::exception &erro) {
+        // Told here, before it would have to cross the toolkit's event handling.
+        TUtilitarios::TratarExcecao(objectName(), erro);
+    }
 }
 
 void TfrmPrincipal::Recarregar()

@@ -93,7 +93,7 @@ private:
     void InformarRecusados();
     // uPrincipal.cpp
     void CriarArea();
-    // Runs a command with the hourglass cursor.
+    // Runs a command with the hourglass cursor; an error it raises goes to the error handler.
     void ComCursorEspera(const std::function<void()> &trabalho);
 
     QString m_versao;
@@ -120,11 +120,11 @@ private:
         QAction *barraNovo = nullptr;
         QAction *barraAlterar = nullptr;
         QAction *barraExcluir = nullptr;
+        QAction *barraLocalizar = nullptr;
     } m_acoes;
     QMenu *m_menuEditar = nullptr;
     QMenu *m_contextoRaiz = nullptr;
     QMenu *m_contextoEmpresa = nullptr;
     QMenu *m_contextoVinculo = nullptr;
     QMenu *m_contextoMovimento = nullptr;
-    bool m_selecionando = false;
 };

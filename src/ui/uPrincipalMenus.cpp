@@ -139,9 +139,10 @@ void TfrmPrincipal::CriarBarraFerramentas()
     QAction *relatoriosAcao = m_barra->addAction(Icones::Acao("document-print"), QStringLiteral("Relatórios"));
     relatoriosAcao->setObjectName(QStringLiteral("btnRelatorios"));
     relatoriosAcao->setMenu(relatorios);
-    QAction *localizar = m_barra->addAction(Icones::Acao("edit-find"), QStringLiteral("Localizar"));
-    localizar->setObjectName(QStringLiteral("btnLocalizar"));
-    connect(localizar, &QAction::triggered, this, &TfrmPrincipal::Localizar);
+    m_acoes.barraLocalizar = m_barra->addAction(Icones::Acao("edit-find"), QStringLiteral("Localizar"));
+    m_acoes.barraLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
+    connect(m_acoes.barraLocalizar, &QAction::triggered, this, &TfrmPrincipal::Localizar);
+    m_disponiveis << m_acoes.barraLocalizar;
     QAction *ajuda = m_barra->addAction(Icones::Acao("help-browser"), QStringLiteral("Ajuda"));
     ajuda->setObjectName(QStringLiteral("btnAjuda"));
     QAction *sair = m_barra->addAction(Icones::Acao("application-exit"), QStringLiteral("Sair"));
@@ -231,6 +232,7 @@ void TfrmPrincipal::AplicarEstado(const TEstadoMenus &estado)
     habilitar(m_acoes.alterar, estado.Alterar);
     habilitar(m_acoes.excluir, estado.Excluir);
     habilitar(m_acoes.localizar, estado.Localizar);
+    habilitar(m_acoes.barraLocalizar, estado.Localizar);
     m_acoes.marcar->setVisible(estado.ParticipacaoVisivel && estado.MarcarVisivel);
     habilitar(m_acoes.marcar, estado.MarcarHabilitado);
     m_acoes.desmarcar->setVisible(estado.ParticipacaoVisivel && estado.DesmarcarVisivel);

@@ -96,10 +96,12 @@ void TfrmPrincipal::DesmarcarParticipacao()
     }
     if (RecusarFechado(linha))
         return;
-    if (linha.EhEmpresa())
-        m_arvore.DesmarcarEmpresa(linha.No, {EstadoMovimento::Participando});
-    else if (linha.EhVinculo())
-        m_arvore.DesmarcarVinculo(linha.No);
+    ComCursorEspera([&] {
+        if (linha.EhEmpresa())
+            m_arvore.DesmarcarEmpresa(linha.No, {EstadoMovimento::Participando});
+        else if (linha.EhVinculo())
+            m_arvore.DesmarcarVinculo(linha.No);
+    });
     Selecionar(linha.No);
 }
 
@@ -110,7 +112,9 @@ void TfrmPrincipal::DesmarcarTodos()
     for (const TRecArvore &r : m_arvore.Registros())
         if (r.EhEmpresa() && r.Icone == IconeArvore::EmpresaMarcada)
             marcadas << r.No;
-    for (const TIdNo no : marcadas)
-        m_arvore.DesmarcarEmpresa(no, {EstadoMovimento::Participando});
+    ComCursorEspera([&] {
+        for (const TIdNo no : marcadas)
+            m_arvore.DesmarcarEmpresa(no, {EstadoMovimento::Participando});
+    });
     AtualizarMenus();
 }

@@ -18,8 +18,6 @@
 
 void TfrmPrincipal::AoSelecionar()
 {
-    if (m_selecionando)
-        return;
     const TRecArvore *linha = LinhaSelecionada();
     if (!linha)
         return;

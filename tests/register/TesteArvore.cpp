@@ -274,9 +274,10 @@ TEST_F(Arvore, MarcarEmpresaRegistraCadaFalhaEMarcaOsDemais)
 
     EXPECT_FALSE(arvore->MarcarEmpresa(LinhaEmpresa().No, true));
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
-    // The agreement after the movement also fails the rescission data's own check (0409).
+    // An agreement dated on or before the movement also fails the rescission data's own check (0409).
     EXPECT_EQ(Inconsistencias(), (QList<int>{223, 409, 420, 454}));
     EXPECT_EQ(EstadoGravado(PisA), 1);
+    EXPECT_EQ(EstadoGravado(PisB), 0);
     EXPECT_EQ(EstadoGravado(PisC), 0);
     EXPECT_EQ(LinhaEmpresa().Icone, IconeArvore::EmpresaMarcada);
     ConferirEspelho();
@@ -417,6 +418,29 @@ TEST_F(Arvore, AlteracaoDeNomeResolvida)
 TEST_F(Arvore, ValidarParticipacaoSemVinculo)
 {
     EXPECT_THROW(arvore->ValidarParticipacao(1, nullptr, QLatin1String(OrigemParticipar), nullptr), ENegocio);
+}
+
+} // namespace
+
+namespace
+{
+
+// Marking the whole tree again takes out a bond that took part and no longer passes, and its
+// finding carries the responsible party.
+TEST_F(Arvore, MarcadoQueNaoPassaMaisSaiDoRecolhimento)
+{
+    GravarVinculo(PisA, Admissao, EstadoMovimento::Participando);
+    DataPagamento = Data(2009, 1, 5); // before the admission
+    ASSERT_TRUE(arvore->Preencher());
+    EXPECT_EQ(LinhaEmpresa().Icone, IconeArvore::EmpresaMarcada);
+    EXPECT_FALSE(arvore->MarcarTodos(true));
+    EXPECT_EQ(EstadoGravado(PisA), 0);
+    EXPECT_EQ(Linha(PisA).Icone, IconeArvore::Vinculo);
+    EXPECT_EQ(LinhaEmpresa().Icone, IconeArvore::Empresa);
+    // Every failing check is recorded, not only the first.
+    EXPECT_EQ(Inconsistencias(), (QList<int>{141, 223}));
+    EXPECT_EQ(Valor(QStringLiteral("NO_RAZAO_SOCIAL_RSPNL_INCNA"), QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")),
+              QStringLiteral("ESCRITORIO RESPONSAVEL"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "GeradorCadastro.h"
 #include "uVisaoArvoreQt.h"
 #include "unArvore.h"
+#include "unBancoGravador.h"
 #include "unExcecoes.h"
 #include "unTDBUtils.h"
 
@@ -41,41 +42,6 @@ const char *const kPreencherNula = "PreencherVisaoNula";
 // The goal of a fill: at most a second, and at most three times the bare read.
 constexpr double kMetaSegundos = 1.0;
 constexpr double kMetaRazao = 3.0;
-
-// A database access object that records the statements handed to it and passes each one on to
-// the real one. One fill through it tells which SELECTs a fill runs, so that the floor reads
-// exactly those, whatever the tree's query becomes.
-class TBancoGravador : public TDBUtils
-{
-public:
-    explicit TBancoGravador(TDBUtils &real) : m_real(real) { Connected = true; }
-
-    QStringList Consultas;
-    QStringList Comandos;
-
-    bool InTransaction() override { return m_real.InTransaction(); }
-    void SetConnectionParams() override {}
-    void Commit() override { m_real.Commit(); }
-    void Rollback() override { m_real.Rollback(); }
-    void StartTransaction() override { m_real.StartTransaction(); }
-    TResultadoPtr OpenQuery(const QString &texto) override
-    {
-        Consultas << texto;
-        return m_real.OpenQuery(texto);
-    }
-    int ExecSql(const QString &texto) override
-    {
-        Comandos << texto;
-        return m_real.ExecSql(texto);
-    }
-    void Disconnect() override {}
-
-protected:
-    void AbrirConexao() override {}
-
-private:
-    TDBUtils &m_real;
-};
 
 // A view that keeps nothing: the fill's cost without a widget.
 class TVisaoNula : public TVisaoArvore

@@ -18,9 +18,8 @@ QString Identificacao(const TRecArvore &linha)
 {
     if (linha.Nivel >= 2)
         return QStringLiteral("PIS %1").arg(linha.PIS, 11, 10, QLatin1Char('0'));
-    if (linha.TipoInscricao == 1)
-        return QStringLiteral("CNPJ ") + U::FormatarCNPJ(QStringLiteral("%1").arg(linha.Inscricao, 14, 10, QLatin1Char('0')));
-    return QStringLiteral("CEI %1").arg(linha.Inscricao, 12, 10, QLatin1Char('0'));
+    return (linha.TipoInscricao == 1 ? QStringLiteral("CNPJ ") : QStringLiteral("CEI ")) +
+           U::FormatarInscricao(linha.TipoInscricao, linha.Inscricao);
 }
 
 QString Estado(const TRecArvore &linha, bool movimento)
@@ -30,7 +29,8 @@ QString Estado(const TRecArvore &linha, bool movimento)
             return Datas::Vazia(DataPagamento)
                        ? QStringLiteral("nenhum recolhimento aberto")
                        : QStringLiteral("recolhimento aberto, pagamento em ") + U::DataParaTexto(DataPagamento);
-        return linha.Tipo == QLatin1String("A") ? QStringLiteral("responsável e empresa") : QStringLiteral("responsável");
+        return linha.Tipo == QLatin1String("A") ? QStringLiteral("responsável e empresa")
+                                                : QStringLiteral("responsável");
     }
     if (linha.EhAlteracaoNome())
         return QStringLiteral("nome a confirmar");
@@ -152,8 +152,7 @@ int Participacao(const QStringList &argumentos, bool marcar)
     if (!Preencher(arvore) || !LocalizarAlvo(arvore, alvo))
         return 1;
     const TRecArvore linha = arvore.Atual();
-    if (linha.Icone == IconeArvore::VinculoFechado || linha.Icone == IconeArvore::EmpresaFechada ||
-        linha.Icone == IconeArvore::VinculoProcessado) {
+    if (linha.Fechada()) {
         Erro() << "O item selecionado não pode ser modificado.\n";
         return 1;
     }
@@ -196,10 +195,10 @@ const TRegistro registroMarcar(
      QStringLiteral("[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--confirmar] marca a participação no "
                     "recolhimento aberto (sem opções, de todos os vínculos)"),
      [](const QStringList &argumentos) { return Participacao(argumentos, true); }});
-const TRegistro registroDesmarcar(
-    {QStringLiteral("participacao desmarcar"),
-     QStringLiteral("[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] desmarca a participação"),
-     [](const QStringList &argumentos) { return Participacao(argumentos, false); }});
+const TRegistro
+    registroDesmarcar({QStringLiteral("participacao desmarcar"),
+                       QStringLiteral("[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] desmarca a participação"),
+                       [](const QStringList &argumentos) { return Participacao(argumentos, false); }});
 
 } // namespace
 } // namespace Comandos

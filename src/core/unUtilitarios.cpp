@@ -569,6 +569,16 @@ QString TUtilitarios::RemoverPontos(const QString &texto)
     return s.remove(QLatin1Char('.'));
 }
 
+QString TUtilitarios::FormatarInscricao(int tipo, qint64 inscricao)
+{
+    const QString numero = QString::number(inscricao);
+    if (tipo == 1)
+        return FormatarCNPJ(numero);
+    if (tipo == 2 && numero.size() <= 12)
+        return AplicarMascara(numero.rightJustified(12, QLatin1Char('0')), QStringLiteral("00.000.00000/00"));
+    return numero;
+}
+
 QString TUtilitarios::FormatarCNPJ(const QString &texto)
 {
     const QString d = ExtrairDigitos(texto).rightJustified(14, QLatin1Char('0'));

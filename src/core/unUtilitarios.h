@@ -86,6 +86,9 @@ public:
     static QString ExtrairDigitos(const QString &texto);
     static QString RemoverPontos(const QString &texto);
     static QString FormatarCNPJ(const QString &texto);
+    // An inscription as shown: a CNPJ "00.000.000/0000-00", a CEI "00.000.00000/00"; any other
+    // type, or a number too long for a CEI, the bare number.
+    static QString FormatarInscricao(int tipo, qint64 inscricao);
     static QString FormatarPIS(const QString &texto);
     static QString FormatarMascara(const QString &texto, const QString &tipo);
     static QString FormatarMoeda(double x);

@@ -60,8 +60,14 @@ int SituacaoOuSemConta(const TCampo &campo)
 
 } // namespace
 
-TArvore *ArvoreAtiva() { return g_arvore; }
-void DefinirArvoreAtiva(TArvore *arvore) { g_arvore = arvore; }
+TArvore *ArvoreAtiva()
+{
+    return g_arvore;
+}
+void DefinirArvoreAtiva(TArvore *arvore)
+{
+    g_arvore = arvore;
+}
 
 TArvore::TArvore() = default;
 
@@ -383,10 +389,10 @@ QString TArvore::NomeEmpresa() const
     const TRecArvore &r = Atual();
     if (r.Inscricao == 0)
         return QString();
-    const TResultadoPtr nome = Banco().OpenQuery(
-        QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM SFGTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = ") +
-        TUtilitarios::SqlInteiro(r.TipoInscricao) + QStringLiteral(" AND NU_INSCRICAO         = ") +
-        TUtilitarios::SqlInteiroLongo(r.Inscricao));
+    const TResultadoPtr nome =
+        Banco().OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM SFGTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = ") +
+                          TUtilitarios::SqlInteiro(r.TipoInscricao) + QStringLiteral(" AND NU_INSCRICAO         = ") +
+                          TUtilitarios::SqlInteiroLongo(r.Inscricao));
     return nome->Vazio() ? QString() : nome->Campo(0).AsString().trimmed().toUpper();
 }
 
@@ -418,8 +424,7 @@ void TArvore::IncluirEmpresa(int tipo, qint64 inscricao, const QString &nome, co
     m_atual = m_registros.size() - 1;
 }
 
-void TArvore::IncluirVinculo(const TChaveVinculo &chave, const QString &nomeTrabalhador, int estado,
-                             bool inconsistente)
+void TArvore::IncluirVinculo(const TChaveVinculo &chave, const QString &nomeTrabalhador, int estado, bool inconsistente)
 {
     if (!LocalizarEmpresa(chave.TipoInscricao, chave.Inscricao))
         return;
@@ -555,10 +560,12 @@ void TArvore::RecalcularEmpresaIndice(int indiceEmpresa)
         DefinirEstado(indiceEmpresa, EstadoEmpresa(EstadosVinculos(indiceEmpresa)));
 }
 
-void TArvore::RecalcularEmpresa(TIdNo no) { RecalcularEmpresaIndice(IndiceEmpresa(Indice(no))); }
+void TArvore::RecalcularEmpresa(TIdNo no)
+{
+    RecalcularEmpresaIndice(IndiceEmpresa(Indice(no)));
+}
 
-void TArvore::AtualizarEstado(int tipo, int estado, TDateTime admissao, int categoria, qint64 pis,
-                              qint64 inscricao)
+void TArvore::AtualizarEstado(int tipo, int estado, TDateTime admissao, int categoria, qint64 pis, qint64 inscricao)
 {
     Banco().ExecSql(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") +
                     TUtilitarios::SqlInteiro(estado) + QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA   = ") +

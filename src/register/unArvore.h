@@ -65,6 +65,8 @@ struct TRecArvore {
     bool EhEmpresa() const { return Nivel == 1; }
     bool EhVinculo() const { return Tipo == QLatin1String("F"); }
     bool EhAlteracaoNome() const { return Tipo == QLatin1String("C"); }
+    // A closed or processed bond, or an employer whose bonds all are: out of marking's reach.
+    bool Fechada() const { return Icone >= IconeArvore::VinculoFechado && Icone <= IconeArvore::VinculoProcessado; }
 };
 
 // What the register tree needs of the widget that shows it. Every line is named by its TIdNo.

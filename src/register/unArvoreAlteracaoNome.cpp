@@ -2,8 +2,8 @@
 #include "unArvore.h"
 
 #include "unAlteracaoCadastral.h"
-#include "unTransacaoPropria.h"
 #include "unTrabalhador.h"
+#include "unTransacaoPropria.h"
 
 bool TArvore::ResolverAlteracaoNome(TIdNo no, bool nomeDoBanco, QString &codigoRecusa)
 {

@@ -20,12 +20,10 @@ namespace
 
 const QString kSemVinculo = QStringLiteral("Classe não instanciada ou não é uma classe do tipo TVinculo.");
 
-bool FechadoOuProcessado(int estado)
+qint64 Centavos(double valor)
 {
-    return estado == EstadoMovimento::Fechado || estado == EstadoMovimento::Processado;
+    return std::llround(valor * 100.0);
 }
-
-qint64 Centavos(double valor) { return std::llround(valor * 100.0); }
 
 // The balance checks apply only to a bond whose fine rests on the bank's balances.
 bool SaldoDoBancoConta(const TVinculo &vinculo, const TRescisao &rescisao)
@@ -55,7 +53,7 @@ QString TArvore::AvisoParticipacao(TIdNo no, int nivel)
     if (nivel == 0) {
         for (int i = 1; i < m_registros.size(); ++i) {
             const TRecArvore &r = m_registros[i];
-            if (!FechadoOuProcessado(r.Estado) && (r.EhEmpresa() || r.EhVinculo()) && r.SituacaoConta == 3)
+            if (!r.Fechada() && (r.EhEmpresa() || r.EhVinculo()) && r.SituacaoConta == 3)
                 return QStringLiteral("0416");
         }
         return QString();
@@ -71,7 +69,7 @@ QString TArvore::AvisoParticipacao(TIdNo no, int nivel)
             const TRecArvore &r = m_registros[i];
             if (!r.EhVinculo())
                 continue;
-            if (FechadoOuProcessado(r.Estado))
+            if (r.Fechada())
                 break;
             if (r.SituacaoConta == 3)
                 return QStringLiteral("0417");
@@ -101,7 +99,7 @@ bool TArvore::MarcarVinculo(TIdNo no, bool confirmado)
 {
     const int i = Indice(no);
     // A closed or processed bond keeps its state: only the closing's removal moves it back.
-    if (!confirmado || i < 0 || !m_registros[i].EhVinculo() || FechadoOuProcessado(m_registros[i].Estado))
+    if (!confirmado || i < 0 || !m_registros[i].EhVinculo() || m_registros[i].Fechada())
         return true;
     return MarcarIndice(i, 1, QLatin1String(OrigemParticipar), nullptr);
 }
@@ -132,7 +130,7 @@ bool TArvore::MarcarFaixa(int inicio, int fim, bool confirmado, const QString &o
             origem == QLatin1String(OrigemParticiparResponsavel) && responsavel.CarregarResponsavel();
         for (int i = inicio; i < fim; ++i) {
             const TRecArvore &r = m_registros[i];
-            if (!r.EhVinculo() || FechadoOuProcessado(r.Estado) || (!confirmado && r.SituacaoConta == 3))
+            if (!r.EhVinculo() || r.Fechada() || (!confirmado && r.SituacaoConta == 3))
                 continue;
             todos = MarcarIndice(i, 2, origem, comResponsavel ? &responsavel : nullptr) && todos;
         }
@@ -157,15 +155,13 @@ bool TArvore::MarcarIndice(int indice, int modo, const QString &origem, TRespons
     if (!ValidarParticipacao(modo, &vinculo, origem, responsavel)) {
         // A bond that took part and no longer passes leaves the collection.
         if (r.Estado == EstadoMovimento::Participando) {
-            AtualizarEstado(r.TipoInscricao, EstadoMovimento::Fora, r.DataAdmissao, r.Categoria, r.PIS,
-                            r.Inscricao);
+            AtualizarEstado(r.TipoInscricao, EstadoMovimento::Fora, r.DataAdmissao, r.Categoria, r.PIS, r.Inscricao);
             DefinirEstado(indice, EstadoMovimento::Fora);
             RecalcularEmpresaIndice(IndiceEmpresa(indice));
         }
         return false;
     }
-    AtualizarEstado(r.TipoInscricao, EstadoMovimento::Participando, r.DataAdmissao, r.Categoria, r.PIS,
-                    r.Inscricao);
+    AtualizarEstado(r.TipoInscricao, EstadoMovimento::Participando, r.DataAdmissao, r.Categoria, r.PIS, r.Inscricao);
     DefinirEstado(indice, EstadoMovimento::Participando);
     const int empresa = IndiceEmpresa(indice);
     if (empresa > 0)
@@ -220,10 +216,10 @@ void TArvore::ValidarCondicoes(TVinculo &vinculo, const QString &origem,
             gravacao = qMax(gravacao, contas.DataGravacaoArquivo);
         if (!Datas::Vazia(gravacao) && DataPagamento - gravacao > 15 && falha(QStringLiteral("0142")))
             return;
-        const bool marcandoMuitos = origem == QLatin1String(OrigemParticiparEmpresa) ||
-                                    origem == QLatin1String(OrigemParticiparResponsavel);
-        if (marcandoMuitos && vinculo.EstadoMovimento == EstadoMovimento::Fora &&
-            SaldoDivergente(vinculo, rescisao) && falha(QStringLiteral("0454")))
+        const bool marcandoMuitos =
+            origem == QLatin1String(OrigemParticiparEmpresa) || origem == QLatin1String(OrigemParticiparResponsavel);
+        if (marcandoMuitos && vinculo.EstadoMovimento == EstadoMovimento::Fora && SaldoDivergente(vinculo, rescisao) &&
+            falha(QStringLiteral("0454")))
             return;
     }
     if (!Datas::Vazia(vinculo.DataMovimentacao) && DataPagamento + 30 < vinculo.DataMovimentacao &&
@@ -248,7 +244,8 @@ void TArvore::Reportar(int modo, const QString &codigo, TVinculo &vinculo, TResp
         codigo, responsavel ? QString::number(responsavel->TipoInscricao) : QString(), trabalhador.Nome,
         Datas::Formatar(vinculo.DataAdmissao, QStringLiteral("ddMMyyyy")), QString::number(vinculo.Categoria),
         trabalhador.PIS, empresa.RazaoSocial, empresa.InscricaoFormatada(), QString::number(empresa.TipoInscricao),
-        responsavel ? responsavel->RazaoSocial : QString(), responsavel ? responsavel->InscricaoFormatada() : QString());
+        responsavel ? responsavel->RazaoSocial : QString(),
+        responsavel ? responsavel->InscricaoFormatada() : QString());
     // A refusal nobody could read about later must not pass unnoticed.
     if (!gravada)
         throw EBancoDados(QStringLiteral("Não foi possível registrar a inconsistência ") + codigo + QLatin1Char('.'));

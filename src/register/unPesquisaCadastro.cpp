@@ -34,15 +34,6 @@ qint64 Numero(const QString &texto)
     return U::TextoParaInteiroLongo(U::ExtrairDigitos(texto));
 }
 
-QString Mascara(const QString &digitos, const QString &mascara)
-{
-    QString texto;
-    qsizetype proximo = 0;
-    for (const QChar c : mascara)
-        texto += c == QLatin1Char('0') ? digitos.at(proximo++) : c;
-    return texto;
-}
-
 } // namespace
 
 QString TPesquisaCadastro::CondicaoNome(const QString &coluna, const QString &parte)
@@ -55,16 +46,6 @@ QString TPesquisaCadastro::CondicaoNome(const QString &coluna, const QString &pa
     literal.replace(QLatin1Char('_'), QStringLiteral("\\_"));
     return QStringLiteral("UPPER(%1) LIKE %2 ESCAPE '\\'")
         .arg(coluna, U::SqlTexto(QLatin1Char('%') + literal + QLatin1Char('%')));
-}
-
-QString TPesquisaCadastro::InscricaoFormatada(int tipo, qint64 inscricao)
-{
-    const QString numero = QString::number(inscricao);
-    if (tipo == 1)
-        return U::FormatarCNPJ(numero);
-    if (tipo == 2 && numero.size() <= 12)
-        return Mascara(numero.rightJustified(12, QLatin1Char('0')), QStringLiteral("00.000.00000/00"));
-    return numero;
 }
 
 QVector<TEmpresaEncontrada> TPesquisaCadastro::Empresas(const QString &condicao)

@@ -32,9 +32,6 @@ public:
     static QVector<TVinculoEncontrado> VinculosPorPIS(const QString &pis);
     static QVector<TVinculoEncontrado> VinculosPorNome(const QString &parte);
 
-    // The inscription as shown: a CNPJ "00.000.000/0000-00", a CEI "00.000.00000/00"; any other
-    // type, the bare number.
-    static QString InscricaoFormatada(int tipo, qint64 inscricao);
     // The LIKE condition "UPPER(coluna) LIKE '%PARTE%' ESCAPE '\'" of a part of a name.
     static QString CondicaoNome(const QString &coluna, const QString &parte);
 

@@ -5,12 +5,10 @@
 namespace
 {
 
-bool FechadoOuProcessado(int icone)
+bool IconeParticipando(int icone)
 {
-    return icone >= IconeArvore::VinculoFechado && icone <= IconeArvore::VinculoProcessado;
+    return icone == IconeArvore::EmpresaMarcada || icone == IconeArvore::VinculoMarcado;
 }
-
-bool IconeParticipando(int icone) { return icone == IconeArvore::EmpresaMarcada || icone == IconeArvore::VinculoMarcado; }
 
 void EstadoNoMovimento(const TArvore &arvore, TEstadoMenus &estado)
 {
@@ -37,7 +35,7 @@ void EstadoNoMovimento(const TArvore &arvore, TEstadoMenus &estado)
     estado.MarcarVisivel = true;
     if (linha.EhAlteracaoNome()) {
         estado.Localizar = false;
-    } else if (FechadoOuProcessado(linha.Icone)) {
+    } else if (linha.Fechada()) {
         estado.RetirarFechamento = true;
     } else if (linha.EhEmpresa()) {
         estado.MarcarHabilitado = arvore.QuantidadeVinculosEmpresa() > 0;
@@ -64,7 +62,7 @@ TEstadoMenus CalcularEstadoMenus(TAba aba, const TArvore &arvore)
                                          : TEstadoMenus::ContextoVinculo;
     estado.NovoEmpresa = linha.Nivel == 0;
     estado.NovoTrabalhador = linha.Nivel == 1;
-    estado.Alterar = !FechadoOuProcessado(linha.Icone);
+    estado.Alterar = !linha.Fechada();
     estado.Excluir = linha.Nivel > 0;
     estado.ImprimirGuia = linha.Icone == IconeArvore::VinculoProcessado;
     return estado;

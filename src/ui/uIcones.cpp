@@ -5,7 +5,10 @@
 #include <QHash>
 
 // Outside any namespace, as the resource initialiser asks.
-static void CarregarRecursos() { Q_INIT_RESOURCE(icones); }
+static void CarregarRecursos()
+{
+    Q_INIT_RESOURCE(icones);
+}
 
 namespace Icones
 {

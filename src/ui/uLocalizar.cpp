@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace
 {
@@ -175,6 +176,26 @@ void TPainelCriterio::Limpar()
 
 // ------------------------------------------------------------------------------ TfrmCriterio
 
+namespace
+{
+
+// The OK and Cancel buttons at the foot of a dialog, on the right.
+std::pair<QPushButton *, QPushButton *> AdicionarOkCancelar(QDialog *dialogo, QVBoxLayout *layout)
+{
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), dialogo);
+    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), dialogo);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+    layout->addLayout(botoes);
+    return {ok, cancelar};
+}
+
+} // namespace
+
 TfrmCriterio::TfrmCriterio(const QString &titulo, const QVector<TCampoCriterio> &campos, QWidget *pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -187,16 +208,8 @@ TfrmCriterio::TfrmCriterio(const QString &titulo, const QVector<TCampoCriterio> 
     m_painel->setObjectName(QStringLiteral("pnlCriterio"));
     layout->addWidget(m_painel);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_ok->setObjectName(QStringLiteral("btnOk"));
-    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    std::tie(m_ok, m_cancelar) = AdicionarOkCancelar(this, layout);
     m_ok->setDefault(true);
-    botoes->addWidget(m_ok);
-    botoes->addWidget(m_cancelar);
-    layout->addLayout(botoes);
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -284,15 +297,7 @@ TfrmLocalizar::TfrmLocalizar(QWidget *pai)
     m_resultado->installEventFilter(this);
     layout->addWidget(m_resultado, 1);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_ok->setObjectName(QStringLiteral("btnOk"));
-    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botoes->addWidget(m_ok);
-    botoes->addWidget(m_cancelar);
-    layout->addLayout(botoes);
+    std::tie(m_ok, m_cancelar) = AdicionarOkCancelar(this, layout);
 
     connect(m_empresa, &QRadioButton::toggled, this, &TfrmLocalizar::TrocarPagina);
     connect(m_pesquisar, &QPushButton::clicked, this, &TfrmLocalizar::Pesquisar);
@@ -378,7 +383,7 @@ void TfrmLocalizar::MostrarEmpresas()
     m_resultado->setRowCount(static_cast<int>(m_empresas.size()));
     for (int linha = 0; linha < m_empresas.size(); ++linha) {
         const TEmpresaEncontrada &e = m_empresas.at(linha);
-        m_resultado->setItem(linha, 0, Celula(TPesquisaCadastro::InscricaoFormatada(e.TipoInscricao, e.Inscricao)));
+        m_resultado->setItem(linha, 0, Celula(TUtilitarios::FormatarInscricao(e.TipoInscricao, e.Inscricao)));
         m_resultado->setItem(linha, 1, Celula(e.RazaoSocial));
     }
 }
@@ -393,7 +398,7 @@ void TfrmLocalizar::MostrarVinculos()
         m_resultado->setItem(linha, 1, Celula(U::FormatarPIS(QString::number(c.PIS))));
         m_resultado->setItem(linha, 2, Celula(Categoria(c.Categoria)));
         m_resultado->setItem(linha, 3, Celula(U::DataParaTexto(c.DataAdmissao)));
-        m_resultado->setItem(linha, 4, Celula(TPesquisaCadastro::InscricaoFormatada(c.TipoInscricao, c.Inscricao)));
+        m_resultado->setItem(linha, 4, Celula(TUtilitarios::FormatarInscricao(c.TipoInscricao, c.Inscricao)));
         m_resultado->setItem(linha, 5, Celula(v.RazaoSocial));
     }
 }

@@ -21,7 +21,8 @@ using U = TUtilitarios;
 
 QString Inscricao(int tipo, const QString &numero)
 {
-    return (tipo == 1 ? QStringLiteral("CNPJ ") : QStringLiteral("CEI ")) + U::FormatarMascara(numero, tipo == 1 ? QStringLiteral("CNPJ") : QStringLiteral("CEI"));
+    return (tipo == 1 ? QStringLiteral("CNPJ ") : QStringLiteral("CEI ")) +
+           U::FormatarInscricao(tipo, U::TextoParaInteiroLongo(numero));
 }
 
 QString TextoEstado(int estado)
@@ -148,14 +149,14 @@ TCampos TPainelEditores::CarregarVinculo(TTrabalhador &trabalhador, const TRecAr
             {QStringLiteral("Admissão"), U::DataParaTexto(vinculo.DataAdmissao)},
             {QStringLiteral("Movimentação"),
              vinculo.CodigoMovimentacao + QStringLiteral(" ") + U::DataParaTexto(vinculo.DataMovimentacao)},
-            {QStringLiteral("Situação"), TextoEstado(linha.Estado) +
-                                             (linha.Inconsistente ? QStringLiteral(" - inconsistente") : QString())}};
+            {QStringLiteral("Situação"),
+             TextoEstado(linha.Estado) + (linha.Inconsistente ? QStringLiteral(" - inconsistente") : QString())}};
 }
 
 TCampos TPainelEditores::CarregarAbertura()
 {
     CarregarResponsavel();
-    const QString data = Datas::Vazia(DataPagamento) ? QStringLiteral("nenhum recolhimento aberto")
-                                                     : U::DataParaTexto(DataPagamento);
+    const QString data =
+        Datas::Vazia(DataPagamento) ? QStringLiteral("nenhum recolhimento aberto") : U::DataParaTexto(DataPagamento);
     return {{QStringLiteral("Responsável"), m_nomeResponsavel}, {QStringLiteral("Data de pagamento"), data}};
 }

@@ -14,10 +14,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -73,7 +73,10 @@ TfrmPrincipal::~TfrmPrincipal()
     m_arvore.DefinirVisao(nullptr);
 }
 
-TfrmPrincipal *TfrmPrincipal::Instancia() { return g_principal; }
+TfrmPrincipal *TfrmPrincipal::Instancia()
+{
+    return g_principal;
+}
 
 void TfrmPrincipal::CriarArea()
 {
@@ -110,7 +113,10 @@ void TfrmPrincipal::CriarArea()
     connect(m_abas, &QTabBar::currentChanged, this, &TfrmPrincipal::MudarAba);
 }
 
-TAba TfrmPrincipal::Aba() const { return m_abas->currentIndex() == 1 ? TAba::Movimento : TAba::Cadastro; }
+TAba TfrmPrincipal::Aba() const
+{
+    return m_abas->currentIndex() == 1 ? TAba::Movimento : TAba::Cadastro;
+}
 
 void TfrmPrincipal::ComCursorEspera(const std::function<void()> &trabalho)
 {

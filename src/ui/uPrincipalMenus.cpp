@@ -77,8 +77,8 @@ void TfrmPrincipal::CriarMenus()
     Comando(arquivo, QStringLiteral("&Sair"), "acaoSair", &TfrmPrincipal::Sair);
 
     m_menuEditar = menuBar()->addMenu(QStringLiteral("&Editar"));
-    m_acoes.marcar = Comando(m_menuEditar, QStringLiteral("Marcar Participação"), "acaoMarcar",
-                             &TfrmPrincipal::MarcarParticipacao);
+    m_acoes.marcar =
+        Comando(m_menuEditar, QStringLiteral("Marcar Participação"), "acaoMarcar", &TfrmPrincipal::MarcarParticipacao);
     m_acoes.desmarcar = Comando(m_menuEditar, QStringLiteral("Desmarcar Participação"), "acaoDesmarcar",
                                 &TfrmPrincipal::DesmarcarParticipacao);
     m_acoes.retirar = Comando(m_menuEditar, QStringLiteral("&Retirar Fechamento"), "acaoRetirarFechamento");

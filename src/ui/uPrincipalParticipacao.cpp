@@ -8,7 +8,10 @@
 namespace
 {
 
-void Informar(const QString &texto) { Dialogos().Mostrar(texto, TTipoDialogo::Informacao, 0, Botao::Ok); }
+void Informar(const QString &texto)
+{
+    Dialogos().Mostrar(texto, TTipoDialogo::Informacao, 0, Botao::Ok);
+}
 
 } // namespace
 
@@ -25,11 +28,9 @@ bool TfrmPrincipal::RecusarFechado(const TRecArvore &linha)
 {
     // A closed bond, or an employer whose bonds are all closed, leaves the collection only by
     // removing the closing.
-    const bool fechado = linha.Icone == IconeArvore::VinculoFechado || linha.Icone == IconeArvore::EmpresaFechada ||
-                         linha.Icone == IconeArvore::VinculoProcessado;
-    if (fechado)
+    if (linha.Fechada())
         Informar(QStringLiteral("O item selecionado não pode ser modificado."));
-    return fechado;
+    return linha.Fechada();
 }
 
 void TfrmPrincipal::InformarRecusados()

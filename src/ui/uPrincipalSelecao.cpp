@@ -83,8 +83,8 @@ bool TfrmPrincipal::ResolverAlteracaoNome(QTreeWidgetItem *item)
         if (resposta == Resposta::Nao) {
             resolvido = m_arvore.ResolverAlteracaoNome(no, true, recusa);
             if (!recusa.isEmpty())
-                TUtilitarios::MostrarMensagem(QStringLiteral("99") + recusa.right(4).rightJustified(4, QLatin1Char('0')),
-                                              TTipoDialogo::Erro);
+                TUtilitarios::MostrarMensagem(
+                    QStringLiteral("99") + recusa.right(4).rightJustified(4, QLatin1Char('0')), TTipoDialogo::Erro);
         } else if (resposta == Resposta::Sim) {
             TUtilitarios::MostrarMensagem(QStringLiteral("990302"), TTipoDialogo::Informacao);
             resolvido = m_arvore.ResolverAlteracaoNome(no, false, recusa);
@@ -128,6 +128,7 @@ void TfrmPrincipal::AbrirSite()
 
 void TfrmPrincipal::Sobre()
 {
-    QMessageBox::about(this, QStringLiteral("Sobre o TORV"),
-                       QStringLiteral("TORV ELETRÔNICA %1\n\nRecolhimento rescisório do FGTS.").arg(m_versao.trimmed()));
+    QMessageBox::about(
+        this, QStringLiteral("Sobre o TORV"),
+        QStringLiteral("TORV ELETRÔNICA %1\n\nRecolhimento rescisório do FGTS.").arg(m_versao.trimmed()));
 }

@@ -11,7 +11,10 @@ constexpr int PapelNo = Qt::UserRole;
 
 TVisaoArvoreQt::TVisaoArvoreQt(QTreeWidget *arvore) : m_arvore(arvore) {}
 
-TIdNo TVisaoArvoreQt::No(const QTreeWidgetItem *item) { return item ? item->data(0, PapelNo).toInt() : 0; }
+TIdNo TVisaoArvoreQt::No(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, PapelNo).toInt() : 0;
+}
 
 void TVisaoArvoreQt::IniciarCarga()
 {

@@ -29,6 +29,26 @@ TEST(Utilitarios, ValidarCNPJ)
         EXPECT_EQ(U::ValidarCNPJ(c.numero), c.valido) << c.numero;
 }
 
+TEST(Utilitarios, FormatarInscricaoPorTipo)
+{
+    struct TCaso {
+        int tipo;
+        qint64 inscricao;
+        const char *texto;
+    };
+    const TCaso casos[] = {
+        {1, 11222333000181, "11.222.333/0001-81"},
+        {1, 191, "00.000.000/0001-91"},
+        {2, 101234567899, "10.123.45678/99"},
+        {2, 5, "00.000.00000/05"},
+        {2, 1234567890123, "1234567890123"}, // longer than a CEI: the bare number
+        {3, 42, "42"},
+    };
+    for (const TCaso &caso : casos)
+        EXPECT_EQ(U::FormatarInscricao(caso.tipo, caso.inscricao), QString::fromLatin1(caso.texto))
+            << caso.tipo << " " << caso.inscricao;
+}
+
 TEST(Utilitarios, ValidarCEI)
 {
     const CasoInscricao casos[] = {

@@ -2,6 +2,7 @@
 // query, with the typed text kept a literal.
 #include "BaseTeste.h"
 
+#include "unBancoGravador.h"
 #include "unPesquisaCadastro.h"
 #include "unUtilitarios.h"
 
@@ -10,34 +11,6 @@
 
 namespace
 {
-
-// Hands every call to the real database access object and counts the SELECTs.
-class TBancoContador : public TDBUtils
-{
-public:
-    explicit TBancoContador(TDBUtils &real) : m_real(real) {}
-
-    QStringList consultas;
-
-    bool InTransaction() override { return m_real.InTransaction(); }
-    void SetConnectionParams() override { m_real.SetConnectionParams(); }
-    void Commit() override { m_real.Commit(); }
-    void Rollback() override { m_real.Rollback(); }
-    void StartTransaction() override { m_real.StartTransaction(); }
-    TResultadoPtr OpenQuery(const QString &texto) override
-    {
-        consultas << texto;
-        return m_real.OpenQuery(texto);
-    }
-    int ExecSql(const QString &texto) override { return m_real.ExecSql(texto); }
-    void Disconnect() override {}
-
-protected:
-    void AbrirConexao() override {}
-
-private:
-    TDBUtils &m_real;
-};
 
 constexpr qint64 CnpjPadaria = 11222333000181;
 constexpr qint64 CeiCentral = 101234567899;
@@ -98,11 +71,11 @@ protected:
     template <class TFuncao> auto Contando(TFuncao pesquisa, const QString &texto, int &consultas)
     {
         TDBUtils *real = BancoDados();
-        TBancoContador contador(*real);
+        TBancoGravador contador(*real);
         DefinirBancoDados(&contador);
         const auto restaurar = qScopeGuard([real] { DefinirBancoDados(real); });
         auto resultado = pesquisa(texto);
-        consultas = static_cast<int>(contador.consultas.size());
+        consultas = static_cast<int>(contador.Consultas.size());
         return resultado;
     }
 };
@@ -210,26 +183,6 @@ TEST_F(PesquisaCadastro, VinculosPorPISEPorNomeUmaLinhaPorVinculoNumaSoConsulta)
         EXPECT_EQ(Texto(encontrados), Texto(caso.vinculos));
         EXPECT_EQ(consultas, *caso.texto ? 1 : 0);
     }
-}
-
-TEST(PesquisaCadastroTexto, InscricaoFormatadaPorTipo)
-{
-    struct TCaso {
-        int tipo;
-        qint64 inscricao;
-        const char *texto;
-    };
-    const TCaso casos[] = {
-        {1, 11222333000181, "11.222.333/0001-81"},
-        {1, 191, "00.000.000/0001-91"},
-        {2, 101234567899, "10.123.45678/99"},
-        {2, 5, "00.000.00000/05"},
-        {2, 1234567890123, "1234567890123"}, // longer than a CEI: the bare number
-        {3, 42, "42"},
-    };
-    for (const TCaso &caso : casos)
-        EXPECT_EQ(Texto(TPesquisaCadastro::InscricaoFormatada(caso.tipo, caso.inscricao)), caso.texto)
-            << caso.tipo << " " << caso.inscricao;
 }
 
 TEST(PesquisaCadastroTexto, CondicaoDeNomeEscapaCuringasEAspas)

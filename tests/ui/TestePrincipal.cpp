@@ -76,8 +76,8 @@ protected:
     }
     int EstadoGravado(qint64 pis, qint64 inscricao = Cnpj) const
     {
-        return Valor(QStringLiteral("IC_ESTADO_MOVIMENTO"),
-                     QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + Chave(pis, Admissao, inscricao).Condicao())
+        return Valor(QStringLiteral("IC_ESTADO_MOVIMENTO"), QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") +
+                                                                Chave(pis, Admissao, inscricao).Condicao())
             .toInt();
     }
     QStringList Mostradas() const
@@ -202,7 +202,8 @@ TEST_F(Principal, CancelarAlteracaoDeNomeMantemALinhaESelecionaOVinculo)
 {
     InserirConta(Chave(PisA), 222, 10.0, 1, 0, QStringLiteral("JOSE DA SILVA SOUZA"));
     TAlteracaoCadastral alteracao;
-    ASSERT_TRUE(alteracao.RegistrarNomeConta(1, Cnpj, PisA, 1, Admissao, QStringLiteral("JOSE DA SILVA SOUZA"), 9, 222));
+    ASSERT_TRUE(
+        alteracao.RegistrarNomeConta(1, Cnpj, PisA, 1, Admissao, QStringLiteral("JOSE DA SILVA SOUZA"), 9, 222));
     AbrirJanela();
     dialogos.respostas = {Resposta::Cancelar};
     Selecionar(TAba::Cadastro, Cnpj, PisA, QStringLiteral("C"));

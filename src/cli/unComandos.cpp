@@ -18,13 +18,16 @@ std::vector<TComando> &Tabela()
     return comandos;
 }
 
-int Uso()
+// The list of commands: asked for, on the standard output (exit 0); after a misuse, on the error
+// output (exit 2).
+int Uso(bool pedido)
 {
-    Erro() << "Uso: torvcli [--pasta PASTA] COMANDO [ARGUMENTOS]\nComandos:\n";
+    QTextStream &saida = pedido ? Saida() : Erro();
+    saida << "Uso: torvcli [--pasta PASTA] COMANDO [ARGUMENTOS]\nComandos:\n";
     for (const TComando &c : Tabela())
-        Erro() << "  " << c.nome.leftJustified(28) << ' ' << c.ajuda << '\n';
-    Erro().flush();
-    return 2;
+        saida << "  " << c.nome.leftJustified(28) << ' ' << c.ajuda << '\n';
+    saida.flush();
+    return pedido ? 0 : 2;
 }
 
 // The registered command whose words start the arguments, the longest first.
@@ -67,12 +70,14 @@ int Executar(const QStringList &argumentos)
         Pastas::DefinirPrograma(args[1]);
         args = args.mid(2);
     }
+    if (args == QStringList{QStringLiteral("help")} || args == QStringList{QStringLiteral("--help")})
+        return Uso(true);
     int palavras = 0;
     const TComando *comando = Encontrar(args, palavras);
     if (!comando) {
         if (!args.isEmpty())
             Erro() << "Comando desconhecido: " << args.join(QLatin1Char(' ')) << '\n';
-        return Uso();
+        return Uso(false);
     }
     Sistema::DefinirFormatos();
     if (!Sistema::AbrirBaseDados()) {

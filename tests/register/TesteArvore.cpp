@@ -5,8 +5,10 @@
 #include "unAlteracaoCadastral.h"
 #include "unArvore.h"
 #include "unExcecoes.h"
+#include "unSistema.h"
 
 #include <QMap>
+#include <QProcess>
 
 using namespace ApoioVinculo;
 
@@ -130,7 +132,8 @@ TEST_F(Arvore, LinhasDoCadastroEspelhadasNaVisao)
     InserirConta(Chave(PisA), 111, 100.0);
     InserirConta(Chave(PisA), 222, 50.0, 1, 1, QStringLiteral("JOSE DA SILVA SOUZA"));
     TAlteracaoCadastral alteracao;
-    ASSERT_TRUE(alteracao.RegistrarNomeConta(1, Cnpj, PisA, 1, Admissao, QStringLiteral("JOSE DA SILVA SOUZA"), 9, 222));
+    ASSERT_TRUE(
+        alteracao.RegistrarNomeConta(1, Cnpj, PisA, 1, Admissao, QStringLiteral("JOSE DA SILVA SOUZA"), 9, 222));
 
     ASSERT_TRUE(arvore->Preencher());
     ConferirEspelho();
@@ -138,11 +141,10 @@ TEST_F(Arvore, LinhasDoCadastroEspelhadasNaVisao)
     QStringList linhas;
     for (const TRecArvore &r : arvore->Registros())
         linhas << QStringLiteral("%1%2 %3 %4").arg(QString(r.Nivel, QLatin1Char('.')), r.Tipo, r.Texto).arg(r.Icone);
-    EXPECT_EQ(linhas, (QStringList{QStringLiteral("R ESCRITORIO RESPONSAVEL 0"),
-                                   QStringLiteral(".E EMPRESA %1 1").arg(Cnpj),
-                                   QStringLiteral("..F JOSE DA SILVA 25"),
-                                   QStringLiteral("..F JOSE DA SILVA 3"),
-                                   QStringLiteral("...C JOSE DA SILVA SOUZA 16")}));
+    EXPECT_EQ(linhas,
+              (QStringList{QStringLiteral("R ESCRITORIO RESPONSAVEL 0"), QStringLiteral(".E EMPRESA %1 1").arg(Cnpj),
+                           QStringLiteral("..F JOSE DA SILVA 25"), QStringLiteral("..F JOSE DA SILVA 3"),
+                           QStringLiteral("...C JOSE DA SILVA SOUZA 16")}));
     EXPECT_EQ(Linha(PisA).SituacaoConta, 0);
 }
 
@@ -204,19 +206,22 @@ TEST_F(Arvore, MarcarUmVinculoMostraAPrimeiraFalha)
         {"dissidio depois do pagamento",
          [this] {
              Atualizar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"),
-                       QStringLiteral("DT_DISSIDIO = '2024-07-02', VR_DISSIDIO = 100, VR_REMUNERACAO_ANTERIOR_RSCSO = 0, VR_REMUNERACAO_RESCISAO = 0"));
+                       QStringLiteral("DT_DISSIDIO = '2024-07-02', VR_DISSIDIO = 100, VR_REMUNERACAO_ANTERIOR_RSCSO = "
+                                      "0, VR_REMUNERACAO_RESCISAO = 0"));
          },
          "FE0420"},
         {"saldo carregado 16 dias antes",
          [this] {
              InserirConta(Chave(), 111, 0.0, 1, 1);
-             Atualizar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"), QStringLiteral("DT_GRAVACAO_ARQUIVO = '2024-06-15'"));
+             Atualizar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"),
+                       QStringLiteral("DT_GRAVACAO_ARQUIVO = '2024-06-15'"));
          },
          "FE0142"},
         {"saldo carregado 15 dias antes",
          [this] {
              InserirConta(Chave(), 111, 0.0, 1, 1);
-             Atualizar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"), QStringLiteral("DT_GRAVACAO_ARQUIVO = '2024-06-16'"));
+             Atualizar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"),
+                       QStringLiteral("DT_GRAVACAO_ARQUIVO = '2024-06-16'"));
          },
          ""},
         {"nome a confirmar",
@@ -406,8 +411,9 @@ TEST_F(Arvore, AlteracaoDeNomeResolvida)
         const bool resolvido = arvore->ResolverAlteracaoNome(Linha(PisA, "C").No, caso.nomeDoBanco, recusa);
         EXPECT_EQ(resolvido, *caso.recusa == '\0');
         EXPECT_EQ(recusa, QLatin1String(caso.recusa));
-        EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)),
-                  QLatin1String(caso.nomeCadastro));
+        EXPECT_EQ(
+            Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)),
+            QLatin1String(caso.nomeCadastro));
         EXPECT_EQ(Linha(PisA).Texto, QLatin1String(caso.nomeCadastro));
         EXPECT_EQ(arvore->LocalizarChave(1, 1, QStringLiteral("C"), Admissao, PisA, Cnpj), !resolvido);
         EXPECT_EQ(Contar(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL WHERE IC_CONFIRMACAO = 'N'")), resolvido ? 0 : 1);
@@ -441,6 +447,89 @@ TEST_F(Arvore, MarcadoQueNaoPassaMaisSaiDoRecolhimento)
     EXPECT_EQ(Inconsistencias(), (QList<int>{141, 223}));
     EXPECT_EQ(Valor(QStringLiteral("NO_RAZAO_SOCIAL_RSPNL_INCNA"), QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")),
               QStringLiteral("ESCRITORIO RESPONSAVEL"));
+}
+
+} // namespace
+
+namespace
+{
+
+// torvcli shows the same tree and changes participation as the window does.
+TEST_F(Arvore, LinhaDeComando)
+{
+    GravarVinculo(PisA);
+    GravarVinculo(PisB, Admissao, EstadoMovimento::Fechado);
+    Sistema::FecharBaseDados(); // each command opens the database itself
+    const QString cnpj = TUtilitarios::FormatarInscricao(1, Cnpj);
+    struct TCaso {
+        QStringList argumentos;
+        const char *antes; // a statement run first, or ""
+        int saida;
+        QStringList saidaContem;
+        QString erroContem;
+        int estadoPisA;
+    };
+    const QString abrir =
+        QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                       "DT_PAGAMENTO) VALUES (1, %1, '2024-07-01')")
+            .arg(CnpjOutra);
+    const TCaso casos[] = {
+        {{QStringLiteral("arvore")},
+         "",
+         0,
+         {QStringLiteral("ESCRITORIO RESPONSAVEL\tCNPJ %1\tresponsável\n")
+              .arg(TUtilitarios::FormatarInscricao(1, CnpjOutra)),
+          QStringLiteral("  EMPRESA %1\tCNPJ %2\tfora do recolhimento\n").arg(Cnpj).arg(cnpj),
+          QStringLiteral("    JOSE DA SILVA\tPIS %1\tfora do recolhimento\n").arg(PisA),
+          QStringLiteral("    JOSE DA SILVA\tPIS %1\tfechado\n").arg(PisB, 11, 10, QLatin1Char('0'))},
+         QString(),
+         0},
+        {{QStringLiteral("participacao"), QStringLiteral("marcar")}, "", 1, {}, QStringLiteral("FE0062"), 0},
+        {{QStringLiteral("arvore"), QStringLiteral("--x")}, "", 2, {}, QStringLiteral("Uso:"), 0},
+        {{QStringLiteral("participacao"), QStringLiteral("marcar"), QStringLiteral("--empresa"), cnpj,
+          QStringLiteral("--pis"), QString::number(PisB)},
+         "abrir",
+         1,
+         {},
+         QStringLiteral("não pode ser modificado"),
+         0},
+        {{QStringLiteral("participacao"), QStringLiteral("marcar"), QStringLiteral("--empresa"), cnpj,
+          QStringLiteral("--pis"), QString::number(PisA)},
+         "",
+         0,
+         {},
+         QString(),
+         1},
+        {{QStringLiteral("arvore"), QStringLiteral("--movimento")},
+         "",
+         0,
+         {QStringLiteral("\trecolhimento aberto, pagamento em 01/07/2024\n"),
+          QStringLiteral("  EMPRESA %1\tCNPJ %2\tparticipando\n").arg(Cnpj).arg(cnpj)},
+         QString(),
+         1},
+        {{QStringLiteral("participacao"), QStringLiteral("desmarcar")}, "", 0, {}, QString(), 0},
+    };
+    for (const TCaso &caso : casos) {
+        const QString nome = caso.argumentos.join(QLatin1Char(' '));
+        SCOPED_TRACE(nome.toStdString());
+        if (*caso.antes) {
+            ASSERT_TRUE(Sistema::AbrirBaseDados());
+            Executar(abrir);
+            Sistema::FecharBaseDados();
+        }
+        QProcess processo;
+        processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), Pasta()} + caso.argumentos);
+        ASSERT_TRUE(processo.waitForFinished(60000));
+        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+        const QString erro = QString::fromUtf8(processo.readAllStandardError());
+        EXPECT_EQ(processo.exitCode(), caso.saida) << erro.toStdString();
+        for (const QString &texto : caso.saidaContem)
+            EXPECT_TRUE(saida.contains(texto)) << texto.toStdString() << "\n" << saida.toStdString();
+        EXPECT_TRUE(erro.contains(caso.erroContem)) << erro.toStdString();
+        ASSERT_TRUE(Sistema::AbrirBaseDados());
+        EXPECT_EQ(EstadoGravado(PisA), caso.estadoPisA);
+        Sistema::FecharBaseDados();
+    }
 }
 
 } // namespace

@@ -540,6 +540,11 @@ TEST_F(Vinculo, ComandosDeLinha)
           QStringLiteral("Vínculos: 2"), QStringLiteral("Versão: ")},
          {}},
         {{QStringLiteral("comando-que-nao-existe")}, 2, {}, {}},
+        {{QStringLiteral("help")},
+         0,
+         {QStringLiteral("arvore"), QStringLiteral("participacao marcar"), QStringLiteral("vinculos")},
+         {}},
+        {{QStringLiteral("--help")}, 0, {QStringLiteral("participacao desmarcar")}, {}},
     };
     for (const TCaso &caso : casos) {
         QProcess processo;

@@ -30,6 +30,11 @@ public:
         Comandos << texto;
         return m_real.ExecSql(texto);
     }
+    void ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override
+    {
+        Comandos << texto;
+        m_real.ExecSqlLote(texto, linhas);
+    }
     void Disconnect() override {}
 
 protected:

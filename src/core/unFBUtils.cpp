@@ -10,7 +10,8 @@
 #include <QSqlRecord>
 #include <QThread>
 
-namespace {
+namespace
+{
 
 QString TextoErro(const QSqlError &erro)
 {
@@ -41,12 +42,12 @@ QVariant SemBrancosFinais(const QVariant &valor)
 
 } // namespace
 
-TIbxUtils::TIbxUtils()
-    : m_nomeBase(QStringLiteral("torv-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
-{
-}
+TIbxUtils::TIbxUtils() : m_nomeBase(QStringLiteral("torv-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {}
 
-TIbxUtils::~TIbxUtils() { FecharTodas(); }
+TIbxUtils::~TIbxUtils()
+{
+    FecharTodas();
+}
 
 void TIbxUtils::SetConnectionParams()
 {
@@ -113,9 +114,15 @@ void TIbxUtils::StartTransaction()
     conexao.emTransacao = true;
 }
 
-void TIbxUtils::Commit() { Terminar(true); }
+void TIbxUtils::Commit()
+{
+    Terminar(true);
+}
 
-void TIbxUtils::Rollback() { Terminar(false); }
+void TIbxUtils::Rollback()
+{
+    Terminar(false);
+}
 
 void TIbxUtils::Terminar(bool confirmar)
 {
@@ -208,6 +215,23 @@ int TIbxUtils::ExecSql(const QString &texto)
     };
     Executar(texto, executar, [&] { return texto; });
     return afetadas;
+}
+
+void TIbxUtils::ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas)
+{
+    const auto executar = [&](QSqlQuery &query) {
+        if (!query.prepare(texto))
+            return TextoErro(query.lastError());
+        for (const QVector<QVariant> &linha : linhas) {
+            for (int i = 0; i < linha.size(); ++i)
+                query.bindValue(i, linha[i]);
+            if (!query.exec())
+                return TextoErro(query.lastError());
+        }
+        return QString();
+    };
+    Executar(texto, executar,
+             [&] { return texto + QStringLiteral("\n-- ") + QString::number(linhas.size()) + " linhas"; });
 }
 
 void TIbxUtils::FecharConexaoDaThread()

@@ -7,7 +7,8 @@
 // The database access object: connection settings, the SQL log and the transaction rule. A
 // statement run while no transaction is active runs in one of its own, committed at once (rolled
 // back on failure); a statement run inside a transaction that a caller started stays in it.
-class TDBUtils {
+class TDBUtils
+{
 public:
     TDBUtils() = default;
     virtual ~TDBUtils() = default;
@@ -32,6 +33,10 @@ public:
     virtual TResultadoPtr OpenQuery(const QString &texto) = 0;
     // Runs one statement that returns no rows; the number of affected rows.
     virtual int ExecSql(const QString &texto) = 0;
+    // Prepares one statement with "?" parameters once and runs it for each row of values, under
+    // the same transaction rule; raises EBancoDados at the first failure. The values are bound,
+    // never written into the SQL text: rows read from files go in this way.
+    virtual void ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) = 0;
     virtual void Disconnect() = 0;
 
     // The log file, in the program folder.

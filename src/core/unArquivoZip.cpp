@@ -1,0 +1,138 @@
+#include "unArquivoZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+#include <memory>
+#include <zip.h>
+
+namespace ArquivoZip
+{
+namespace
+{
+
+QString TextoErroZip(int codigo)
+{
+    zip_error_t erro;
+    zip_error_init_with_code(&erro, codigo);
+    const QString texto = QString::fromUtf8(zip_error_strerror(&erro));
+    zip_error_fini(&erro);
+    return texto;
+}
+
+struct TFecharSemGravar {
+    void operator()(zip_t *arquivo) const { zip_discard(arquivo); }
+};
+using TZip = std::unique_ptr<zip_t, TFecharSemGravar>;
+
+QString NomeBase(const char *nome)
+{
+    QString texto = QString::fromUtf8(nome);
+    texto.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return texto.section(QLatin1Char('/'), -1);
+}
+
+} // namespace
+
+QString Compactar(const QString &destino, const QStringList &arquivos, const QString &senha)
+{
+    const QString parcial = destino + QStringLiteral(".parcial");
+    QFile::remove(parcial);
+    int codigo = 0;
+    TZip zip(zip_open(QFile::encodeName(parcial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
+    if (!zip)
+        return TextoErroZip(codigo);
+    const QByteArray senhaBytes = senha.toUtf8();
+    for (const QString &arquivo : arquivos) {
+        zip_source_t *fonte = zip_source_file(zip.get(), QFile::encodeName(arquivo).constData(), 0, -1);
+        if (!fonte)
+            return QString::fromUtf8(zip_strerror(zip.get()));
+        const QByteArray nome = QFileInfo(arquivo).fileName().toUtf8();
+        const zip_int64_t indice =
+            zip_file_add(zip.get(), nome.constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (indice < 0) {
+            zip_source_free(fonte);
+            return QString::fromUtf8(zip_strerror(zip.get()));
+        }
+        if (!senha.isEmpty() && zip_file_set_encryption(zip.get(), static_cast<zip_uint64_t>(indice), ZIP_EM_AES_256,
+                                                        senhaBytes.constData()) < 0)
+            return QString::fromUtf8(zip_strerror(zip.get()));
+    }
+    if (zip_close(zip.get()) < 0) {
+        const QString erro = QString::fromUtf8(zip_strerror(zip.get()));
+        QFile::remove(parcial);
+        return erro;
+    }
+    zip.release();
+    // rename(2) replaces an older archive of the same name in one step.
+    if (std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
+        QFile::remove(parcial);
+        return QStringLiteral("não foi possível gravar ") + destino;
+    }
+    return QString();
+}
+
+QString Ler(const QString &origem, const QString &senha, QVector<TEntrada> &entradas, bool comConteudo)
+{
+    entradas.clear();
+    int codigo = 0;
+    TZip zip(zip_open(QFile::encodeName(origem).constData(), ZIP_RDONLY, &codigo));
+    if (!zip)
+        return TextoErroZip(codigo);
+    const QByteArray senhaBytes = senha.toUtf8();
+    if (!senha.isEmpty())
+        zip_set_default_password(zip.get(), senhaBytes.constData());
+    const zip_int64_t quantidade = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < quantidade; ++i) {
+        zip_stat_t estado;
+        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &estado) < 0)
+            return QString::fromUtf8(zip_strerror(zip.get()));
+        const QString nome = NomeBase(estado.name);
+        if (nome.isEmpty() || nome == QStringLiteral(".") || nome == QStringLiteral(".."))
+            continue; // a folder entry
+        TEntrada entrada;
+        entrada.nome = nome;
+        if (estado.valid & ZIP_STAT_MTIME)
+            entrada.gravadoEm = QDateTime::fromSecsSinceEpoch(estado.mtime);
+        if (comConteudo) {
+            zip_file_t *arquivo = zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0);
+            if (!arquivo)
+                return nome + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(zip.get()));
+            QByteArray conteudo;
+            char bloco[65536];
+            zip_int64_t lidos = 0;
+            while ((lidos = zip_fread(arquivo, bloco, sizeof bloco)) > 0)
+                conteudo.append(bloco, static_cast<qsizetype>(lidos));
+            const QString erro = lidos < 0 ? QString::fromUtf8(zip_file_strerror(arquivo)) : QString();
+            zip_fclose(arquivo);
+            if (!erro.isEmpty())
+                return nome + QStringLiteral(": ") + erro;
+            entrada.conteudo = std::move(conteudo);
+        }
+        entradas.push_back(std::move(entrada));
+    }
+    return QString();
+}
+
+QString Extrair(const QString &origem, const QString &senha, const QString &pasta, QStringList *nomes)
+{
+    QVector<TEntrada> entradas;
+    const QString erro = Ler(origem, senha, entradas);
+    if (!erro.isEmpty())
+        return erro;
+    if (nomes)
+        nomes->clear();
+    for (const TEntrada &entrada : entradas) {
+        QSaveFile arquivo(QDir(pasta).filePath(entrada.nome));
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(entrada.conteudo) != entrada.conteudo.size() ||
+            !arquivo.commit())
+            return entrada.nome + QStringLiteral(": ") + arquivo.errorString();
+        if (nomes)
+            *nomes << entrada.nome;
+    }
+    return QString();
+}
+
+} // namespace ArquivoZip

@@ -1,0 +1,376 @@
+// The backup and the restore: every table and value comes back exactly, a changed or damaged
+// archive changes nothing, another version asks before validating, one file's rows replace only
+// themselves, an older backup is converted.
+#include "../register/ApoioVinculo.h"
+#include "BaseTeste.h"
+
+#include "unArquivoZip.h"
+#include "unCopiaSeguranca.h"
+#include "unPastas.h"
+#include "unTBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace
+{
+
+constexpr int kSmallint = 7, kInteger = 8, kBigint = 16, kDouble = 27, kDate = 12, kTimestamp = 35, kChar = 14;
+
+struct TColuna {
+    QString nome;
+    int tipo;
+    int escala;
+    int tamanho;
+    bool nula;
+};
+
+class Backup : public TBaseTeste
+{
+protected:
+    QVector<TColuna> Colunas(const QString &tabela) const
+    {
+        const TResultadoPtr r = Banco().OpenQuery(
+            QStringLiteral(
+                "SELECT TRIM(RF.RDB$FIELD_NAME) AS NOME, F.RDB$FIELD_TYPE AS TIPO, F.RDB$FIELD_SCALE AS ESCALA, "
+                "F.RDB$CHARACTER_LENGTH AS TAMANHO, RF.RDB$NULL_FLAG AS NAO_NULA FROM RDB$RELATION_FIELDS RF "
+                "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = '") +
+            tabela + QStringLiteral("' ORDER BY RF.RDB$FIELD_POSITION"));
+        QVector<TColuna> colunas;
+        for (r->Primeiro(); !r->Fim(); r->Proximo())
+            colunas.push_back({r->Campo("NOME").AsString(), int(r->Campo("TIPO").AsInteger()),
+                               int(r->Campo("ESCALA").AsInteger()), int(r->Campo("TAMANHO").AsInteger()),
+                               r->Campo("NAO_NULA").AsInteger() != 1});
+        return colunas;
+    }
+
+    // A value of the column for row n: texts with quotes, ";", "--" and accents, 64-bit
+    // numbers, cents, doubles that only read back exactly when written in full, NULLs.
+    static QString Literal(const TColuna &c, int n, bool antigo = false)
+    {
+        if (n == 2 && c.nula)
+            return antigo ? QString() : QStringLiteral("NULL");
+        if (c.escala < 0)
+            return QStringList{"9876543210.99", "-0.01", "0.10"}[n];
+        switch (c.tipo) {
+        case kSmallint:
+            return QString::number(n + 1);
+        case kInteger:
+            return QString::number(100000 + n);
+        case kBigint:
+            return QString::number(12345678901234LL + n);
+        case kDouble:
+            return QStringList{"0.30000000000000004", "0.000000001", "123.456789012345"}[n];
+        case kDate:
+            return antigo ? QString::number(397 + n) // 31/01/1901 and the two days after
+                          : QStringLiteral("'1901-02-0%1'").arg(n + 1);
+        case kTimestamp:
+            return antigo ? QStringLiteral("44197.5") : QStringLiteral("'2021-03-0%1 12:34:56.789'").arg(n + 1);
+        default: {
+            QString texto = QString::number(n) + QStringLiteral("O'Brien; -- ação Ç");
+            texto = texto.left(c.tamanho);
+            if (c.tipo == kChar && c.tamanho == 1)
+                texto = QStringList{"S", "N", "'"}[n];
+            texto.replace(QLatin1Char('\''), QStringLiteral("''"));
+            return QLatin1Char('\'') + texto + QLatin1Char('\'');
+        }
+        }
+    }
+
+    // Three rows in every table the backup carries, every column filled by its type.
+    void PreencherTudo()
+    {
+        for (const QString &tabela : TBackup::TodasTabelas()) {
+            const QVector<TColuna> colunas = Colunas(tabela);
+            QStringList nomes;
+            for (const TColuna &c : colunas)
+                nomes << c.nome;
+            for (int n = 0; n < 3; ++n) {
+                QStringList valores;
+                for (const TColuna &c : colunas)
+                    valores << Literal(c, n);
+                Executar(QStringLiteral("INSERT INTO ") + tabela + " (" + nomes.join(", ") + ") VALUES (" +
+                         valores.join(", ") + ")");
+            }
+        }
+    }
+
+    // Every row of every table as text, each value exactly as the engine holds it, sorted.
+    QStringList Foto() const
+    {
+        QStringList foto;
+        for (const QString &tabela : TBackup::TodasTabelas()) {
+            const TResultadoPtr r = Banco().OpenQuery("SELECT * FROM " + tabela);
+            for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+                QStringList valores;
+                for (int i = 0; i < r->Colunas().size(); ++i) {
+                    const QVariant v = r->Campo(i).Valor();
+                    valores << (v.isNull()                           ? QStringLiteral("<NULL>")
+                                : v.typeId() == QMetaType::Double    ? QString::number(v.toDouble(), 'g', 17)
+                                : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                                                                     : v.toString());
+                }
+                foto << tabela + '|' + valores.join('|');
+            }
+        }
+        std::sort(foto.begin(), foto.end());
+        return foto;
+    }
+
+    // What one picture has that the other has not, for a readable failure.
+    static std::string Diferencas(const QStringList &antes, const QStringList &depois)
+    {
+        QStringList texto;
+        for (const QString &l : antes)
+            if (!depois.contains(l))
+                texto << "- " + l;
+        for (const QString &l : depois)
+            if (!antes.contains(l))
+                texto << "+ " + l;
+        return texto.mid(0, 20).join('\n').toStdString();
+    }
+
+    QString Temp() const { return Pastas::Caminho("TEMP"); }
+    QString Arquivo(const QString &nome) const { return QDir(Pasta()).filePath(nome); }
+
+    // Exports every table into a folder of its own (not TEMP, which the restore uses).
+    QString Exportar()
+    {
+        const QString pasta = Arquivo("exportado");
+        QDir().mkpath(pasta);
+        TBackup backup;
+        EXPECT_TRUE(backup.ExportarTabelas(pasta));
+        return pasta;
+    }
+
+    QString Compactar(const QString &pasta, const QString &nome)
+    {
+        QStringList arquivos;
+        for (const QString &a : QDir(pasta).entryList(QDir::Files))
+            arquivos << QDir(pasta).filePath(a);
+        const QString destino = Arquivo(nome);
+        EXPECT_EQ(ArquivoZip::Compactar(destino, arquivos, CopiaSeguranca::SenhaArquivo), QString());
+        return destino;
+    }
+
+    static void Acrescentar(const QString &caminho, const QString &texto)
+    {
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::Append));
+        arquivo.write(texto.toUtf8());
+    }
+
+    CopiaSeguranca::TResultado Restaurar(const QString &arquivo, bool *perguntou = nullptr, bool validar = false)
+    {
+        return CopiaSeguranca::RestaurarBackup(arquivo, CopiaSeguranca::ModoDoArquivo(arquivo), [&] {
+            if (perguntou)
+                *perguntou = true;
+            return validar;
+        });
+    }
+};
+
+TEST_F(Backup, IdaEVoltaDevolveCadaValorExato)
+{
+    PreencherTudo();
+    // An ordinary restore marks every bond valid.
+    Executar("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'N'");
+    const QStringList antes = Foto();
+    const QString arquivo = Arquivo("copia.zip");
+    const CopiaSeguranca::TResultado feito = CopiaSeguranca::FazerBackup(arquivo);
+    ASSERT_TRUE(feito.ok) << feito.Codigo.toStdString() << ' ' << feito.Motivo.toStdString();
+    EXPECT_TRUE(QDir(Temp()).entryList({"*.txt"}, QDir::Files).isEmpty()) << "TEMP deve ficar limpa";
+
+    Executar("DELETE FROM SFGTBG03_EMPREGADO");
+    Executar("UPDATE SFGTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = 1");
+    bool perguntou = false;
+    const CopiaSeguranca::TResultado restaurado = Restaurar(arquivo, &perguntou);
+    ASSERT_TRUE(restaurado.ok) << restaurado.Codigo.toStdString() << ' ' << restaurado.Motivo.toStdString();
+    EXPECT_FALSE(perguntou) << "cópia da mesma versão não pergunta 0477";
+    const QStringList depois = Foto();
+    EXPECT_TRUE(depois == antes) << Diferencas(antes, depois);
+    EXPECT_EQ(Contar("SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO <> 'N'"), 0);
+}
+
+TEST_F(Backup, ArquivoRecusadoNaoMudaNada)
+{
+    PreencherTudo();
+    const QString pasta = Exportar();
+    const QString empresas = QDir(pasta).filePath("SFGTBG02_EMPRESA.txt");
+    QFile arquivoEmpresas(empresas);
+    ASSERT_TRUE(arquivoEmpresas.open(QIODevice::ReadOnly));
+    const QByteArray original = arquivoEmpresas.readAll();
+    arquivoEmpresas.close();
+    const QString linhaValida = QString::fromUtf8(original.left(original.indexOf('\n')));
+
+    const QString casos[] = {
+        "DELETE FROM SFGTBG03_EMPREGADO;\n",
+        linhaValida + " DELETE FROM SFGTBG03_EMPREGADO;\n",
+        linhaValida + " INSERT INTO SFGTBG02_EMPRESA (NU_INSCRICAO) VALUES (1);\n",
+        "INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (9999, 'x');\n",
+        "INSERT INTO SFGTBG02_EMPRESA (NU_INSCRICAO) SELECT NU_PIS FROM SFGTBG03_EMPREGADO;\n",
+        "EXECUTE BLOCK AS BEGIN DELETE FROM SFGTBG03_EMPREGADO; END\n",
+    };
+    Executar("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = 'ANTES DA RESTAURACAO'");
+    const QStringList antes = Foto();
+    int n = 0;
+    for (const QString &caso : casos) {
+        QFile::remove(empresas);
+        Acrescentar(empresas, QString::fromUtf8(original) + caso);
+        const QString arquivo = Compactar(pasta, QStringLiteral("caso%1.zip").arg(n++));
+        const CopiaSeguranca::TResultado r = Restaurar(arquivo);
+        EXPECT_FALSE(r.ok) << caso.toStdString();
+        EXPECT_EQ(r.Codigo, QStringLiteral("0104")) << caso.toStdString();
+        EXPECT_TRUE(r.Motivo.startsWith("Arquivo de Backup inválido.")) << r.Motivo.toStdString();
+        const QStringList depois = Foto();
+        EXPECT_TRUE(depois == antes) << caso.toStdString() << '\n' << Diferencas(antes, depois);
+    }
+}
+
+TEST_F(Backup, ArquivoSemUmaTabelaEInvalido)
+{
+    const QString pasta = Exportar();
+    QFile::remove(QDir(pasta).filePath("SFGTBG07_COMPLEMENTO_SALDO.txt"));
+    const CopiaSeguranca::TResultado r = Restaurar(Compactar(pasta, "incompleto.zip"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.Codigo, QStringLiteral("0104"));
+    EXPECT_EQ(r.Motivo, QStringLiteral("Arquivo de Backup inválido."));
+}
+
+TEST_F(Backup, FalhasDoArquivoEDaPasta)
+{
+    EXPECT_EQ(Restaurar(Arquivo("nao-existe.zip")).Codigo, QStringLiteral("0251"));
+    Acrescentar(Arquivo("lixo.zip"), "isto não é um zip");
+    EXPECT_EQ(Restaurar(Arquivo("lixo.zip")).Codigo, QStringLiteral("0252"));
+
+    // A table file that cannot be written fails the whole export, not just that table.
+    QDir().mkpath(Temp() + "/SFGTBG05_ALTERACAO_CADASTRAL.txt");
+    const CopiaSeguranca::TResultado r = CopiaSeguranca::FazerBackup(Arquivo("copia.zip"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.Codigo, QStringLiteral("0107"));
+    EXPECT_FALSE(QFile::exists(Arquivo("copia.zip")));
+}
+
+TEST_F(Backup, EstruturaDiferenteDiz0479)
+{
+    const QString pasta = Exportar();
+    QFile::remove(QDir(pasta).filePath("SFGTBG01_ABERTURA_RECOLHIMENTO.txt"));
+    Acrescentar(QDir(pasta).filePath("SFGTBG01_ABERTURA_RECOLHIMENTO.txt"),
+                "INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (COLUNA_QUE_NAO_EXISTE) VALUES (1);\n");
+    const CopiaSeguranca::TResultado r = Restaurar(Compactar(pasta, "estrutura.zip"));
+    EXPECT_EQ(r.Codigo, QStringLiteral("0479"));
+    EXPECT_EQ(r.Motivo, QStringLiteral("Estrutura da tabela alterada."));
+}
+
+class BackupDeOutraVersao : public ApoioVinculo::TTesteVinculo
+{
+};
+
+TEST_F(BackupDeOutraVersao, PerguntaSeValidaOsVinculos)
+{
+    using namespace ApoioVinculo;
+    GravarVinculo(PisA);
+    GravarVinculo(PisB);
+    Executar("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '999999' WHERE " + Chave(PisB).Condicao());
+    const QString pasta = QDir(Pasta()).filePath("outra");
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(TBackup().ExportarTabelas(pasta));
+    QFile versao(QDir(pasta).filePath("VERSAO.txt"));
+    ASSERT_TRUE(versao.open(QIODevice::WriteOnly));
+    versao.write("0.9.0  - 01/01/2019\n");
+    versao.close();
+    QStringList arquivos;
+    for (const QString &a : QDir(pasta).entryList(QDir::Files))
+        arquivos << QDir(pasta).filePath(a);
+    const QString arquivo = QDir(Pasta()).filePath("outra.zip");
+    ASSERT_EQ(ArquivoZip::Compactar(arquivo, arquivos, CopiaSeguranca::SenhaArquivo), QString());
+
+    for (const bool validar : {false, true}) {
+        bool perguntou = false;
+        const CopiaSeguranca::TResultado r =
+            CopiaSeguranca::RestaurarBackup(arquivo, CopiaSeguranca::TModoRestauracao::Atual, [&] {
+                perguntou = true;
+                return validar;
+            });
+        ASSERT_TRUE(r.ok) << r.Motivo.toStdString();
+        EXPECT_TRUE(perguntou);
+        EXPECT_EQ(r.Inconsistente, validar);
+        EXPECT_EQ(Valor("IC_VALIDACAO_VINCULO", "SFGTBG04_VINCULO_EMPREGATICIO WHERE " + Chave(PisB).Condicao()),
+                  validar ? "S" : "N");
+        EXPECT_EQ(Valor("IC_VALIDACAO_VINCULO", "SFGTBG04_VINCULO_EMPREGATICIO WHERE " + Chave(PisA).Condicao()), "N");
+        EXPECT_EQ(Contar("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3") > 0, validar);
+    }
+}
+
+TEST_F(Backup, UmaTabelaComSelecaoSubstituiSoAsLinhasSelecionadas)
+{
+    PreencherTudo();
+    Executar("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S'");
+    const QString selecao = " WHERE NU_IDENTIFICADOR_ARQUIVO = '0O''Brien; -- ação Ç'";
+    const QString pasta = Arquivo("guias");
+    QDir().mkpath(pasta);
+    TBackup exportacao("SFGTBG15_ENVIO_EMPRESA", selecao);
+    ASSERT_TRUE(exportacao.ExportarTabelas(pasta));
+    QFile arquivo(QDir(pasta).filePath("SFGTBG15_ENVIO_EMPRESA.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll().count('\n'), 1);
+    arquivo.close();
+
+    Executar("UPDATE SFGTBG15_ENVIO_EMPRESA SET NO_RAZAO_SOCIAL = 'MUDOU'");
+    TBackup importacao("SFGTBG15_ENVIO_EMPRESA", selecao);
+    ASSERT_TRUE(importacao.ImportarTabelas(pasta)) << importacao.Erro.toStdString();
+    EXPECT_EQ(Contar("SFGTBG15_ENVIO_EMPRESA"), 3);
+    EXPECT_EQ(Contar("SFGTBG15_ENVIO_EMPRESA WHERE NO_RAZAO_SOCIAL = 'MUDOU'"), 2);
+    EXPECT_EQ(Contar("SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = 'S'"), 3)
+        << "carregar as guias de um arquivo não mexe na validação dos vínculos";
+}
+
+// An archive of version 1.3.3 as that version wrote it: a line of columns (some with their old
+// names), then one line of values per row, dates as day counts, empty values for NULL.
+TEST_F(Backup, CopiaDaVersao133ERestaurada)
+{
+    QHash<QString, QString> antigos;
+    antigos["DT_INICIO_AVISO_PRVO"] = "DT_INCO_AVISO_PRVO";
+    antigos["VR_REMUNERACAO_ANTERIOR_RSCSO"] = "VR_REMUNERACAO_ANTERIOR_RESCISAO";
+    antigos["NU_INSCRICAO_EMPRESA"] = "CO_INSCRICAO_INCONSISTENCIA";
+    antigos["IN_SMPLO_1_OPCAO_ATE_0971"] = "IN_SIMPLIFICADO_1_OPCAO_ATE_0971";
+    const QString pasta = Arquivo("v133");
+    QDir().mkpath(pasta);
+    Acrescentar(QDir(pasta).filePath("VERSAO.txt"), "1.3.3 - 10/05/2004\r\n");
+    for (const QString &tabela : TBackup::TabelasVersaoAntiga()) {
+        QStringList nomes;
+        QStringList linhas;
+        const QVector<TColuna> colunas = Colunas(tabela);
+        for (const TColuna &c : colunas)
+            if (c.nome != "NU_INCONSISTENCIA")
+                nomes << antigos.value(c.nome, c.nome);
+        for (int n = 0; n < 3; ++n) {
+            QStringList valores;
+            for (const TColuna &c : colunas)
+                if (c.nome != "NU_INCONSISTENCIA")
+                    valores << Literal(c, n, true);
+            linhas << valores.join(',');
+        }
+        Acrescentar(QDir(pasta).filePath(tabela + ".txt"), nomes.join(',') + "\r\n" + linhas.join("\r\n") + "\r\n");
+    }
+    Executar("DELETE FROM SFGTBT15_DIA_UTIL");
+    const CopiaSeguranca::TResultado r =
+        CopiaSeguranca::RestaurarBackup(Compactar(pasta, "v133.zip"), CopiaSeguranca::TModoRestauracao::Versao133, {});
+    ASSERT_TRUE(r.ok) << r.Codigo.toStdString() << ' ' << r.Motivo.toStdString();
+    EXPECT_EQ(Contar("SFGTBT15_DIA_UTIL"), 3);
+    EXPECT_EQ(Contar("SFGTBT15_DIA_UTIL WHERE DT_UTIL = '1901-01-31'"), 1);
+    EXPECT_EQ(Contar("SFGTBG04_VINCULO_EMPREGATICIO WHERE DT_INICIO_AVISO_PRVO = '1901-01-31'"), 1);
+    EXPECT_EQ(Contar("SFGTBG04_VINCULO_EMPREGATICIO WHERE DT_INICIO_AVISO_PRVO IS NULL"), 1);
+    EXPECT_EQ(Contar("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_INSCRICAO_EMPRESA IS NULL"), 1);
+    EXPECT_EQ(Contar("SFGTBG13_ARQUIVO WHERE DT_ENVIO_PROTOCOLO = '2021-01-01 12:00:00'"), 2);
+    EXPECT_EQ(Contar("SFGTBT17_INDICE_SIMPLIFICADO WHERE IN_SMPLO_1_OPCAO_ATE_0971 = 0.000000001"), 1);
+
+    // A current backup is not one of version 1.3.3.
+    const CopiaSeguranca::TResultado atual = CopiaSeguranca::RestaurarBackup(
+        Compactar(Exportar(), "atual.zip"), CopiaSeguranca::TModoRestauracao::Versao133, {});
+    EXPECT_EQ(atual.Codigo, QStringLiteral("0104"));
+    EXPECT_EQ(CopiaSeguranca::ModoDoArquivo(Arquivo("v133.zip")), CopiaSeguranca::TModoRestauracao::Versao133);
+}
+
+} // namespace

@@ -7,20 +7,21 @@
 #include <QStringList>
 
 // What one finding of a file says about where it was found: the twelve texts stored with it.
-// The parties' fields hold what the line said, which may not be a valid number.
+// The parties' fields hold what the line said, which may not be a valid number. Every member has
+// an initializer, so that designated initializers may leave out the blank ones.
 struct TCamposInconsistencia {
-    QString Conteudo; // the offending field's content
-    QString Registro; // the record type of the line
-    QString TipoInscricaoResponsavel;
-    QString InscricaoResponsavel;
-    QString RazaoSocialResponsavel;
-    QString TipoInscricaoEmpresa;
-    QString InscricaoEmpresa;
-    QString RazaoSocial;
-    QString PIS;
-    QString Admissao; // "ddmmyyyy"
-    QString Categoria;
-    QString NomeEmpregado;
+    QString Conteudo{}; // the offending field's content
+    QString Registro{}; // the record type of the line
+    QString TipoInscricaoResponsavel{};
+    QString InscricaoResponsavel{};
+    QString RazaoSocialResponsavel{};
+    QString TipoInscricaoEmpresa{};
+    QString InscricaoEmpresa{};
+    QString RazaoSocial{};
+    QString PIS{};
+    QString Admissao{}; // "ddmmyyyy"
+    QString Categoria{};
+    QString NomeEmpregado{};
 };
 
 // Base of every exchange-file reader and writer: opens a text file for reading, keeps its lines

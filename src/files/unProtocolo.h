@@ -5,14 +5,17 @@
 #include <QList>
 #include <QString>
 
+// The aggregates below are filled with designated initializers; every member has an initializer so
+// that the ones left out need no mention.
+
 // An employer carried by a registered file (SFGTBG15_ENVIO_EMPRESA). Name, total, bar code and
 // collection date are written only when given (non-blank, non-zero, a date after 30/12/1899).
 struct TEnvioEmpresa {
     int TipoInscricao = 0;
     qint64 Inscricao = 0;
-    QString RazaoSocial;
+    QString RazaoSocial{};
     double Total = 0.0;
-    QString CodigoBarras;
+    QString CodigoBarras{};
     TDateTime DataRecolhimento = DataVazia;
 };
 
@@ -24,9 +27,9 @@ struct TEnvioTrabalhador {
     qint64 PIS = 0;
     int Categoria = 0;
     TDateTime Admissao = DataVazia;
-    QString NomeEmpregado;
+    QString NomeEmpregado{};
     double Total = 0.0;
-    QString CodigoMovimentacao;
+    QString CodigoMovimentacao{};
     TDateTime DataMovimentacao = DataVazia;
 };
 

@@ -63,6 +63,8 @@ public:
     void AbrirSite();
     void Sobre();
     void Sair();
+    // The inconsistency report of a kind of check (TInconsistencia::ArquivoFolha, ...).
+    void RelatorioInconsistencias(int tipoArquivo);
 
 signals:
     void fechada();
@@ -77,6 +79,7 @@ private:
     void CriarBarraFerramentas();
     void CriarMenusContexto();
     QAction *Comando(QMenu *menu, const QString &texto, const char *nome, void (TfrmPrincipal::*acao)() = nullptr);
+    void EntradasRelatorios(QMenu *menu, bool barra);
     void MostrarMenuContexto(const QPoint &ponto);
     void AplicarEstado(const TEstadoMenus &estado);
     // uPrincipalSelecao.cpp
@@ -105,6 +108,8 @@ private:
     QToolBar *m_barra = nullptr;
     // Commands that run something: the others stay disabled whatever the selection allows.
     QList<QAction *> m_disponiveis;
+    // The inconsistency reports' entries, in the menu bar and in the tool bar's drop-down.
+    QList<QAction *> m_inconsistencias;
     struct TAcoes {
         QAction *novoEmpresa = nullptr;
         QAction *novoTrabalhador = nullptr;

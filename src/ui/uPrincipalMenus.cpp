@@ -2,7 +2,9 @@
 #include "uPrincipal.h"
 
 #include "uIcones.h"
+#include "uRelatorioInconsistencias.h"
 #include "uVisaoArvoreQt.h"
+#include "unInconsistencia.h"
 
 #include <QMenuBar>
 #include <QToolBar>
@@ -26,14 +28,38 @@ QMenu *Submenu(QMenu *pai, const QString &titulo, const QStringList &textos)
     return menu;
 }
 
-// The report entries, as the menu bar and the tool bar's drop-down show them.
-void EntradasRelatorios(QMenu *menu, bool barra)
+} // namespace
+
+// The report entries, as the menu bar and the tool bar's drop-down show them. The inconsistency
+// reports are one command each, shared by both places.
+void TfrmPrincipal::EntradasRelatorios(QMenu *menu, bool barra)
 {
     Submenu(menu, QStringLiteral("&Cadastro"),
             {QStringLiteral("&Empresa"), QStringLiteral("&Trabalhador"), QStringLiteral("&Alteração Cadastral")});
-    Submenu(menu, QStringLiteral("&Inconsistência"),
-            {QStringLiteral("&Folha de Pagamento"), QStringLiteral("Fe&chamento"),
-             QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("Arquivo Guias &Processadas na NOLVA")});
+    QMenu *inconsistencia = menu->addMenu(QStringLiteral("&Inconsistência"));
+    if (m_inconsistencias.isEmpty()) {
+        struct TEntrada {
+            const char *texto;
+            const char *nome;
+            int tipo;
+        };
+        static const TEntrada entradas[] = {
+            {"&Folha de Pagamento", "acaoInconsistenciaFolha", TInconsistencia::ArquivoFolha},
+            {"Fe&chamento", "acaoInconsistenciaFechamento", TInconsistencia::ArquivoRescisorio},
+            {"&Arquivo de Saldo &Rescisório", "acaoInconsistenciaSaldo", TInconsistencia::ArquivoSaldos},
+            {"Arquivo Guias &Processadas na NOLVA", "acaoInconsistenciaGuiasProcessadas",
+             TInconsistencia::ArquivoRetorno},
+        };
+        for (const TEntrada &e : entradas) {
+            QAction *acao = inconsistencia->addAction(QString::fromUtf8(e.texto));
+            acao->setObjectName(QLatin1String(e.nome));
+            connect(acao, &QAction::triggered, this, [this, tipo = e.tipo] { RelatorioInconsistencias(tipo); });
+            m_disponiveis << acao;
+            m_inconsistencias << acao;
+        }
+    } else {
+        inconsistencia->addActions(m_inconsistencias);
+    }
     Entradas(menu, {QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"),
                     QStringLiteral("Oco&rrência Chave Identificação")});
     Submenu(menu, QStringLiteral("&Guias"), {QStringLiteral("Por &Guias"), QStringLiteral("Por &Protocolo")});
@@ -47,7 +73,12 @@ void EntradasRelatorios(QMenu *menu, bool barra)
     }
 }
 
-} // namespace
+void TfrmPrincipal::RelatorioInconsistencias(int tipoArquivo)
+{
+    HabilitarJanela(false);
+    ComCursorEspera([this, tipoArquivo] { MostrarRelatorioInconsistencias(this, tipoArquivo); });
+    HabilitarJanela(true);
+}
 
 QAction *TfrmPrincipal::Comando(QMenu *menu, const QString &texto, const char *nome, void (TfrmPrincipal::*acao)())
 {

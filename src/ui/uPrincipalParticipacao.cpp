@@ -37,7 +37,7 @@ void TfrmPrincipal::InformarRecusados()
 {
     if (TUtilitarios::MostrarMensagem(QStringLiteral("FE0224"), TTipoDialogo::Confirmacao, 0, QString(), 0,
                                       Botao::SimNao) == Resposta::Sim)
-        Informar(QStringLiteral("O relatório de inconsistências do fechamento ainda não está disponível."));
+        RelatorioInconsistencias(TInconsistencia::ArquivoRescisorio);
     else
         TUtilitarios::MostrarMensagem(QStringLiteral("FE0400"), TTipoDialogo::Informacao);
 }

@@ -1,6 +1,7 @@
 // The main window over a small register: what each line allows on each tab, and the
 // participation commands driven through their menu entries.
 #include "../register/ApoioVinculo.h"
+#include "../reports/ApoioRelatorio.h"
 
 #include "uEstadoMenus.h"
 #include "uPrincipal.h"
@@ -226,6 +227,101 @@ TEST_F(Principal, SiteSemEnderecoConfiguradoAvisa)
     Acao("acaoSite")->trigger();
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_TRUE(dialogos.mensagens.first().texto.contains(QStringLiteral("SITE_NOLVA")));
+}
+
+} // namespace
+
+namespace
+{
+
+// The four inconsistency entries, in the menu bar and in the tool bar's drop-down, open the report
+// of their kind, on either tab.
+TEST_F(Principal, EntradasDeInconsistenciaAbremORelatorioDoTipo)
+{
+    struct TCaso {
+        const char *texto;
+        const char *nome;
+        int tipo;
+        const char *titulo;
+    };
+    const TCaso casos[] = {
+        {"&Folha de Pagamento", "acaoInconsistenciaFolha", 1, "Relatório de Inconsistências - Folha de Pagamento"},
+        {"Fe&chamento", "acaoInconsistenciaFechamento", 3, "Relatório de Inconsistências - Fechamento"},
+        {"&Arquivo de Saldo &Rescisório", "acaoInconsistenciaSaldo", 2,
+         "Relatório de Inconsistências - Arquivo de Saldo Rescisório"},
+        {"Arquivo Guias &Processadas na NOLVA", "acaoInconsistenciaGuiasProcessadas", 5,
+         "Relatório de Inconsistências - Arquivo Guias Processadas na NOLVA"},
+    };
+    // A different number of findings of each kind tells the reports apart by their rows too.
+    int numero = 0;
+    for (const TCaso &caso : casos)
+        for (int i = 0; i < caso.tipo; ++i)
+            Executar(QStringLiteral("INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, "
+                                    "NU_ARQUIVO, NU_TIPO_INSCRICAO_EMPRESA, NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL) "
+                                    "VALUES (%1, 207, %2, '1', '%3', 'EMPRESA')")
+                         .arg(++numero)
+                         .arg(caso.tipo)
+                         .arg(Cnpj));
+    AbrirJanela();
+    QAction *relatorios = janela->findChild<QAction *>(QStringLiteral("btnRelatorios"));
+    ASSERT_TRUE(relatorios && relatorios->menu());
+    QAction *submenuBarra = nullptr;
+    for (QAction *a : relatorios->menu()->actions())
+        if (a->text() == QStringLiteral("&Inconsistência"))
+            submenuBarra = a;
+    ASSERT_TRUE(submenuBarra && submenuBarra->menu());
+    for (const TAba aba : {TAba::Cadastro, TAba::Movimento}) {
+        Selecionar(aba);
+        for (const TCaso &caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            QAction *acao = janela->Acao(
+                {QStringLiteral("&Relatórios"), QStringLiteral("&Inconsistência"), QString::fromUtf8(caso.texto)});
+            ASSERT_NE(acao, nullptr);
+            EXPECT_EQ(acao->objectName(), QLatin1String(caso.nome));
+            EXPECT_TRUE(acao->isEnabled());
+            EXPECT_TRUE(submenuBarra->menu()->actions().contains(acao));
+            const auto vista = ApoioRelatorio::Visualizar([acao] { acao->trigger(); });
+            ASSERT_TRUE(vista.aberta);
+            EXPECT_EQ(vista.relatorio.Titulo, QString::fromUtf8(caso.titulo));
+            EXPECT_EQ(vista.relatorio.QuantidadeLinhas(), caso.tipo);
+            EXPECT_TRUE(janela->Arvore()->isEnabled());
+        }
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << Mostradas().join(QLatin1Char(' ')).toStdString();
+}
+
+// Bonds refused while marking all: "FE0224" Yes shows the closing's findings, No shows "FE0400".
+TEST_F(Principal, RecusadosAoMarcarTodos)
+{
+    struct TCaso {
+        int resposta;
+        bool relatorio;
+        QStringList mensagens;
+    };
+    const TCaso casos[] = {
+        {Resposta::Sim, true, {QStringLiteral("FE0224")}},
+        {Resposta::Nao, false, {QStringLiteral("FE0224"), QStringLiteral("FE0400")}},
+    };
+    // A collection paid before the admissions: no bond passes.
+    Executar(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                            "DT_PAGAMENTO) VALUES (1, %1, '2009-01-05')")
+                 .arg(ApoioCadastro::CnpjC));
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        AbrirJanela();
+        Selecionar(TAba::Movimento);
+        dialogos.mensagens.clear();
+        dialogos.respostas = {caso.resposta};
+        const auto vista = ApoioRelatorio::Visualizar([this] { Acao("acaoMarcar")->trigger(); });
+        EXPECT_EQ(Mostradas(), caso.mensagens);
+        EXPECT_EQ(vista.aberta, caso.relatorio);
+        if (caso.relatorio) {
+            EXPECT_EQ(vista.relatorio.Titulo, QStringLiteral("Relatório de Inconsistências - Fechamento"));
+            EXPECT_EQ(vista.relatorio.QuantidadeLinhas(),
+                      Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3")));
+            EXPECT_GT(vista.relatorio.QuantidadeLinhas(), 0);
+        }
+    }
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include "uEntrada.h"
 #include "uPrincipal.h"
+#include "uRestaurarBackup.h"
 
 void TJanelasIniciaisQt::MostrarEntrada()
 {
-    TfrmEntrada entrada;
+    TfrmEntrada::TAcoes acoes;
+    acoes.restaurarBackup = [](QWidget *pai) { return RestaurarBackup(pai, 0); };
+    TfrmEntrada entrada(acoes);
     entrada.exec();
 }
 

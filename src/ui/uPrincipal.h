@@ -63,6 +63,9 @@ public:
     void AbrirSite();
     void Sobre();
     void Sair();
+    // uPrincipalCopia.cpp
+    void FazerBackup();
+    void RestaurarBackup();
     // The inconsistency report of a kind of check (TInconsistencia::ArquivoFolha, ...).
     void RelatorioInconsistencias(int tipoArquivo);
 

@@ -131,9 +131,9 @@ void TfrmPrincipal::CriarMenus()
     Submenu(ferramentas, QStringLiteral("&Gerar"),
             {QStringLiteral("Solicitação de Saldo &Rescisório"),
              QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")});
-    Entradas(ferramentas, {QStringLiteral("&Fazer Backup"), QStringLiteral("&Restaurar Backup"),
-                           QStringLiteral("Restaurar Backup versão 1.3.3")});
-    ferramentas->actions().last()->setVisible(false);
+    Comando(ferramentas, QStringLiteral("&Fazer Backup"), "acaoFazerBackup", &TfrmPrincipal::FazerBackup);
+    Comando(ferramentas, QStringLiteral("&Restaurar Backup"), "acaoRestaurarBackup", &TfrmPrincipal::RestaurarBackup);
+    Comando(ferramentas, QStringLiteral("Restaurar Backup versão 1.3.3"), "acaoRestaurarBackupAntigo")->setVisible(false);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
     // Help has no content: F1 and the entry do nothing, as users of the program know it.

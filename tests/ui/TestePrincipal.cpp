@@ -325,3 +325,33 @@ TEST_F(Principal, RecusadosAoMarcarTodos)
 }
 
 } // namespace
+
+namespace
+{
+
+// The backup commands open their windows, from either tab.
+TEST_F(Principal, FerramentasAbremAsJanelasDeCopia)
+{
+    AbrirJanela();
+    const std::pair<const char *, const char *> casos[] = {{"&Fazer Backup", "Backup do Sistema"},
+                                                           {"&Restaurar Backup", "Restaurar Backup"}};
+    for (const TAba aba : {TAba::Cadastro, TAba::Movimento}) {
+        Selecionar(aba);
+        for (const auto &[texto, titulo] : casos) {
+            QAction *acao = janela->Acao({QStringLiteral("&Ferramentas"), QString::fromUtf8(texto)});
+            ASSERT_NE(acao, nullptr) << texto;
+            EXPECT_TRUE(acao->isEnabled()) << texto;
+            QString aberta;
+            QTimer::singleShot(0, [&aberta] {
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    aberta = modal->windowTitle();
+                    modal->close();
+                }
+            });
+            acao->trigger();
+            EXPECT_EQ(aberta, QString::fromUtf8(titulo));
+        }
+    }
+}
+
+} // namespace

@@ -29,27 +29,33 @@ constexpr qint64 kBaseEmpregadoBanco = 900000000;
 constexpr int kSemente = 20240601;
 
 const QStringList kPrenomes = {
-    QStringLiteral("ANA"),      QStringLiteral("ANTÔNIO"),  QStringLiteral("BEATRIZ"),  QStringLiteral("BRUNO"),
-    QStringLiteral("CARLOS"),   QStringLiteral("CLÁUDIA"),  QStringLiteral("DANIEL"),   QStringLiteral("FÁBIO"),
-    QStringLiteral("FERNANDA"), QStringLiteral("GABRIEL"),  QStringLiteral("HELENA"),   QStringLiteral("JOÃO"),
-    QStringLiteral("JOSÉ"),     QStringLiteral("JÚLIA"),    QStringLiteral("LUCAS"),    QStringLiteral("MARIA"),
-    QStringLiteral("MÁRCIO"),   QStringLiteral("PATRÍCIA"), QStringLiteral("RAFAEL"),   QStringLiteral("SÉRGIO"),
+    QStringLiteral("ANA"),      QStringLiteral("ANTÔNIO"),  QStringLiteral("BEATRIZ"), QStringLiteral("BRUNO"),
+    QStringLiteral("CARLOS"),   QStringLiteral("CLÁUDIA"),  QStringLiteral("DANIEL"),  QStringLiteral("FÁBIO"),
+    QStringLiteral("FERNANDA"), QStringLiteral("GABRIEL"),  QStringLiteral("HELENA"),  QStringLiteral("JOÃO"),
+    QStringLiteral("JOSÉ"),     QStringLiteral("JÚLIA"),    QStringLiteral("LUCAS"),   QStringLiteral("MARIA"),
+    QStringLiteral("MÁRCIO"),   QStringLiteral("PATRÍCIA"), QStringLiteral("RAFAEL"),  QStringLiteral("SÉRGIO"),
     QStringLiteral("TATIANE"),  QStringLiteral("VINÍCIUS"),
 };
 
 const QStringList kSobrenomes = {
-    QStringLiteral("ALMEIDA"),  QStringLiteral("ARAÚJO"),    QStringLiteral("BARBOSA"), QStringLiteral("CARDOSO"),
-    QStringLiteral("CARVALHO"), QStringLiteral("CASTRO"),    QStringLiteral("CONCEIÇÃO"), QStringLiteral("CORREIA"),
-    QStringLiteral("COSTA"),    QStringLiteral("DIAS"),      QStringLiteral("FERREIRA"), QStringLiteral("GOMES"),
-    QStringLiteral("GONÇALVES"), QStringLiteral("LIMA"),     QStringLiteral("MARTINS"), QStringLiteral("MELO"),
-    QStringLiteral("OLIVEIRA"), QStringLiteral("PEREIRA"),   QStringLiteral("RIBEIRO"), QStringLiteral("ROCHA"),
-    QStringLiteral("SANTOS"),   QStringLiteral("SILVA"),     QStringLiteral("SOUZA"),   QStringLiteral("TEIXEIRA"),
+    QStringLiteral("ALMEIDA"),   QStringLiteral("ARAÚJO"),  QStringLiteral("BARBOSA"),   QStringLiteral("CARDOSO"),
+    QStringLiteral("CARVALHO"),  QStringLiteral("CASTRO"),  QStringLiteral("CONCEIÇÃO"), QStringLiteral("CORREIA"),
+    QStringLiteral("COSTA"),     QStringLiteral("DIAS"),    QStringLiteral("FERREIRA"),  QStringLiteral("GOMES"),
+    QStringLiteral("GONÇALVES"), QStringLiteral("LIMA"),    QStringLiteral("MARTINS"),   QStringLiteral("MELO"),
+    QStringLiteral("OLIVEIRA"),  QStringLiteral("PEREIRA"), QStringLiteral("RIBEIRO"),   QStringLiteral("ROCHA"),
+    QStringLiteral("SANTOS"),    QStringLiteral("SILVA"),   QStringLiteral("SOUZA"),     QStringLiteral("TEIXEIRA"),
 };
 
 const QStringList kRamos = {
-    QStringLiteral("COMÉRCIO DE ALIMENTOS"), QStringLiteral("TRANSPORTES"),   QStringLiteral("CONSTRUTORA"),
-    QStringLiteral("SERVIÇOS GERAIS"),       QStringLiteral("INDÚSTRIA METALÚRGICA"), QStringLiteral("PADARIA"),
-    QStringLiteral("CLÍNICA MÉDICA"),        QStringLiteral("ESCOLA"),        QStringLiteral("CONFECÇÕES"),
+    QStringLiteral("COMÉRCIO DE ALIMENTOS"),
+    QStringLiteral("TRANSPORTES"),
+    QStringLiteral("CONSTRUTORA"),
+    QStringLiteral("SERVIÇOS GERAIS"),
+    QStringLiteral("INDÚSTRIA METALÚRGICA"),
+    QStringLiteral("PADARIA"),
+    QStringLiteral("CLÍNICA MÉDICA"),
+    QStringLiteral("ESCOLA"),
+    QStringLiteral("CONFECÇÕES"),
 };
 
 // A PSQL expression picking item MOD(expressao, n) of a list of texts.
@@ -85,7 +91,8 @@ QString BlocoEmpresas(const TTamanhoCadastro &tamanho)
                "    insc = %2;\n"
                "    razao = IIF(e = 0, %3, %4 || ' ' || %5 || ' ' || LPAD(CAST(e AS VARCHAR(6)), 4, '0') || ' LTDA');\n"
                "    logradouro = 'RUA ' || %6 || ', ' || (e + 10);\n"
-               "    INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, NU_IBGE, NU_INSS,\n"
+               "    INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, NU_IBGE, "
+               "NU_INSS,\n"
                "        NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, NU_TELEFONE,\n"
                "        NO_CONTATO, IC_ESTADO_EMPRESA)\n"
                "      VALUES (1, :insc, 1, 'SP', 3550308, 1, :razao, :logradouro, 'CENTRO',\n"
@@ -96,7 +103,8 @@ QString BlocoEmpresas(const TTamanhoCadastro &tamanho)
         .arg(TUtilitarios::SqlInteiro(tamanho.empresas), Inscricao(QStringLiteral("e")),
              TUtilitarios::SqlTexto(QStringLiteral("ESCRITÓRIO CONTÁBIL RESPONSÁVEL")),
              Escolher(QStringLiteral("e"), kRamos), Escolher(QStringLiteral("e * 7"), kSobrenomes),
-             Escolher(QStringLiteral("e * 5"), kSobrenomes), TUtilitarios::SqlTexto(QStringLiteral("DEPARTAMENTO PESSOAL")));
+             Escolher(QStringLiteral("e * 5"), kSobrenomes),
+             TUtilitarios::SqlTexto(QStringLiteral("DEPARTAMENTO PESSOAL")));
 }
 
 // One worker per bond, the bond, its rescission row, its account rows and its name changes.
@@ -108,60 +116,61 @@ QString BlocoVinculos(const TTamanhoCadastro &tamanho)
     const QString chave = QStringLiteral("1, :insc, :pis, :cat, :adm");
     const QString colunasChave =
         QStringLiteral("NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO");
-    const QString colunasConta = QStringLiteral(
-        "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NO_EMPREGADO, "
-        "NU_EMPREGADO_NOLVA, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, "
-        "MM_MAIOR_COMPETENCIA, VR_SALDO_RESCISORIO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_NOLVA");
+    const QString colunasConta =
+        QStringLiteral("NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NO_EMPREGADO, "
+                       "NU_EMPREGADO_NOLVA, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, "
+                       "MM_MAIOR_COMPETENCIA, VR_SALDO_RESCISORIO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_NOLVA");
     const QString colunasAlteracao =
         colunasChave + QStringLiteral(", NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
                                       "NU_EMPRESA_NOLVA_ALT_CADASTRAL, NU_EMPREGADO_NOLVA_ALT_CDSTL");
-    QString sql = QStringLiteral(
-        "EXECUTE BLOCK AS\n"
-        "  DECLARE j INTEGER = 1;\n"
-        "  DECLARE n INTEGER = %1;\n"
-        "  DECLARE empresas INTEGER = %2;\n"
-        "  DECLARE s BIGINT = %3;\n"
-        "  DECLARE e INTEGER;\n"
-        "  DECLARE insc BIGINT;\n"
-        "  DECLARE pis BIGINT;\n"
-        "  DECLARE cat SMALLINT;\n"
-        "  DECLARE adm DATE;\n"
-        "  DECLARE est SMALLINT;\n"
-        "  DECLARE valido CHAR(1);\n"
-        "  DECLARE prenome VARCHAR(30);\n"
-        "  DECLARE sobrenome VARCHAR(30);\n"
-        "  DECLARE nome VARCHAR(100);\n"
-        "  DECLARE nome_banco VARCHAR(100);\n"
-        "  DECLARE nolva BIGINT;\n"
-        "  DECLARE nolva_empresa BIGINT;\n"
-        "  DECLARE saldo NUMERIC(15,2);\n"
-        "  DECLARE sorteio INTEGER;\n"
-        "BEGIN\n"
-        "  WHILE (j <= n) DO\n"
-        "  BEGIN\n"
-        "    e = MOD(j - 1, empresas) + 1;\n"
-        "    insc = %4;\n"
-        "    pis = %5 + j * %6;\n"
-        "    nolva = %7 + j * 10;\n"
-        "    nolva_empresa = %8 + e;\n"
-        "    s = MOD(s * 48271, 2147483647);\n"
-        "    prenome = %9;\n"
-        "    sobrenome = %10;\n"
-        "    nome = prenome || ' ' || %11 || ' ' || sobrenome;\n"
-        "    s = MOD(s * 48271, 2147483647);\n"
-        "    sorteio = MOD(s, 100);\n"
-        "    est = CASE WHEN sorteio < 55 THEN 0 WHEN sorteio < 80 THEN 1 WHEN sorteio < 93 THEN 2 ELSE 3 END;\n"
-        "    sorteio = MOD(s / 100, 20);\n"
-        "    cat = CASE WHEN sorteio = 0 THEN 103 WHEN sorteio = 1 THEN 105 ELSE 101 END;\n"
-        "    valido = IIF(MOD(s / 2000, 20) = 0, 'S', 'N');\n"
-        "    adm = DATE '2023-12-29' - MOD(s / 40000, 6000);\n"
-        "    saldo = MOD(s, 2500000) / 100.00;\n")
-                      .arg(U::SqlInteiro(tamanho.vinculos), U::SqlInteiro(tamanho.empresas), U::SqlInteiro(kSemente),
-                           Inscricao(QStringLiteral("e")), U::SqlInteiroLongo(kBasePis), U::SqlInteiro(kPassoPis),
-                           U::SqlInteiroLongo(kBaseEmpregadoBanco), U::SqlInteiroLongo(kBaseEmpresaBanco),
-                           Escolher(QStringLiteral("s"), kPrenomes))
-                      .arg(Escolher(QStringLiteral("s / 1000"), kSobrenomes),
-                           Escolher(QStringLiteral("s / 100000"), kSobrenomes));
+    QString sql =
+        QStringLiteral(
+            "EXECUTE BLOCK AS\n"
+            "  DECLARE j INTEGER = 1;\n"
+            "  DECLARE n INTEGER = %1;\n"
+            "  DECLARE empresas INTEGER = %2;\n"
+            "  DECLARE s BIGINT = %3;\n"
+            "  DECLARE e INTEGER;\n"
+            "  DECLARE insc BIGINT;\n"
+            "  DECLARE pis BIGINT;\n"
+            "  DECLARE cat SMALLINT;\n"
+            "  DECLARE adm DATE;\n"
+            "  DECLARE est SMALLINT;\n"
+            "  DECLARE valido CHAR(1);\n"
+            "  DECLARE prenome VARCHAR(30);\n"
+            "  DECLARE sobrenome VARCHAR(30);\n"
+            "  DECLARE nome VARCHAR(100);\n"
+            "  DECLARE nome_banco VARCHAR(100);\n"
+            "  DECLARE nolva BIGINT;\n"
+            "  DECLARE nolva_empresa BIGINT;\n"
+            "  DECLARE saldo NUMERIC(15,2);\n"
+            "  DECLARE sorteio INTEGER;\n"
+            "BEGIN\n"
+            "  WHILE (j <= n) DO\n"
+            "  BEGIN\n"
+            "    e = MOD(j - 1, empresas) + 1;\n"
+            "    insc = %4;\n"
+            "    pis = %5 + j * %6;\n"
+            "    nolva = %7 + j * 10;\n"
+            "    nolva_empresa = %8 + e;\n"
+            "    s = MOD(s * 48271, 2147483647);\n"
+            "    prenome = %9;\n"
+            "    sobrenome = %10;\n"
+            "    nome = prenome || ' ' || %11 || ' ' || sobrenome;\n"
+            "    s = MOD(s * 48271, 2147483647);\n"
+            "    sorteio = MOD(s, 100);\n"
+            "    est = CASE WHEN sorteio < 55 THEN 0 WHEN sorteio < 80 THEN 1 WHEN sorteio < 93 THEN 2 ELSE 3 END;\n"
+            "    sorteio = MOD(s / 100, 20);\n"
+            "    cat = CASE WHEN sorteio = 0 THEN 103 WHEN sorteio = 1 THEN 105 ELSE 101 END;\n"
+            "    valido = IIF(MOD(s / 2000, 20) = 0, 'S', 'N');\n"
+            "    adm = DATE '2023-12-29' - MOD(s / 40000, 6000);\n"
+            "    saldo = MOD(s, 2500000) / 100.00;\n")
+            .arg(U::SqlInteiro(tamanho.vinculos), U::SqlInteiro(tamanho.empresas), U::SqlInteiro(kSemente),
+                 Inscricao(QStringLiteral("e")), U::SqlInteiroLongo(kBasePis), U::SqlInteiro(kPassoPis),
+                 U::SqlInteiroLongo(kBaseEmpregadoBanco), U::SqlInteiroLongo(kBaseEmpresaBanco),
+                 Escolher(QStringLiteral("s"), kPrenomes))
+            .arg(Escolher(QStringLiteral("s / 1000"), kSobrenomes),
+                 Escolher(QStringLiteral("s / 100000"), kSobrenomes));
     // The bank keeps the worker's name without the middle name when a change is pending.
     sql += QStringLiteral(
                "    nome_banco = IIF(MOD(j, %1) = 0, prenome || ' ' || sobrenome, nome);\n"
@@ -183,25 +192,36 @@ QString BlocoVinculos(const TTamanhoCadastro &tamanho)
                "    ELSE IF (MOD(j, %7) = 0) THEN\n"
                "      INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL (%6)\n"
                "        VALUES (%3, 406, :nome, 'S', :nolva_empresa, :nolva);\n"
+               "    IF (MOD(j, %8) = 0) THEN\n"
+               "    BEGIN\n"
+               "      INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (%2, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA,\n"
+               "          VR_REMUNERACAO, VR_DEPOSITO) VALUES (%3, 1, 2024, 3, :saldo / 10, :saldo / 125);\n"
+               "      INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (%2, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA,\n"
+               "          VR_REMUNERACAO, VR_DEPOSITO) VALUES (%3, 1, 2024, 4, :saldo / 10, :saldo / 125);\n"
+               "      INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (%2, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA,\n"
+               "          VR_REMUNERACAO, VR_DEPOSITO) VALUES (%3, 2, 2024, 5, :saldo / 10, :saldo / 125);\n"
+               "    END\n"
                "    j = j + 1;\n"
                "  END\n"
                "END")
                .arg(U::SqlInteiro(tamanho.alteracaoNome), colunasChave, chave, colunasConta,
-                    U::SqlInteiro(tamanho.contaDupla), colunasAlteracao, U::SqlInteiro(tamanho.nomeConfirmado));
+                    U::SqlInteiro(tamanho.contaDupla), colunasAlteracao, U::SqlInteiro(tamanho.nomeConfirmado),
+                    U::SqlInteiro(tamanho.complemento));
     return sql;
 }
 
 TContagemCadastro Contar(TDBUtils &banco)
 {
-    const TResultadoPtr r = banco.OpenQuery(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM SFGTBG02_EMPRESA) AS EMPRESAS, "
-        "(SELECT COUNT(*) FROM SFGTBG03_EMPREGADO) AS TRABALHADORES, "
-        "(SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO) AS VINCULOS, "
-        "(SELECT COUNT(*) FROM SFGTBG06_INFORMACAO_RESCISAO) AS RESCISOES, "
-        "(SELECT COUNT(*) FROM SFGTBG10_CONTA_EMPREGADO_FGTS) AS CONTAS, "
-        "(SELECT COUNT(*) FROM SFGTBG05_ALTERACAO_CADASTRAL) AS ALTERACOES, "
-        "(SELECT COUNT(*) FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE IC_CONFIRMACAO = 'N') AS PENDENTES "
-        "FROM RDB$DATABASE"));
+    const TResultadoPtr r = banco.OpenQuery(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM SFGTBG02_EMPRESA) AS EMPRESAS, "
+                       "(SELECT COUNT(*) FROM SFGTBG03_EMPREGADO) AS TRABALHADORES, "
+                       "(SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO) AS VINCULOS, "
+                       "(SELECT COUNT(*) FROM SFGTBG06_INFORMACAO_RESCISAO) AS RESCISOES, "
+                       "(SELECT COUNT(*) FROM SFGTBG10_CONTA_EMPREGADO_FGTS) AS CONTAS, "
+                       "(SELECT COUNT(*) FROM SFGTBG05_ALTERACAO_CADASTRAL) AS ALTERACOES, "
+                       "(SELECT COUNT(*) FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE IC_CONFIRMACAO = 'N') AS PENDENTES, "
+                       "(SELECT COUNT(*) FROM SFGTBG07_COMPLEMENTO_SALDO) AS COMPLEMENTOS "
+                       "FROM RDB$DATABASE"));
     const auto n = [&](const char *coluna) { return static_cast<int>(r->Campo(QLatin1String(coluna)).AsInteger()); };
     TContagemCadastro c;
     c.empresas = n("EMPRESAS");
@@ -211,6 +231,7 @@ TContagemCadastro Contar(TDBUtils &banco)
     c.contas = n("CONTAS");
     c.alteracoes = n("ALTERACOES");
     c.alteracoesPendentes = n("PENDENTES");
+    c.complementos = n("COMPLEMENTOS");
     return c;
 }
 
@@ -255,7 +276,7 @@ void Fechar()
 TContagemCadastro Gerar(TDBUtils &banco, const TTamanhoCadastro &tamanho)
 {
     if (tamanho.empresas < 1 || tamanho.vinculos < 1 || tamanho.contaDupla < 1 || tamanho.alteracaoNome < 1 ||
-        tamanho.nomeConfirmado < 1)
+        tamanho.nomeConfirmado < 1 || tamanho.complemento < 1)
         throw EErro(QStringLiteral("Tamanho de cadastro inválido: cada número deve ser ao menos 1."));
     // The inscriptions and PIS must keep their 14 and 11 digits.
     if (tamanho.empresas > 19000 || tamanho.vinculos > 10000000)
@@ -270,14 +291,15 @@ TContagemCadastro Gerar(TDBUtils &banco, const TTamanhoCadastro &tamanho)
 QString Descrever(const TContagemCadastro &c)
 {
     return QStringLiteral("cadastro: %1 empresas (com o responsável), %2 trabalhadores, %3 vínculos, %4 rescisões, "
-                          "%5 contas, %6 alterações de nome (%7 a confirmar)")
+                          "%5 contas, %6 alterações de nome (%7 a confirmar), %8 complementos")
         .arg(c.empresas)
         .arg(c.trabalhadores)
         .arg(c.vinculos)
         .arg(c.rescisoes)
         .arg(c.contas)
         .arg(c.alteracoes)
-        .arg(c.alteracoesPendentes);
+        .arg(c.alteracoesPendentes)
+        .arg(c.complementos);
 }
 
 } // namespace GeradorCadastro
@@ -305,4 +327,7 @@ TCadastroSintetico::TCadastroSintetico(const QString &modelo, const TTamanhoCada
     }
 }
 
-TCadastroSintetico::~TCadastroSintetico() { GeradorCadastro::Fechar(); }
+TCadastroSintetico::~TCadastroSintetico()
+{
+    GeradorCadastro::Fechar();
+}

@@ -12,6 +12,7 @@ struct TTamanhoCadastro {
     int contaDupla = 50;     // one bond in every contaDupla has a second account row
     int alteracaoNome = 97;  // one bond in every alteracaoNome has a name change to confirm
     int nomeConfirmado = 89; // one bond in every nomeConfirmado has a name change already confirmed
+    int complemento = 4;     // one bond in every complemento has three months of balance complements
 };
 
 // What a generation inserted, table by table.
@@ -23,6 +24,7 @@ struct TContagemCadastro {
     int contas = 0;
     int alteracoes = 0; // every name-change row, the pending ones included
     int alteracoesPendentes = 0;
+    int complementos = 0;
 };
 
 // A synthetic register for the benchmark programs: a responsible party, its employers, one worker
@@ -30,7 +32,8 @@ struct TContagemCadastro {
 // few bonds with two account rows and a few with the bank's other name of the worker still to be
 // confirmed. The same size always gives the same rows. The rows are only meant to be read: they
 // do not pass the program's validations, but every inscription and PIS fits its column.
-namespace GeradorCadastro {
+namespace GeradorCadastro
+{
 
 // Lays out a program folder: BD/TORV.FDB copied from the delivered database modelo and a TORC.ini
 // with the SQL log off. False, with the reason in erro, when a file could not be written.
@@ -52,7 +55,8 @@ QString Descrever(const TContagemCadastro &contagem);
 
 // A temporary program folder holding a synthetic register, open as the process-wide database
 // while the object lives. Valido() tells whether it was made; Erro() says why not.
-class TCadastroSintetico {
+class TCadastroSintetico
+{
 public:
     TCadastroSintetico(const QString &modelo, const TTamanhoCadastro &tamanho = {});
     ~TCadastroSintetico();

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
+#include <numeric>
 
 namespace
 {
@@ -32,27 +34,41 @@ constexpr int kTipoDouble = 27;
 struct TColunaBanco {
     QString nome;
     int tipo = 0;
+    int escala = 0;
+    bool chave = false; // part of the primary key
 };
 using TColunasBanco = QVector<TColunaBanco>;
 
-// The columns of every table of the list, from one query of the catalogue (user tables only).
+// The columns of every table of the list, with their primary keys, from two queries of the
+// catalogue (user tables only).
 QHash<QString, TColunasBanco> ColunasDoBanco(const QStringList &tabelas)
 {
     QStringList nomes;
     for (const QString &tabela : tabelas)
         nomes << U::SqlTexto(tabela);
+    const QString lista = nomes.join(QStringLiteral(", "));
     const TResultadoPtr r = BancoDados()->OpenQuery(
         QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) AS TABELA, TRIM(RF.RDB$FIELD_NAME) AS COLUNA, "
-                       "F.RDB$FIELD_TYPE AS TIPO FROM RDB$RELATION_FIELDS RF "
+                       "F.RDB$FIELD_TYPE AS TIPO, F.RDB$FIELD_SCALE AS ESCALA FROM RDB$RELATION_FIELDS RF "
                        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
                        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND RF.RDB$RELATION_NAME IN (") +
-        nomes.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"));
+        lista + QStringLiteral(") ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"));
     QHash<QString, TColunasBanco> colunas;
     for (r->Primeiro(); !r->Fim(); r->Proximo())
         colunas[r->Campo(QStringLiteral("TABELA")).AsString()].push_back(
             {r->Campo(QStringLiteral("COLUNA")).AsString(),
-             static_cast<int>(r->Campo(QStringLiteral("TIPO")).AsInteger())});
+             static_cast<int>(r->Campo(QStringLiteral("TIPO")).AsInteger()),
+             static_cast<int>(r->Campo(QStringLiteral("ESCALA")).AsInteger())});
+    const TResultadoPtr chaves = BancoDados()->OpenQuery(
+        QStringLiteral("SELECT TRIM(RC.RDB$RELATION_NAME) AS TABELA, TRIM(S.RDB$FIELD_NAME) AS COLUNA "
+                       "FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+                       "RC.RDB$INDEX_NAME WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RC.RDB$RELATION_NAME IN (") +
+        lista + QLatin1Char(')'));
+    for (chaves->Primeiro(); !chaves->Fim(); chaves->Proximo())
+        for (TColunaBanco &coluna : colunas[chaves->Campo(QStringLiteral("TABELA")).AsString()])
+            if (coluna.nome == chaves->Campo(QStringLiteral("COLUNA")).AsString())
+                coluna.chave = true;
     return colunas;
 }
 
@@ -60,45 +76,93 @@ QHash<QString, TColunasBanco> ColunasDoBanco(const QStringList &tabelas)
 
 QString Citado(const QString &texto)
 {
-    QString s = texto;
-    s.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    QString s;
+    s.reserve(texto.size() + 2);
+    s += QLatin1Char('\'');
+    if (texto.contains(QLatin1Char('\''))) {
+        QString dobrado = texto;
+        s += dobrado.replace(QLatin1Char('\''), QStringLiteral("''"));
+    } else {
+        s += texto;
+    }
+    s += QLatin1Char('\'');
+    return s;
 }
 
 // The shortest text that reads back as the same double, never with an exponent.
-QString NumeroExato(double x)
+void AcrescentarNumero(QString &destino, double x)
 {
     char buffer[400];
     const auto [fim, erro] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
     if (erro != std::errc())
         throw EErro(QStringLiteral("valor fora da faixa"));
-    return QString::fromLatin1(buffer, fim - buffer);
+    destino += QLatin1StringView(buffer, fim - buffer);
+}
+
+void AcrescentarData(QString &destino, const QDate &data)
+{
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "'%04d-%02d-%02d'", data.year(), data.month(), data.day());
+    destino += QLatin1StringView(buffer, n);
+}
+
+// Appends a value as an SQL literal: NULL, a number, a quoted text, date or timestamp.
+void AcrescentarLiteral(QString &destino, const QVariant &valor)
+{
+    if (valor.isNull()) {
+        destino += QLatin1StringView("NULL");
+        return;
+    }
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        AcrescentarNumero(destino, valor.toDouble());
+        return;
+    case QMetaType::Int:
+    case QMetaType::Short:
+        destino += QString::number(valor.toInt());
+        return;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        destino += QString::number(valor.toLongLong());
+        return;
+    case QMetaType::QDate:
+        AcrescentarData(destino, valor.toDate());
+        return;
+    case QMetaType::QDateTime: {
+        const QDateTime momento = valor.toDateTime();
+        const QTime hora = momento.time();
+        char buffer[48];
+        const QDate data = momento.date();
+        const int n = std::snprintf(buffer, sizeof buffer, "'%04d-%02d-%02d %02d:%02d:%02d.%03d'", data.year(),
+                                    data.month(), data.day(), hora.hour(), hora.minute(), hora.second(), hora.msec());
+        destino += QLatin1StringView(buffer, n);
+        return;
+    }
+    case QMetaType::QTime:
+        destino += QLatin1Char('\'') + valor.toTime().toString(QStringLiteral("hh:mm:ss.zzz")) + QLatin1Char('\'');
+        return;
+    default:
+        destino += Citado(valor.toString());
+    }
 }
 
 QString Literal(const QVariant &valor)
 {
-    if (valor.isNull())
-        return QStringLiteral("NULL");
-    switch (valor.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return NumeroExato(valor.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return valor.toString();
-    case QMetaType::QDate:
-        return QLatin1Char('\'') + valor.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-    case QMetaType::QDateTime:
-        return QLatin1Char('\'') + valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) +
-               QLatin1Char('\'');
-    case QMetaType::QTime:
-        return QLatin1Char('\'') + valor.toTime().toString(QStringLiteral("hh:mm:ss.zzz")) + QLatin1Char('\'');
-    default:
-        return Citado(valor.toString());
+    QString texto;
+    AcrescentarLiteral(texto, valor);
+    return texto;
+}
+
+// A row's values as the export writes them: "valor, valor, ...".
+void AcrescentarLinha(QString &destino, const QVector<QVariant> &linha)
+{
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        if (i > 0)
+            destino += QLatin1StringView(", ");
+        AcrescentarLiteral(destino, linha[i]);
     }
 }
 
@@ -108,12 +172,10 @@ void ExportarTabela(const QString &pasta, const QString &tabela, const QString &
     const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") +
                            r->Colunas().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
     QString texto;
-    QStringList valores;
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-        valores.clear();
-        for (int i = 0; i < r->Colunas().size(); ++i)
-            valores << Literal(r->Campo(i).Valor());
-        texto += inicio + valores.join(QStringLiteral(", ")) + QStringLiteral(");\n");
+        texto += inicio;
+        AcrescentarLinha(texto, r->Linha());
+        texto += QLatin1StringView(");\n");
     }
     QSaveFile arquivo(QDir(pasta).filePath(tabela + QStringLiteral(".txt")));
     const QByteArray bytes = texto.toUtf8();
@@ -184,38 +246,300 @@ void ConverterDataAntiga(TValorSql &valor)
     valor = {TValorSql::Tipo::Texto, momento.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
 }
 
-// A bound parameter of a column and its value: texts and doubles as they are, every other type
-// as text the engine converts exactly (a decimal through a double would lose cents).
-QString Parametro(int tipo)
+// How a column's value is bound: texts, whole numbers, doubles, dates and timestamps as
+// themselves; a decimal as text the engine converts exactly (through a double it could lose a
+// cent).
+constexpr int kTipoSmallint = 7;
+constexpr int kTipoInteger = 8;
+constexpr int kTipoBigint = 16;
+constexpr int kTipoDate = 12;
+constexpr int kTipoTimestamp = 35;
+
+bool Real(int tipo)
 {
-    if (tipo == kTipoChar || tipo == kTipoVarchar || tipo == kTipoBlob || tipo == kTipoFloat || tipo == kTipoDouble)
+    return tipo == kTipoFloat || tipo == kTipoDouble;
+}
+bool Inteiro(const TColunaBanco &c)
+{
+    return c.escala == 0 && (c.tipo == kTipoSmallint || c.tipo == kTipoInteger || c.tipo == kTipoBigint);
+}
+bool Texto(int tipo)
+{
+    return tipo == kTipoChar || tipo == kTipoVarchar || tipo == kTipoBlob;
+}
+
+QString Parametro(const TColunaBanco &coluna)
+{
+    if (Texto(coluna.tipo) || Real(coluna.tipo) || Inteiro(coluna) || coluna.tipo == kTipoDate ||
+        coluna.tipo == kTipoTimestamp)
         return QStringLiteral("?");
     return QStringLiteral("CAST(? AS VARCHAR(40))");
 }
 
-QVariant ValorParametro(int tipo, const TValorSql &valor)
+QVariant ValorParametro(const TColunaBanco &coluna, const TValorSql &valor)
 {
-    const bool real = tipo == kTipoFloat || tipo == kTipoDouble;
-    if (valor.tipo == TValorSql::Tipo::Nulo)
-        return real ? QVariant(QMetaType::fromType<double>()) : QVariant(QMetaType::fromType<QString>());
-    if (!real)
-        return valor.texto;
-    const QByteArray texto = valor.texto.trimmed().toLatin1();
-    double x = 0;
-    const auto [fim, erro] = std::from_chars(texto.constData(), texto.constData() + texto.size(), x);
-    if (erro != std::errc() || fim != texto.constData() + texto.size())
-        throw EErro(kArquivoInvalido);
-    return x;
+    const auto nulo = [&](QMetaType tipo) { return QVariant(tipo); };
+    const bool nula = valor.tipo == TValorSql::Tipo::Nulo;
+    const QString texto = valor.texto.trimmed();
+    if (Real(coluna.tipo)) {
+        if (nula)
+            return nulo(QMetaType::fromType<double>());
+        const QByteArray bytes = texto.toLatin1();
+        double x = 0;
+        const auto [fim, erro] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), x);
+        if (erro != std::errc() || fim != bytes.constData() + bytes.size())
+            throw EErro(kArquivoInvalido);
+        return x;
+    }
+    if (Inteiro(coluna)) {
+        if (nula)
+            return nulo(QMetaType::fromType<qlonglong>());
+        bool ok = false;
+        const qlonglong n = texto.toLongLong(&ok);
+        if (!ok)
+            throw EErro(kArquivoInvalido);
+        return n;
+    }
+    if (coluna.tipo == kTipoDate) {
+        if (nula)
+            return nulo(QMetaType::fromType<QDate>());
+        const QDate data = QDate::fromString(texto, Qt::ISODate);
+        if (!data.isValid())
+            throw EErro(kArquivoInvalido);
+        return data;
+    }
+    if (coluna.tipo == kTipoTimestamp) {
+        if (nula)
+            return nulo(QMetaType::fromType<QDateTime>());
+        QString iso = texto;
+        iso.replace(QLatin1Char(' '), QLatin1Char('T'));
+        const QDateTime momento = QDateTime::fromString(iso, Qt::ISODateWithMs);
+        if (!momento.isValid())
+            throw EErro(kArquivoInvalido);
+        return momento;
+    }
+    return nula ? nulo(QMetaType::fromType<QString>()) : QVariant(valor.texto);
 }
 
-} // namespace
+// A value as the export writes it, to compare a row of the file with the row of the table.
+QString Canonico(const TValorSql &valor)
+{
+    switch (valor.tipo) {
+    case TValorSql::Tipo::Nulo:
+        return QStringLiteral("NULL");
+    case TValorSql::Tipo::Numero:
+        return valor.texto;
+    case TValorSql::Tipo::Texto:
+        break;
+    }
+    return Citado(valor.texto);
+}
 
-struct TBackup::TTabelaLida {
+struct TTabelaLida {
     QString nome;
     QStringList colunas;
     QVector<QVector<TValorSql>> linhas;
+    QStringList textos;        // each row's values as written in the file
     bool numeroGerado = false; // the inconsistency number comes from the generator
 };
+
+// The statements that turn a table's rows into the file's rows, and the rows of values for each.
+struct TPlanoTabela {
+    QString apagarTudo; // when the table has no primary key: delete all, insert all
+    QString apagar, atualizar, inserir;
+    QVector<QVector<QVariant>> remocoes, atualizacoes, insercoes;
+};
+
+void LerTabela(const QString &pasta, bool versaoAntiga, TTabelaLida &tabela)
+{
+    const QString texto = LerTexto(QDir(pasta).filePath(tabela.nome + QStringLiteral(".txt")), versaoAntiga);
+    const auto invalido = [&](const QString &motivo) {
+        return EErro(kArquivoInvalido + QStringLiteral(" ") + tabela.nome + QStringLiteral(", ") + motivo);
+    };
+    if (!versaoAntiga) {
+        TLeitorInsercoes leitor(texto);
+        TInsercaoSql insercao;
+        while (leitor.Proxima(insercao)) {
+            if (insercao.tabela != tabela.nome)
+                throw invalido(QStringLiteral("inserção em outra tabela: ") + insercao.tabela);
+            if (tabela.linhas.isEmpty())
+                tabela.colunas = insercao.colunas;
+            else if (insercao.colunas != tabela.colunas)
+                throw invalido(QStringLiteral("lista de colunas diferente"));
+            tabela.linhas.push_back(std::move(insercao.valores));
+            tabela.textos.push_back(std::move(insercao.textoValores));
+        }
+        if (leitor.Falhou())
+            throw invalido(leitor.Erro());
+        return;
+    }
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    while (!linhas.isEmpty() && linhas.first().trimmed().isEmpty())
+        linhas.removeFirst();
+    if (linhas.isEmpty())
+        throw invalido(QStringLiteral("sem a linha de colunas"));
+    for (QString coluna : linhas.takeFirst().split(QLatin1Char(','))) {
+        coluna = coluna.trimmed().toUpper();
+        tabela.colunas << ColunasRenomeadas().value(coluna, coluna);
+    }
+    // Inconsistencies are numbered anew from the generator.
+    const qsizetype numero = tabela.nome == kTabelaInconsistencias ? tabela.colunas.indexOf(kNumeroInconsistencia) : -1;
+    tabela.numeroGerado = tabela.nome == kTabelaInconsistencias;
+    if (numero >= 0)
+        tabela.colunas.removeAt(numero);
+    for (int n = 0; n < linhas.size(); ++n) {
+        if (linhas[n].trimmed().isEmpty())
+            continue;
+        QVector<TValorSql> valores;
+        QString erro;
+        if (!TLeitorInsercoes::LerValores(linhas[n], valores, erro))
+            throw invalido(QStringLiteral("linha ") + QString::number(n + 2) + QStringLiteral(": ") + erro);
+        if (numero >= 0 && numero < valores.size())
+            valores.removeAt(numero);
+        if (valores.size() != tabela.colunas.size())
+            throw invalido(QStringLiteral("linha ") + QString::number(n + 2) +
+                           QStringLiteral(": o número de valores difere do número de colunas"));
+        for (int c = 0; c < tabela.colunas.size(); ++c)
+            if (tabela.colunas[c].contains(QStringLiteral("DT_")))
+                ConverterDataAntiga(valores[c]);
+        QStringList literais;
+        for (const TValorSql &valor : valores)
+            literais << Canonico(valor);
+        tabela.textos.push_back(literais.join(QLatin1StringView(", ")));
+        tabela.linhas.push_back(std::move(valores));
+    }
+}
+
+// The table's rows become the file's: rows of the same primary key that differ are updated, rows
+// the file lacks are deleted, the others inserted; a row that is already as the file has it is
+// left alone. Rewriting every row of a large register would leave the engine as many old versions
+// and index entries to collect. A table without a primary key is emptied and filled.
+TPlanoTabela Planejar(const TTabelaLida &tabela, const TColunasBanco &colunas, const QString &selecao,
+                      bool &estruturaAlterada)
+{
+    QStringList doArquivo = tabela.colunas;
+    if (tabela.numeroGerado)
+        doArquivo << kNumeroInconsistencia;
+    QStringList doBanco;
+    for (const TColunaBanco &coluna : colunas)
+        doBanco << coluna.nome;
+    if (colunas.isEmpty() || (!doArquivo.isEmpty() && (doArquivo.size() != doBanco.size() ||
+                                                       QSet<QString>(doArquivo.begin(), doArquivo.end()) !=
+                                                           QSet<QString>(doBanco.begin(), doBanco.end())))) {
+        estruturaAlterada = true;
+        throw EErro(kEstruturaAlterada);
+    }
+    // The file's columns as the table has them.
+    QVector<TColunaBanco> deCada;
+    QVector<int> chave, naoChave;
+    for (const QString &nome : tabela.colunas) {
+        deCada << colunas[doBanco.indexOf(nome)];
+        (deCada.back().chave ? chave : naoChave) << static_cast<int>(deCada.size() - 1);
+    }
+    QStringList expressoes;
+    for (const TColunaBanco &coluna : deCada)
+        expressoes << Parametro(coluna);
+    QStringList nomes = tabela.colunas;
+    QStringList valores = expressoes;
+    if (tabela.numeroGerado) {
+        nomes << kNumeroInconsistencia;
+        valores << QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1)");
+    }
+    TPlanoTabela plano;
+    plano.inserir = QStringLiteral("INSERT INTO ") + tabela.nome + QStringLiteral(" (") +
+                    nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                    valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const auto parametros = [&](const QVector<TValorSql> &linha, const QVector<int> &indices) {
+        QVector<QVariant> lista;
+        lista.reserve(indices.size());
+        for (const int i : indices)
+            lista << ValorParametro(deCada[i], linha[i]);
+        return lista;
+    };
+    QVector<int> todas(deCada.size());
+    std::iota(todas.begin(), todas.end(), 0);
+
+    const auto reescrever = [&] {
+        plano.apagarTudo = QStringLiteral("DELETE FROM ") + tabela.nome + selecao;
+        for (const QVector<TValorSql> &linha : tabela.linhas)
+            plano.insercoes << parametros(linha, todas);
+        return plano;
+    };
+    // Older backups number their findings anew: nothing to compare. A file without rows empties
+    // its table.
+    if (tabela.numeroGerado || tabela.linhas.isEmpty())
+        return reescrever();
+
+    // Every row as the export writes it, and its key the same way: "valor, valor".
+    const TResultadoPtr atuais =
+        BancoDados()->OpenQuery(QStringLiteral("SELECT ") + tabela.colunas.join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM ") + tabela.nome + selecao);
+    QStringList literais;
+    QStringList linhasAtuais;
+    QHash<QString, QString> porChave; // key -> row
+    porChave.reserve(atuais->Quantidade());
+    for (atuais->Primeiro(); !atuais->Fim(); atuais->Proximo()) {
+        const QVector<QVariant> &linha = atuais->Linha();
+        QString texto;
+        AcrescentarLinha(texto, linha);
+        if (chave.isEmpty()) {
+            linhasAtuais << texto;
+            continue;
+        }
+        literais.clear();
+        for (const int i : chave)
+            literais << Literal(linha[i]);
+        porChave.insert(literais.join(QLatin1StringView(", ")), texto);
+    }
+    // Without a primary key a row has no identity: the table is left alone when it already holds
+    // exactly the file's rows, and rewritten otherwise. A row is compared as the export writes it;
+    // a file written otherwise only costs a rewrite.
+    if (chave.isEmpty()) {
+        QStringList linhasArquivo = tabela.textos;
+        std::sort(linhasAtuais.begin(), linhasAtuais.end());
+        std::sort(linhasArquivo.begin(), linhasArquivo.end());
+        return linhasAtuais == linhasArquivo ? plano : reescrever();
+    }
+
+    QStringList atribuicoes, condicao;
+    for (const int i : naoChave)
+        atribuicoes << tabela.colunas[i] + QStringLiteral(" = ") + expressoes[i];
+    for (const int i : chave)
+        condicao << tabela.colunas[i] + QStringLiteral(" = ") + expressoes[i];
+    plano.atualizar = QStringLiteral("UPDATE ") + tabela.nome + QStringLiteral(" SET ") +
+                      atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                      condicao.join(QStringLiteral(" AND "));
+    plano.apagar = QStringLiteral("DELETE FROM ") + tabela.nome + QStringLiteral(" WHERE ") +
+                   condicao.join(QStringLiteral(" AND "));
+    for (qsizetype n = 0; n < tabela.linhas.size(); ++n) {
+        const QVector<TValorSql> &linha = tabela.linhas[n];
+        literais.clear();
+        for (const int i : chave)
+            literais << Canonico(linha[i]);
+        const auto existente = porChave.constFind(literais.join(QLatin1StringView(", ")));
+        if (existente == porChave.constEnd()) {
+            plano.insercoes << parametros(linha, todas);
+            continue;
+        }
+        if (*existente != tabela.textos[n])
+            plano.atualizacoes << parametros(linha, naoChave + chave);
+        porChave.erase(existente);
+    }
+    // What is left is not in the file: deleted by its key, read back from the export's text.
+    for (auto restante = porChave.cbegin(); restante != porChave.cend(); ++restante) {
+        QVector<TValorSql> chaveLida;
+        QString erro;
+        if (!TLeitorInsercoes::LerValores(restante.key(), chaveLida, erro))
+            throw EErro(erro);
+        QVector<TValorSql> linha(deCada.size());
+        for (int k = 0; k < chave.size(); ++k)
+            linha[chave[k]] = chaveLida[k];
+        plano.remocoes << parametros(linha, chave);
+    }
+    return plano;
+}
+
+} // namespace
 
 const QStringList &TBackup::TodasTabelas()
 {
@@ -302,61 +626,6 @@ bool TBackup::ImportarVersaoAntiga(const QString &pasta)
     return Importar(pasta, true);
 }
 
-void TBackup::LerTabela(const QString &pasta, bool versaoAntiga, TTabelaLida &tabela) const
-{
-    const QString texto = LerTexto(QDir(pasta).filePath(tabela.nome + QStringLiteral(".txt")), versaoAntiga);
-    const auto invalido = [&](const QString &motivo) {
-        return EErro(kArquivoInvalido + QStringLiteral(" ") + tabela.nome + QStringLiteral(", ") + motivo);
-    };
-    if (!versaoAntiga) {
-        TLeitorInsercoes leitor(texto);
-        TInsercaoSql insercao;
-        while (leitor.Proxima(insercao)) {
-            if (insercao.tabela != tabela.nome)
-                throw invalido(QStringLiteral("inserção em outra tabela: ") + insercao.tabela);
-            if (tabela.linhas.isEmpty())
-                tabela.colunas = insercao.colunas;
-            else if (insercao.colunas != tabela.colunas)
-                throw invalido(QStringLiteral("lista de colunas diferente"));
-            tabela.linhas.push_back(std::move(insercao.valores));
-        }
-        if (leitor.Falhou())
-            throw invalido(leitor.Erro());
-        return;
-    }
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    while (!linhas.isEmpty() && linhas.first().trimmed().isEmpty())
-        linhas.removeFirst();
-    if (linhas.isEmpty())
-        throw invalido(QStringLiteral("sem a linha de colunas"));
-    for (QString coluna : linhas.takeFirst().split(QLatin1Char(','))) {
-        coluna = coluna.trimmed().toUpper();
-        tabela.colunas << ColunasRenomeadas().value(coluna, coluna);
-    }
-    // Inconsistencies are numbered anew from the generator.
-    const qsizetype numero = tabela.nome == kTabelaInconsistencias ? tabela.colunas.indexOf(kNumeroInconsistencia) : -1;
-    tabela.numeroGerado = tabela.nome == kTabelaInconsistencias;
-    if (numero >= 0)
-        tabela.colunas.removeAt(numero);
-    for (int n = 0; n < linhas.size(); ++n) {
-        if (linhas[n].trimmed().isEmpty())
-            continue;
-        QVector<TValorSql> valores;
-        QString erro;
-        if (!TLeitorInsercoes::LerValores(linhas[n], valores, erro))
-            throw invalido(QStringLiteral("linha ") + QString::number(n + 2) + QStringLiteral(": ") + erro);
-        if (numero >= 0 && numero < valores.size())
-            valores.removeAt(numero);
-        if (valores.size() != tabela.colunas.size())
-            throw invalido(QStringLiteral("linha ") + QString::number(n + 2) +
-                           QStringLiteral(": o número de valores difere do número de colunas"));
-        for (int c = 0; c < tabela.colunas.size(); ++c)
-            if (tabela.colunas[c].contains(QStringLiteral("DT_")))
-                ConverterDataAntiga(valores[c]);
-        tabela.linhas.push_back(std::move(valores));
-    }
-}
-
 bool TBackup::Importar(const QString &pasta, bool versaoAntiga)
 {
     Erro.clear();
@@ -376,76 +645,36 @@ bool TBackup::Importar(const QString &pasta, bool versaoAntiga)
             LerTabela(pasta, versaoAntiga, tabela);
             tabelas.push_back(std::move(tabela));
         }
-        Gravar(tabelas);
+
+        const QHash<QString, TColunasBanco> banco = ColunasDoBanco(Tabelas);
+        TDBUtils &db = *BancoDados();
+        TTransacaoPropria transacao(db);
+        QVector<TPlanoTabela> planos;
+        for (const TTabelaLida &tabela : tabelas)
+            planos.push_back(Planejar(tabela, banco.value(tabela.nome), Selecao, EstruturaAlterada));
+        for (const TPlanoTabela &plano : planos) {
+            if (!plano.apagarTudo.isEmpty())
+                db.ExecSql(plano.apagarTudo);
+            if (!plano.remocoes.isEmpty())
+                db.ExecSqlLote(plano.apagar, plano.remocoes);
+            if (!plano.atualizacoes.isEmpty())
+                db.ExecSqlLote(plano.atualizar, plano.atualizacoes);
+            if (!plano.insercoes.isEmpty())
+                db.ExecSqlLote(plano.inserir, plano.insercoes);
+        }
+        // Loading one file's rows says nothing about the bonds: their flags stay as they are.
+        const bool parcial = Tabelas.size() == 1 && !Selecao.isEmpty();
+        if (ValidarAposRestaurar)
+            ValidarVinculos();
+        else if (!parcial)
+            db.ExecSql(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'N' "
+                                      "WHERE IC_VALIDACAO_VINCULO IS DISTINCT FROM 'N'"));
+        transacao.Confirmar();
         return true;
     } catch (const std::exception &erro) {
         Erro = QString::fromUtf8(erro.what());
         return false;
     }
-}
-
-void TBackup::Gravar(const QList<TTabelaLida> &tabelas)
-{
-    const QHash<QString, TColunasBanco> banco = ColunasDoBanco(Tabelas);
-    QStringList comandos;
-    QVector<QVector<QVector<QVariant>>> parametros;
-    for (const TTabelaLida &tabela : tabelas) {
-        const TColunasBanco colunas = banco.value(tabela.nome);
-        QStringList doArquivo = tabela.colunas;
-        if (tabela.numeroGerado)
-            doArquivo << kNumeroInconsistencia;
-        QStringList doBanco;
-        for (const TColunaBanco &coluna : colunas)
-            doBanco << coluna.nome;
-        if (colunas.isEmpty() || (!doArquivo.isEmpty() && (doArquivo.size() != doBanco.size() ||
-                                                           QSet<QString>(doArquivo.begin(), doArquivo.end()) !=
-                                                               QSet<QString>(doBanco.begin(), doBanco.end())))) {
-            EstruturaAlterada = true;
-            throw EErro(kEstruturaAlterada);
-        }
-        QStringList expressoes;
-        QVector<int> tipos;
-        for (const QString &nome : tabela.colunas) {
-            const int tipo = colunas[doBanco.indexOf(nome)].tipo;
-            tipos << tipo;
-            expressoes << Parametro(tipo);
-        }
-        QStringList nomes = tabela.colunas;
-        if (tabela.numeroGerado) {
-            nomes << kNumeroInconsistencia;
-            expressoes << QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1)");
-        }
-        comandos << QStringLiteral("INSERT INTO ") + tabela.nome + QStringLiteral(" (") +
-                        nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                        expressoes.join(QStringLiteral(", ")) + QLatin1Char(')');
-        QVector<QVector<QVariant>> linhas;
-        linhas.reserve(tabela.linhas.size());
-        for (const QVector<TValorSql> &valores : tabela.linhas) {
-            QVector<QVariant> linha(valores.size());
-            for (int c = 0; c < valores.size(); ++c)
-                linha[c] = ValorParametro(tipos[c], valores[c]);
-            linhas.push_back(std::move(linha));
-        }
-        parametros.push_back(std::move(linhas));
-    }
-
-    TDBUtils &db = *BancoDados();
-    TTransacaoPropria transacao(db);
-    for (auto tabela = Tabelas.crbegin(); tabela != Tabelas.crend(); ++tabela)
-        db.ExecSql(QStringLiteral("DELETE FROM ") + *tabela + Selecao);
-    for (int i = 0; i < comandos.size(); ++i)
-        if (!parametros[i].isEmpty())
-            db.ExecSqlLote(comandos[i], parametros[i]);
-    // Loading one file's rows says nothing about the bonds: their flags stay as they are.
-    const bool parcial = Tabelas.size() == 1 && !Selecao.isEmpty();
-    if (ValidarAposRestaurar)
-        ValidarVinculos();
-    else if (!parcial) {
-        TVinculo vinculo;
-        if (!vinculo.GravarValidacao(true, false))
-            throw EErro(QStringLiteral("não foi possível marcar os vínculos como válidos"));
-    }
-    transacao.Confirmar();
 }
 
 void TBackup::ValidarVinculos()

@@ -45,9 +45,6 @@ public:
     static QString NomeArquivoVersao() { return QStringLiteral("VERSAO.txt"); }
 
 private:
-    struct TTabelaLida;
     bool Importar(const QString &pasta, bool versaoAntiga);
-    void LerTabela(const QString &pasta, bool versaoAntiga, TTabelaLida &tabela) const;
-    void Gravar(const QList<TTabelaLida> &tabelas);
     void ValidarVinculos();
 };

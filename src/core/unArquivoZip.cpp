@@ -56,6 +56,10 @@ QString Compactar(const QString &destino, const QStringList &arquivos, const QSt
             zip_source_free(fonte);
             return QString::fromUtf8(zip_strerror(zip.get()));
         }
+        // The fastest deflate: the archive is written while the user waits, and text shrinks
+        // almost as much as with the default level.
+        if (zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, 1) < 0)
+            return QString::fromUtf8(zip_strerror(zip.get()));
         if (!senha.isEmpty() && zip_file_set_encryption(zip.get(), static_cast<zip_uint64_t>(indice), ZIP_EM_AES_256,
                                                         senhaBytes.constData()) < 0)
             return QString::fromUtf8(zip_strerror(zip.get()));

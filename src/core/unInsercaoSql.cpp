@@ -111,23 +111,22 @@ bool TLeitorInsercoes::Valor(TValorSql &valor)
         return false;
     if (m_texto[m_pos] == u'\'') {
         QString texto;
-        for (qsizetype i = m_pos + 1; i < m_texto.size(); ++i) {
-            const QChar c = m_texto[i];
-            if (c == u'\'') {
-                if (i + 1 < m_texto.size() && m_texto[i + 1] == u'\'') {
-                    texto += c;
-                    ++i;
-                    continue;
-                }
-                valor = {TValorSql::Tipo::Texto, texto};
-                m_pos = i + 1;
-                return true;
+        qsizetype inicio = m_pos + 1;
+        for (;;) {
+            const qsizetype aspa = m_texto.indexOf(u'\'', inicio);
+            if (aspa < 0)
+                return false; // the text never ends
+            texto += m_texto.mid(inicio, aspa - inicio);
+            if (aspa + 1 < m_texto.size() && m_texto[aspa + 1] == u'\'') {
+                texto += u'\'';
+                inicio = aspa + 2;
+                continue;
             }
-            if (c == u'\n')
-                ++m_linha;
-            texto += c;
+            m_linha += static_cast<int>(m_texto.mid(m_pos, aspa - m_pos).count(u'\n'));
+            valor = {TValorSql::Tipo::Texto, texto};
+            m_pos = aspa + 1;
+            return true;
         }
-        return false; // the text never ends
     }
     if (Palavra(u"NULL")) {
         valor = {TValorSql::Tipo::Nulo, QString()};
@@ -161,26 +160,42 @@ bool TLeitorInsercoes::Proxima(TInsercaoSql &insercao)
     if (m_pos >= m_texto.size())
         return false;
     insercao = TInsercaoSql();
-    if (!Palavra(u"INSERT") || !Palavra(u"INTO"))
-        return Falhar(QStringLiteral("só são aceitas instruções INSERT INTO"));
-    if (!Identificador(insercao.tabela))
-        return Falhar(QStringLiteral("falta o nome da tabela"));
-    if (!Simbolo(u'('))
-        return Falhar(QStringLiteral("falta a lista de colunas"));
-    do {
-        QString coluna;
-        if (!Identificador(coluna))
-            return Falhar(QStringLiteral("nome de coluna inválido"));
-        insercao.colunas << coluna;
-    } while (Simbolo(u','));
-    if (!Simbolo(u')') || !Palavra(u"VALUES") || !Simbolo(u'('))
-        return Falhar(QStringLiteral("falta VALUES após a lista de colunas"));
+    if (!m_prefixo.isEmpty() && m_texto.mid(m_pos).startsWith(m_prefixo)) {
+        m_pos += m_prefixo.size();
+        insercao.tabela = m_tabela;
+        insercao.colunas = m_colunas;
+    } else {
+        const qsizetype inicio = m_pos;
+        if (!Palavra(u"INSERT") || !Palavra(u"INTO"))
+            return Falhar(QStringLiteral("só são aceitas instruções INSERT INTO"));
+        if (!Identificador(insercao.tabela))
+            return Falhar(QStringLiteral("falta o nome da tabela"));
+        if (!Simbolo(u'('))
+            return Falhar(QStringLiteral("falta a lista de colunas"));
+        do {
+            QString coluna;
+            if (!Identificador(coluna))
+                return Falhar(QStringLiteral("nome de coluna inválido"));
+            insercao.colunas << coluna;
+        } while (Simbolo(u','));
+        if (!Simbolo(u')') || !Palavra(u"VALUES") || !Simbolo(u'('))
+            return Falhar(QStringLiteral("falta VALUES após a lista de colunas"));
+        // A prefix that spans lines would also skip their count.
+        m_prefixo = m_texto.mid(inicio, m_pos - inicio);
+        if (m_prefixo.contains(u'\n'))
+            m_prefixo = QStringView();
+        m_tabela = insercao.tabela;
+        m_colunas = insercao.colunas;
+    }
+    const qsizetype inicioValores = m_pos;
     do {
         TValorSql valor;
         if (!Valor(valor))
             return Falhar(QStringLiteral("valor que não é um literal"));
         insercao.valores.push_back(std::move(valor));
     } while (Simbolo(u','));
+    PularEspacos(true);
+    insercao.textoValores = m_texto.mid(inicioValores, m_pos - inicioValores).trimmed().toString();
     if (!Simbolo(u')'))
         return Falhar(QStringLiteral("valor que não é um literal"));
     if (insercao.valores.size() != insercao.colunas.size())

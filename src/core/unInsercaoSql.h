@@ -17,6 +17,7 @@ struct TInsercaoSql {
     QString tabela;
     QStringList colunas; // upper case
     QVector<TValorSql> valores;
+    QString textoValores; // the values as written between the parentheses of VALUES
 };
 
 // Reads files of insert statements, one per line, for the restore of a backup and the import of
@@ -54,4 +55,9 @@ private:
     qsizetype m_pos = 0;
     int m_linha = 1;
     QString m_erro;
+    // The text up to "VALUES (" of the last statement read, with its table and columns: the
+    // lines of a file share it, and a line that starts with it needs only its values read.
+    QStringView m_prefixo;
+    QString m_tabela;
+    QStringList m_colunas;
 };

@@ -8,7 +8,8 @@
 #include <memory>
 
 // One column value of the current row of a result, with the conversions the records use.
-class TCampo {
+class TCampo
+{
 public:
     TCampo(QString nome, QVariant valor) : m_nome(std::move(nome)), m_valor(std::move(valor)) {}
     const QString &Nome() const { return m_nome; }
@@ -26,7 +27,8 @@ private:
 
 // In-memory result of a SELECT: every row copied, named columns, a cursor. It keeps no link to
 // the connection, so it stays valid after the transaction that read it has ended.
-class TResultado {
+class TResultado
+{
 public:
     TResultado() = default;
     explicit TResultado(QStringList colunas) : m_colunas(std::move(colunas)) {}
@@ -38,7 +40,11 @@ public:
     bool Vazio() const { return m_linhas.isEmpty(); }
 
     void Primeiro() { m_cursor = 0; }
-    void Proximo() { if (m_cursor < Quantidade()) ++m_cursor; }
+    void Proximo()
+    {
+        if (m_cursor < Quantidade())
+            ++m_cursor;
+    }
     bool Fim() const { return m_cursor >= Quantidade(); }
     int Posicao() const { return m_cursor; }
     void IrPara(int linha) { m_cursor = qBound(0, linha, Quantidade()); }
@@ -47,8 +53,14 @@ public:
     // The column of the current row; raises ENegocio for an unknown column.
     TCampo Campo(const QString &nome) const;
     TCampo Campo(int coluna) const;
+    // The current row's values, for code that reads every column of many rows (the backup).
+    const QVector<QVariant> &Linha() const { return m_linhas[m_cursor]; }
 
-    void Esvaziar() { m_linhas.clear(); m_cursor = 0; }
+    void Esvaziar()
+    {
+        m_linhas.clear();
+        m_cursor = 0;
+    }
 
 private:
     int IndiceColuna(const QString &nome) const;

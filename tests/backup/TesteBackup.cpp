@@ -182,8 +182,17 @@ TEST_F(Backup, IdaEVoltaDevolveCadaValorExato)
     ASSERT_TRUE(feito.ok) << feito.Codigo.toStdString() << ' ' << feito.Motivo.toStdString();
     EXPECT_TRUE(QDir(Temp()).entryList({"*.txt"}, QDir::Files).isEmpty()) << "TEMP deve ficar limpa";
 
+    // Every way a table can have drifted from the archive: rows gone, rows changed, rows added
+    // (by a text key with quotes), a table without a primary key changed.
     Executar("DELETE FROM SFGTBG03_EMPREGADO");
     Executar("UPDATE SFGTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = 1");
+    Executar("UPDATE SFGTBG13_ARQUIVO SET NU_IDENTIFICADOR_ARQUIVO = 'x''y' || NU_IDENTIFICADOR_ARQUIVO "
+             "WHERE NU_IDENTIFICADOR_ARQUIVO STARTING WITH '1'");
+    Executar("INSERT INTO SFGTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO) VALUES ('novo '' ; --')");
+    Executar("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET NO_EMPREGADO = 'OUTRO' WHERE NU_PIS = 12345678901235");
+    Executar("DELETE FROM SFGTBT15_DIA_UTIL WHERE DT_UTIL = '1901-02-02'");
+    Executar("INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('1901-03-01')");
+    ASSERT_NE(Foto(), antes);
     bool perguntou = false;
     const CopiaSeguranca::TResultado restaurado = Restaurar(arquivo, &perguntou);
     ASSERT_TRUE(restaurado.ok) << restaurado.Codigo.toStdString() << ' ' << restaurado.Motivo.toStdString();

@@ -97,13 +97,9 @@ TResultado FazerBackup(const QString &arquivo, const TEtapa &etapa)
 
 TModoRestauracao ModoDoArquivo(const QString &arquivo)
 {
-    QVector<ArquivoZip::TEntrada> entradas;
-    if (!ArquivoZip::Ler(arquivo, QString::fromLatin1(SenhaArquivo), entradas).isEmpty())
-        return TModoRestauracao::Atual;
-    for (const ArquivoZip::TEntrada &entrada : entradas)
-        if (entrada.nome == TBackup::NomeArquivoVersao())
-            return entrada.conteudo.startsWith("1.3.3") ? TModoRestauracao::Versao133 : TModoRestauracao::Atual;
-    return TModoRestauracao::Atual;
+    QByteArray versao;
+    ArquivoZip::LerEntrada(arquivo, QString::fromLatin1(SenhaArquivo), TBackup::NomeArquivoVersao(), versao);
+    return versao.startsWith("1.3.3") ? TModoRestauracao::Versao133 : TModoRestauracao::Atual;
 }
 
 TResultado RestaurarBackup(const QString &arquivo, TModoRestauracao modo,

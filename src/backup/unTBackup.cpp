@@ -11,10 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <future>
 #include <numeric>
+#include <thread>
 
 namespace
 {
@@ -166,15 +170,15 @@ void AcrescentarLinha(QString &destino, const QVector<QVariant> &linha)
     }
 }
 
-void ExportarTabela(const QString &pasta, const QString &tabela, const QString &selecao)
+// Writes a table's rows as insert lines into the folder's file of that table.
+void GravarTabela(const QString &pasta, const QString &tabela, TResultado &r)
 {
-    const TResultadoPtr r = BancoDados()->OpenQuery(QStringLiteral("SELECT * FROM ") + tabela + selecao);
     const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") +
-                           r->Colunas().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
+                           r.Colunas().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
     QString texto;
-    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+    for (r.Primeiro(); !r.Fim(); r.Proximo()) {
         texto += inicio;
-        AcrescentarLinha(texto, r->Linha());
+        AcrescentarLinha(texto, r.Linha());
         texto += QLatin1StringView(");\n");
     }
     QSaveFile arquivo(QDir(pasta).filePath(tabela + QStringLiteral(".txt")));
@@ -587,8 +591,18 @@ bool TBackup::ExportarTabelas(const QString &pasta)
     const QByteArray linha = (U::VersaoSistema(true) + QLatin1Char('\n')).toUtf8();
     if (!versao.open(QIODevice::WriteOnly) || versao.write(linha) != linha.size() || !versao.commit())
         throw EErro(QStringLiteral("Erro ao criar arquivo de versão"));
-    for (const QString &tabela : Tabelas)
-        ExportarTabela(pasta, tabela, Selecao);
+    // Each table is written out on a second thread while this one reads the next.
+    std::future<void> gravacao;
+    for (const QString &tabela : Tabelas) {
+        std::shared_ptr<TResultado> linhas =
+            BancoDados()->OpenQuery(QStringLiteral("SELECT * FROM ") + tabela + Selecao);
+        if (gravacao.valid())
+            gravacao.get();
+        gravacao = std::async(std::launch::async,
+                              [pasta, tabela, linhas = std::move(linhas)] { GravarTabela(pasta, tabela, *linhas); });
+    }
+    if (gravacao.valid())
+        gravacao.get();
     return true;
 }
 
@@ -637,21 +651,38 @@ bool TBackup::Importar(const QString &pasta, bool versaoAntiga)
         for (const QString &tabela : Tabelas)
             if (!QFile::exists(QDir(pasta).filePath(tabela + QStringLiteral(".txt"))))
                 throw EErro(kArquivoInvalido);
-        // Every file is read and checked before anything is deleted.
-        QList<TTabelaLida> tabelas;
-        for (const QString &nome : Tabelas) {
-            TTabelaLida tabela;
-            tabela.nome = nome;
-            LerTabela(pasta, versaoAntiga, tabela);
-            tabelas.push_back(std::move(tabela));
-        }
+        // The files are read on a second thread, table by table, while this one compares each
+        // table read with the rows the database holds. Nothing is written before every file has
+        // been read and checked.
+        std::vector<std::promise<TTabelaLida>> lidas(static_cast<size_t>(Tabelas.size()));
+        std::vector<std::future<TTabelaLida>> prontas;
+        for (std::promise<TTabelaLida> &lida : lidas)
+            prontas.push_back(lida.get_future());
+        std::atomic_bool desistir = false;
+        std::jthread leitor([&, tabelas = Tabelas] {
+            for (size_t i = 0; i < lidas.size(); ++i) {
+                try {
+                    if (desistir)
+                        throw EErro(kArquivoInvalido);
+                    TTabelaLida tabela;
+                    tabela.nome = tabelas[static_cast<qsizetype>(i)];
+                    LerTabela(pasta, versaoAntiga, tabela);
+                    lidas[i].set_value(std::move(tabela));
+                } catch (...) {
+                    lidas[i].set_exception(std::current_exception());
+                }
+            }
+        });
+        const auto parar = qScopeGuard([&] { desistir = true; });
 
         const QHash<QString, TColunasBanco> banco = ColunasDoBanco(Tabelas);
         TDBUtils &db = *BancoDados();
         TTransacaoPropria transacao(db);
         QVector<TPlanoTabela> planos;
-        for (const TTabelaLida &tabela : tabelas)
+        for (std::future<TTabelaLida> &pronta : prontas) {
+            const TTabelaLida tabela = pronta.get();
             planos.push_back(Planejar(tabela, banco.value(tabela.nome), Selecao, EstruturaAlterada));
+        }
         for (const TPlanoTabela &plano : planos) {
             if (!plano.apagarTudo.isEmpty())
                 db.ExecSql(plano.apagarTudo);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <zip.h>
 
@@ -78,7 +79,13 @@ QString Compactar(const QString &destino, const QStringList &arquivos, const QSt
     return QString();
 }
 
-QString Ler(const QString &origem, const QString &senha, QVector<TEntrada> &entradas, bool comConteudo)
+namespace
+{
+
+// Every file entry of an open archive whose base name passes the filter, with its content when
+// asked.
+QString LerEntradas(const QString &origem, const QString &senha, QVector<TEntrada> &entradas, bool comConteudo,
+                    const std::function<bool(const QString &)> &filtro)
 {
     entradas.clear();
     int codigo = 0;
@@ -96,6 +103,8 @@ QString Ler(const QString &origem, const QString &senha, QVector<TEntrada> &entr
         const QString nome = NomeBase(estado.name);
         if (nome.isEmpty() || nome == QStringLiteral(".") || nome == QStringLiteral(".."))
             continue; // a folder entry
+        if (filtro && !filtro(nome))
+            continue;
         TEntrada entrada;
         entrada.nome = nome;
         if (estado.valid & ZIP_STAT_MTIME)
@@ -105,6 +114,8 @@ QString Ler(const QString &origem, const QString &senha, QVector<TEntrada> &entr
             if (!arquivo)
                 return nome + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(zip.get()));
             QByteArray conteudo;
+            if (estado.valid & ZIP_STAT_SIZE)
+                conteudo.reserve(static_cast<qsizetype>(qMin<zip_uint64_t>(estado.size, 1u << 30)));
             char bloco[65536];
             zip_int64_t lidos = 0;
             while ((lidos = zip_fread(arquivo, bloco, sizeof bloco)) > 0)
@@ -118,6 +129,24 @@ QString Ler(const QString &origem, const QString &senha, QVector<TEntrada> &entr
         entradas.push_back(std::move(entrada));
     }
     return QString();
+}
+
+} // namespace
+
+QString Ler(const QString &origem, const QString &senha, QVector<TEntrada> &entradas, bool comConteudo)
+{
+    return LerEntradas(origem, senha, entradas, comConteudo, {});
+}
+
+QString LerEntrada(const QString &origem, const QString &senha, const QString &nome, QByteArray &conteudo)
+{
+    conteudo.clear();
+    QVector<TEntrada> entradas;
+    const QString erro =
+        LerEntradas(origem, senha, entradas, true, [&](const QString &candidato) { return candidato == nome; });
+    if (erro.isEmpty() && !entradas.isEmpty())
+        conteudo = entradas.first().conteudo;
+    return erro;
 }
 
 QString Extrair(const QString &origem, const QString &senha, const QString &pasta, QStringList *nomes)

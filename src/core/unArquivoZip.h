@@ -27,6 +27,9 @@ QString Compactar(const QString &destino, const QStringList &arquivos, const QSt
 // Reads every file entry of the archive (folders are skipped). An empty error on success.
 QString Ler(const QString &origem, const QString &senha, QVector<TEntrada> &entradas, bool comConteudo = true);
 
+// Reads one entry, found by its base name; an empty error on success, "" content when missing.
+QString LerEntrada(const QString &origem, const QString &senha, const QString &nome, QByteArray &conteudo);
+
 // Extracts every file entry into the folder, by base name; the names written, in archive order.
 QString Extrair(const QString &origem, const QString &senha, const QString &pasta, QStringList *nomes = nullptr);
 

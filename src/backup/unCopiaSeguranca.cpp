@@ -134,11 +134,17 @@ TResultado RestaurarBackup(const QString &arquivo, TModoRestauracao modo,
         return Falha(backup.EstruturaAlterada ? QStringLiteral("0479") : QStringLiteral("0104"), backup.Erro);
 
     Avisar(etapa, QStringLiteral("Preparando visualização da tela!"));
-    CarregarDataEdital();
-    RecarregarDiasUteis();
-    RecarregarArvore(0);
     TResultado resultado;
     resultado.ok = true;
+    // The data is restored; a failure to show it again is told, not taken for a failed restore.
+    try {
+        CarregarDataEdital();
+        RecarregarDiasUteis();
+        RecarregarArvore(0);
+    } catch (const std::exception &erro) {
+        resultado.Motivo = QStringLiteral("Os dados foram restaurados, mas a tela não pôde ser atualizada: ") +
+                           QString::fromUtf8(erro.what());
+    }
     resultado.Inconsistente = backup.Inconsistente;
     return resultado;
 }

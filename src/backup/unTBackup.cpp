@@ -201,7 +201,7 @@ QString LerTexto(const QString &caminho, bool aceitar1252)
         return texto;
     if (!aceitar1252)
         throw EErro(kArquivoInvalido);
-    // Backups of the older version were written by a Windows program.
+    // Backups of the older version may be written in Windows-1252.
     QStringDecoder windows("windows-1252");
     return windows.isValid() ? windows(bytes) : QString::fromLatin1(bytes);
 }
@@ -322,7 +322,10 @@ QVariant ValorParametro(const TColunaBanco &coluna, const TValorSql &valor)
             throw EErro(kArquivoInvalido);
         return momento;
     }
-    return nula ? nulo(QMetaType::fromType<QString>()) : QVariant(valor.texto);
+    if (nula)
+        return nulo(QMetaType::fromType<QString>());
+    // An empty text is stored empty: the driver would take a null QString for NULL.
+    return valor.texto.isNull() ? QVariant(QStringLiteral("")) : QVariant(valor.texto);
 }
 
 // A value as the export writes it, to compare a row of the file with the row of the table.
@@ -349,6 +352,7 @@ struct TTabelaLida {
 
 // The statements that turn a table's rows into the file's rows, and the rows of values for each.
 struct TPlanoTabela {
+    qint64 linhasArquivo = 0;
     QString apagarTudo; // when the table has no primary key: delete all, insert all
     QString apagar, atualizar, inserir;
     QVector<QVector<QVariant>> remocoes, atualizacoes, insercoes;
@@ -450,6 +454,7 @@ TPlanoTabela Planejar(const TTabelaLida &tabela, const TColunasBanco &colunas, c
         valores << QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1)");
     }
     TPlanoTabela plano;
+    plano.linhasArquivo = tabela.linhas.size();
     plano.inserir = QStringLiteral("INSERT INTO ") + tabela.nome + QStringLiteral(" (") +
                     nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                     valores.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -543,6 +548,20 @@ TPlanoTabela Planejar(const TTabelaLida &tabela, const TColunasBanco &colunas, c
     return plano;
 }
 
+// Restored findings keep their numbers: the generator that numbers new ones must start past them.
+// A generator is outside transactions, so moving it forward even in a restore that is then
+// rolled back only leaves a gap in the numbers.
+void AvancarGeradorInconsistencias(TDBUtils &db)
+{
+    const TResultadoPtr r = db.OpenQuery(
+        QStringLiteral("SELECT COALESCE(MAX(NU_INCONSISTENCIA), 0) - GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 0) AS FALTA "
+                       "FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
+    const qint64 falta = r->Campo(QStringLiteral("FALTA")).AsInteger();
+    if (falta > 0)
+        db.OpenQuery(QStringLiteral("SELECT GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, ") + TUtilitarios::SqlInteiroLongo(falta) +
+                     QStringLiteral(") AS NUMERO FROM RDB$DATABASE"));
+}
+
 } // namespace
 
 const QStringList &TBackup::TodasTabelas()
@@ -591,7 +610,9 @@ bool TBackup::ExportarTabelas(const QString &pasta)
     const QByteArray linha = (U::VersaoSistema(true) + QLatin1Char('\n')).toUtf8();
     if (!versao.open(QIODevice::WriteOnly) || versao.write(linha) != linha.size() || !versao.commit())
         throw EErro(QStringLiteral("Erro ao criar arquivo de versão"));
-    // Each table is written out on a second thread while this one reads the next.
+    // One transaction for every read: the tables of a backup are of one same moment. Each table
+    // is written out on a second thread while this one reads the next.
+    TTransacaoPropria instantaneo(*BancoDados());
     std::future<void> gravacao;
     for (const QString &tabela : Tabelas) {
         std::shared_ptr<TResultado> linhas =
@@ -603,6 +624,7 @@ bool TBackup::ExportarTabelas(const QString &pasta)
     }
     if (gravacao.valid())
         gravacao.get();
+    instantaneo.Confirmar();
     return true;
 }
 
@@ -693,13 +715,24 @@ bool TBackup::Importar(const QString &pasta, bool versaoAntiga)
             if (!plano.insercoes.isEmpty())
                 db.ExecSqlLote(plano.inserir, plano.insercoes);
         }
-        // Loading one file's rows says nothing about the bonds: their flags stay as they are.
+        AvancarGeradorInconsistencias(db);
         const bool parcial = Tabelas.size() == 1 && !Selecao.isEmpty();
-        if (ValidarAposRestaurar)
+        if (parcial) {
+            // The file may only bring rows of its selection: a row of another file would land
+            // outside what the selection deletes and replaces.
+            const qint64 selecionadas =
+                db.OpenQuery(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM ") + Tabelas.first() + Selecao)
+                    ->Campo(QStringLiteral("QUANTIDADE"))
+                    .AsInteger();
+            if (selecionadas != planos.first().linhasArquivo)
+                throw EErro(kArquivoInvalido + QStringLiteral(" Há linhas fora da seleção."));
+        } else if (ValidarAposRestaurar) {
             ValidarVinculos();
-        else if (!parcial)
+        } else {
+            // Loading one file's rows says nothing about the bonds; a whole restore marks them valid.
             db.ExecSql(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'N' "
                                       "WHERE IC_VALIDACAO_VINCULO IS DISTINCT FROM 'N'"));
+        }
         transacao.Confirmar();
         return true;
     } catch (const std::exception &erro) {
@@ -718,5 +751,10 @@ void TBackup::ValidarVinculos()
     TRetValidaCadastro retorno;
     if (vinculo.ListarTodos())
         vinculo.ValidarVinculos(true, nullptr, retorno);
-    Inconsistente = retorno.Gravado;
+    // What the flags say, not whether each finding could be written.
+    Inconsistente = BancoDados()
+                        ->OpenQuery(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM SFGTBG04_VINCULO_EMPREGATICIO "
+                                                   "WHERE IC_VALIDACAO_VINCULO = 'S'"))
+                        ->Campo(QStringLiteral("QUANTIDADE"))
+                        .AsInteger() > 0;
 }

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 #include <zip.h>
 
 namespace ArquivoZip
@@ -27,6 +29,21 @@ struct TFecharSemGravar {
     void operator()(zip_t *arquivo) const { zip_discard(arquivo); }
 };
 using TZip = std::unique_ptr<zip_t, TFecharSemGravar>;
+
+// Flushes a file or a folder to the disk.
+bool Sincronizar(const QString &caminho)
+{
+    const int descritor = ::open(QFile::encodeName(caminho).constData(), O_RDONLY);
+    if (descritor < 0)
+        return false;
+    const bool ok = ::fsync(descritor) == 0;
+    ::close(descritor);
+    return ok;
+}
+
+// What an archive may hold in all, uncompressed: far beyond any register, short of a damaged or
+// hostile archive exhausting the memory.
+constexpr zip_uint64_t kLimiteConteudo = zip_uint64_t(2) << 30;
 
 QString NomeBase(const char *nome)
 {
@@ -71,11 +88,14 @@ QString Compactar(const QString &destino, const QStringList &arquivos, const QSt
         return erro;
     }
     zip.release();
-    // rename(2) replaces an older archive of the same name in one step.
-    if (std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
+    // The archive reaches the disk before it takes the chosen name, and rename(2) replaces an
+    // older archive of that name in one step: a power cut leaves the old archive or the new one.
+    if (!Sincronizar(parcial) ||
+        std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
         QFile::remove(parcial);
         return QStringLiteral("não foi possível gravar ") + destino;
     }
+    Sincronizar(QFileInfo(destino).absolutePath());
     return QString();
 }
 
@@ -96,6 +116,7 @@ QString LerEntradas(const QString &origem, const QString &senha, QVector<TEntrad
     if (!senha.isEmpty())
         zip_set_default_password(zip.get(), senhaBytes.constData());
     const zip_int64_t quantidade = zip_get_num_entries(zip.get(), 0);
+    zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < quantidade; ++i) {
         zip_stat_t estado;
         if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &estado) < 0)
@@ -115,11 +136,17 @@ QString LerEntradas(const QString &origem, const QString &senha, QVector<TEntrad
                 return nome + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(zip.get()));
             QByteArray conteudo;
             if (estado.valid & ZIP_STAT_SIZE)
-                conteudo.reserve(static_cast<qsizetype>(qMin<zip_uint64_t>(estado.size, 1u << 30)));
+                conteudo.reserve(static_cast<qsizetype>(qMin<zip_uint64_t>(estado.size, 64u << 20)));
             char bloco[65536];
             zip_int64_t lidos = 0;
-            while ((lidos = zip_fread(arquivo, bloco, sizeof bloco)) > 0)
+            while ((lidos = zip_fread(arquivo, bloco, sizeof bloco)) > 0) {
+                total += static_cast<zip_uint64_t>(lidos);
+                if (total > kLimiteConteudo) {
+                    zip_fclose(arquivo);
+                    return nome + QStringLiteral(": conteúdo grande demais");
+                }
                 conteudo.append(bloco, static_cast<qsizetype>(lidos));
+            }
             const QString erro = lidos < 0 ? QString::fromUtf8(zip_file_strerror(arquivo)) : QString();
             zip_fclose(arquivo);
             if (!erro.isEmpty())

@@ -110,7 +110,7 @@ bool TLeitorInsercoes::Valor(TValorSql &valor)
     if (m_pos >= m_texto.size())
         return false;
     if (m_texto[m_pos] == u'\'') {
-        QString texto;
+        QString texto = QStringLiteral(""); // '' is an empty text, never NULL
         qsizetype inicio = m_pos + 1;
         for (;;) {
             const qsizetype aspa = m_texto.indexOf(u'\'', inicio);

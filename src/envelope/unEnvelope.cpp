@@ -34,11 +34,11 @@ bool Falhar(const QString &codigo, const QString &motivo)
     return false;
 }
 
-// A failed call: a missing library keeps its own code, any other failure takes the step's code.
+// A failed call: a missing library or function is 1147, any other failure takes the step's code.
 bool Falhar(const TResultadoZEV &chamada, const char *codigoPasso)
 {
     const QString codigo =
-        chamada.Resultado() == QLatin1String("1147") ? chamada.Resultado() : QLatin1String(codigoPasso);
+        chamada.ResultadoBiblioteca() == -1 ? QStringLiteral("1147") : QString::fromLatin1(codigoPasso);
     return Falhar(codigo, chamada.Motivo());
 }
 
@@ -91,8 +91,10 @@ bool Selar(TEnvelopadorZEV &envelopador, const QString &pasta, const TParesEnvel
 bool Abrir(TEnvelopadorZEV &envelopador, const QString &caminho, const QString &esperado, const QString &componente,
            const QString &destino)
 {
+    // A missing library is 1147; an envelope that cannot be started on (a missing folder) is one
+    // that cannot be opened.
     if (!envelopador.Iniciar() || !envelopador.CriarHandle())
-        return Falhar(envelopador, "1147");
+        return Falhar(envelopador, "0488");
     if (!envelopador.Validar())
         return Falhar(envelopador, "0488");
     TArquivosZEV &arquivos = envelopador.Arquivos();

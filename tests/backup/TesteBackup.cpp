@@ -6,6 +6,7 @@
 
 #include "unArquivoZip.h"
 #include "unCopiaSeguranca.h"
+#include "unInconsistencia.h"
 #include "unPastas.h"
 #include "unTBackup.h"
 
@@ -72,6 +73,10 @@ protected:
             texto = texto.left(c.tamanho);
             if (c.tipo == kChar && c.tamanho == 1)
                 texto = QStringList{"S", "N", "'"}[n];
+            else if (n == 1 && c.nula && !antigo)
+                texto.clear(); // an empty text, which must not come back as NULL
+            else if (n == 1 && c.tamanho > 12 && !antigo)
+                texto = texto.left(6) + QStringLiteral("\nsegunda linha");
             texto.replace(QLatin1Char('\''), QStringLiteral("''"));
             return QLatin1Char('\'') + texto + QLatin1Char('\'');
         }
@@ -197,8 +202,22 @@ TEST_F(Backup, IdaEVoltaDevolveCadaValorExato)
     const CopiaSeguranca::TResultado restaurado = Restaurar(arquivo, &perguntou);
     ASSERT_TRUE(restaurado.ok) << restaurado.Codigo.toStdString() << ' ' << restaurado.Motivo.toStdString();
     EXPECT_FALSE(perguntou) << "cópia da mesma versão não pergunta 0477";
-    const QStringList depois = Foto();
+    QStringList depois = Foto();
     EXPECT_TRUE(depois == antes) << Diferencas(antes, depois);
+
+    // Into an empty register, as on a new machine: every row comes from the archive.
+    for (const QString &tabela : TBackup::TodasTabelas())
+        Executar("DELETE FROM " + tabela);
+    ASSERT_TRUE(Restaurar(arquivo).ok);
+    depois = Foto();
+    EXPECT_TRUE(depois == antes) << Diferencas(antes, depois);
+    // New findings are numbered past the restored ones.
+    TInconsistencia nova;
+    nova.TipoArquivo = TInconsistencia::ArquivoFolha;
+    nova.NumeroMensagem = 1;
+    EXPECT_EQ(nova.GravarInconsistencia(), TInconsistencia::Gravada);
+    EXPECT_EQ(Contar("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_INCONSISTENCIA > 12345678901236"), 1)
+        << "a nova inconsistência é numerada depois das restauradas";
     EXPECT_EQ(Contar("SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO <> 'N'"), 0);
 }
 
@@ -220,6 +239,8 @@ TEST_F(Backup, ArquivoRecusadoNaoMudaNada)
         "INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (9999, 'x');\n",
         "INSERT INTO SFGTBG02_EMPRESA (NU_INSCRICAO) SELECT NU_PIS FROM SFGTBG03_EMPREGADO;\n",
         "EXECUTE BLOCK AS BEGIN DELETE FROM SFGTBG03_EMPREGADO; END\n",
+        // Well formed, refused by the database halfway through: a key twice.
+        linhaValida + "\n",
     };
     Executar("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = 'ANTES DA RESTAURACAO'");
     const QStringList antes = Foto();
@@ -231,7 +252,7 @@ TEST_F(Backup, ArquivoRecusadoNaoMudaNada)
         const CopiaSeguranca::TResultado r = Restaurar(arquivo);
         EXPECT_FALSE(r.ok) << caso.toStdString();
         EXPECT_EQ(r.Codigo, QStringLiteral("0104")) << caso.toStdString();
-        EXPECT_TRUE(r.Motivo.startsWith("Arquivo de Backup inválido.")) << r.Motivo.toStdString();
+        EXPECT_FALSE(r.Motivo.isEmpty()) << caso.toStdString();
         const QStringList depois = Foto();
         EXPECT_TRUE(depois == antes) << caso.toStdString() << '\n' << Diferencas(antes, depois);
     }
@@ -327,12 +348,26 @@ TEST_F(Backup, UmaTabelaComSelecaoSubstituiSoAsLinhasSelecionadas)
     arquivo.close();
 
     Executar("UPDATE SFGTBG15_ENVIO_EMPRESA SET NO_RAZAO_SOCIAL = 'MUDOU'");
+    // A row of the selection that the file does not have goes away.
+    Executar("INSERT INTO SFGTBG15_ENVIO_EMPRESA (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+             "NU_INSCRICAO_ENVIO) VALUES ('0O''Brien; -- ação Ç', 9, 9)");
     TBackup importacao("SFGTBG15_ENVIO_EMPRESA", selecao);
     ASSERT_TRUE(importacao.ImportarTabelas(pasta)) << importacao.Erro.toStdString();
     EXPECT_EQ(Contar("SFGTBG15_ENVIO_EMPRESA"), 3);
     EXPECT_EQ(Contar("SFGTBG15_ENVIO_EMPRESA WHERE NO_RAZAO_SOCIAL = 'MUDOU'"), 2);
     EXPECT_EQ(Contar("SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = 'S'"), 3)
         << "carregar as guias de um arquivo não mexe na validação dos vínculos";
+
+    // A file of that selection that brings a row of another file is refused, and nothing changes.
+    QFile outro(QDir(pasta).filePath("SFGTBG15_ENVIO_EMPRESA.txt"));
+    ASSERT_TRUE(outro.open(QIODevice::Append));
+    outro.write("INSERT INTO SFGTBG15_ENVIO_EMPRESA (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                "NU_INSCRICAO_ENVIO) VALUES ('OUTRO ARQUIVO', 1, 1);\n");
+    outro.close();
+    TBackup intrusa("SFGTBG15_ENVIO_EMPRESA", selecao);
+    EXPECT_FALSE(intrusa.ImportarTabelas(pasta));
+    EXPECT_EQ(Contar("SFGTBG15_ENVIO_EMPRESA WHERE NU_IDENTIFICADOR_ARQUIVO = 'OUTRO ARQUIVO'"), 0);
+    EXPECT_EQ(Contar("SFGTBG15_ENVIO_EMPRESA"), 3);
 }
 
 // An archive of version 1.3.3 as that version wrote it: a line of columns (some with their old

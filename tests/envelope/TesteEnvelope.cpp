@@ -332,6 +332,9 @@ TEST_F(Envelope, ArquivoQueNaoEEnvelope)
         EXPECT_EQ(UltimoCodigoEnvelope(), QStringLiteral("0488"));
         EXPECT_FALSE(QFile::exists(NoTrabalho(Guia)));
     }
+    // A folder that does not exist is an envelope that cannot be opened, not a missing library.
+    EXPECT_FALSE(AbrirEnvelope(NoTrabalho(QStringLiteral("nao-existe")), NomeEnvelope, Nra, Guia));
+    EXPECT_EQ(UltimoCodigoEnvelope(), QStringLiteral("0488"));
 }
 
 // Handles are independent; a read-only start cannot write; an existing envelope is kept when

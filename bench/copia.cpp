@@ -7,11 +7,14 @@
 // their accounts and balance complements. Each round times our backup plus restore of the whole
 // register (the archive written, then every table replaced from it) and then gbak's backup plus
 // restore of the same database file; the median of the rounds is kept. The last line of the output
-// is "copia ratio R (A s vs B s)": A ours, B gbak's. --preparar only writes a program folder
-// holding that register, for timing whole processes against it (bench/copia_processo.sh).
+// is "copia ratio R (A s vs B s)": A ours, B gbak's. Our restore over the database the archive came
+// from leaves identical rows alone; each round also restores the archive into a fresh copy of
+// the delivered database, where every row is written, and prints that figure before the ratio. --preparar only writes a
+// program folder holding that register, for timing whole processes against it (bench/copia_processo.sh).
 
 #include "GeradorCadastro.h"
 #include "unCopiaSeguranca.h"
+#include "unPastas.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
 
@@ -131,12 +134,13 @@ int main(int argc, char **argv)
     const QString restaurada = QDir(trabalho.path()).filePath(QStringLiteral("RESTAURADA.FDB"));
     const QString banco = Sistema::CaminhoBanco();
 
-    std::vector<double> nossos, doMotor;
+    std::vector<double> nossos, doMotor, novas, backupsSo;
     for (int vez = 0; vez < opcoes.vezes; ++vez) {
         QElapsedTimer relogio;
         relogio.start();
         const CopiaSeguranca::TResultado feito = CopiaSeguranca::FazerBackup(arquivo);
         const double backup = relogio.nsecsElapsed() / 1e9;
+        backupsSo.push_back(backup);
         const CopiaSeguranca::TResultado restaurado =
             feito.ok ? CopiaSeguranca::RestaurarBackup(arquivo, CopiaSeguranca::TModoRestauracao::Atual, {}) : feito;
         nossos.push_back(relogio.nsecsElapsed() / 1e9);
@@ -144,6 +148,27 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "copia: %s %s\n", qPrintable(restaurado.Codigo), qPrintable(restaurado.Motivo));
             return 1;
         }
+        // The same archive into a fresh copy of the delivered database, as gbak -c builds a new one.
+        const QString original = Pastas::Programa();
+        GeradorCadastro::Fechar();
+        const QString fresca = QDir(trabalho.path()).filePath(QStringLiteral("fresca"));
+        QDir(fresca).removeRecursively();
+        QString erro;
+        if (!GeradorCadastro::PrepararPasta(fresca, QStringLiteral(TORV_BANCO_MODELO), &erro) ||
+            !GeradorCadastro::Abrir(fresca)) {
+            std::fprintf(stderr, "copia: %s\n", qPrintable(erro));
+            return 1;
+        }
+        relogio.restart();
+        const CopiaSeguranca::TResultado nova =
+            CopiaSeguranca::RestaurarBackup(arquivo, CopiaSeguranca::TModoRestauracao::Atual, {});
+        novas.push_back(relogio.nsecsElapsed() / 1e9);
+        GeradorCadastro::Fechar();
+        if (!nova.ok || !GeradorCadastro::Abrir(original)) {
+            std::fprintf(stderr, "copia: %s %s\n", qPrintable(nova.Codigo), qPrintable(nova.Motivo));
+            return 1;
+        }
+        std::printf("rodada %d: restauração numa base nova %.3f s\n", vez + 1, novas.back());
         std::printf("rodada %d: backup %.3f s, restauração %.3f s (arquivo de %lld bytes)\n", vez + 1, backup,
                     nossos.back() - backup, static_cast<long long>(QFile(arquivo).size()));
 
@@ -164,6 +189,10 @@ int main(int argc, char **argv)
     const double a = Mediana(nossos);
     const double b = Mediana(doMotor);
     const double razao = a / b;
+    // Into a fresh database every row is written: the restore of a new machine, told apart.
+    const double backups = Mediana(backupsSo);
+    std::printf("backup + restauração numa base nova: %.3f s, %.2f vezes o gbak\n", backups + Mediana(novas),
+                (backups + Mediana(novas)) / b);
     std::printf("meta: no máximo %.1f vezes o gbak (backup + restauração); %s\n", kMetaRazao,
                 razao <= kMetaRazao ? "atingida" : "NÃO atingida");
     std::printf("copia ratio %.2f (%.3f s vs %.3f s)\n", razao, a, b);

@@ -39,6 +39,7 @@ struct TColunaBanco {
     QString nome;
     int tipo = 0;
     int escala = 0;
+    int bytes = 0;      // the stored length of a value
     bool chave = false; // part of the primary key
 };
 using TColunasBanco = QVector<TColunaBanco>;
@@ -53,7 +54,8 @@ QHash<QString, TColunasBanco> ColunasDoBanco(const QStringList &tabelas)
     const QString lista = nomes.join(QStringLiteral(", "));
     const TResultadoPtr r = BancoDados()->OpenQuery(
         QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) AS TABELA, TRIM(RF.RDB$FIELD_NAME) AS COLUNA, "
-                       "F.RDB$FIELD_TYPE AS TIPO, F.RDB$FIELD_SCALE AS ESCALA FROM RDB$RELATION_FIELDS RF "
+                       "F.RDB$FIELD_TYPE AS TIPO, F.RDB$FIELD_SCALE AS ESCALA, F.RDB$FIELD_LENGTH AS BYTES "
+                       "FROM RDB$RELATION_FIELDS RF "
                        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
                        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND RF.RDB$RELATION_NAME IN (") +
@@ -63,7 +65,8 @@ QHash<QString, TColunasBanco> ColunasDoBanco(const QStringList &tabelas)
         colunas[r->Campo(QStringLiteral("TABELA")).AsString()].push_back(
             {r->Campo(QStringLiteral("COLUNA")).AsString(),
              static_cast<int>(r->Campo(QStringLiteral("TIPO")).AsInteger()),
-             static_cast<int>(r->Campo(QStringLiteral("ESCALA")).AsInteger())});
+             static_cast<int>(r->Campo(QStringLiteral("ESCALA")).AsInteger()),
+             static_cast<int>(r->Campo(QStringLiteral("BYTES")).AsInteger())});
     const TResultadoPtr chaves = BancoDados()->OpenQuery(
         QStringLiteral("SELECT TRIM(RC.RDB$RELATION_NAME) AS TABELA, TRIM(S.RDB$FIELD_NAME) AS COLUNA "
                        "FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
@@ -353,6 +356,11 @@ struct TTabelaLida {
 // The statements that turn a table's rows into the file's rows, and the rows of values for each.
 struct TPlanoTabela {
     qint64 linhasArquivo = 0;
+    // Inserts go in blocks of many rows: the table, its columns, each column's parameter type
+    // and value expression, and the bytes of one row's parameters.
+    QString tabela;
+    QStringList colunasInsercao, tiposParametro, valoresInsercao;
+    int bytesLinha = 0;
     QString apagarTudo; // when the table has no primary key: delete all, insert all
     QString apagar, atualizar, inserir;
     QVector<QVector<QVariant>> remocoes, atualizacoes, insercoes;
@@ -418,6 +426,57 @@ void LerTabela(const QString &pasta, bool versaoAntiga, TTabelaLida &tabela)
     }
 }
 
+// One statement for a block of rows: each row an insert of its own parameters. Far fewer
+// executions than one per row; the block stays within the engine's limits on the length of a
+// statement and of its parameters.
+QString BlocoInsercao(const TPlanoTabela &plano, int linhas)
+{
+    QStringList declaracoes;
+    QString corpo;
+    int parametro = 0;
+    for (int linha = 0; linha < linhas; ++linha) {
+        QStringList valores;
+        for (int c = 0; c < plano.tiposParametro.size(); ++c) {
+            if (plano.tiposParametro[c].isEmpty()) {
+                valores << QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1)");
+                continue;
+            }
+            const QString nome = QStringLiteral("P") + QString::number(parametro++);
+            declaracoes << nome + QLatin1Char(' ') + plano.tiposParametro[c] + QStringLiteral(" = ?");
+            valores << QLatin1Char(':') + nome;
+        }
+        corpo += QStringLiteral("INSERT INTO ") + plano.tabela + QStringLiteral(" (") +
+                 plano.colunasInsercao.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                 valores.join(QLatin1Char(',')) + QStringLiteral(");\n");
+    }
+    return QStringLiteral("EXECUTE BLOCK (") + declaracoes.join(QLatin1Char(',')) + QStringLiteral(") AS BEGIN\n") +
+           corpo + QStringLiteral("END");
+}
+
+void InserirEmBlocos(TDBUtils &db, const TPlanoTabela &plano)
+{
+    const int linhasTexto = 40000 / qMax(1, static_cast<int>(BlocoInsercao(plano, 1).size()));
+    const int linhasParametros = 48000 / qMax(1, plano.bytesLinha);
+    const int porBloco = qBound(1, qMin(linhasTexto, linhasParametros), 200);
+    const qsizetype total = plano.insercoes.size();
+    const qsizetype inteiros = total / porBloco * porBloco;
+    const auto executar = [&](qsizetype inicio, qsizetype fim, int linhas) {
+        if (inicio >= fim)
+            return;
+        QVector<QVector<QVariant>> blocos;
+        blocos.reserve((fim - inicio) / linhas);
+        for (qsizetype i = inicio; i < fim; i += linhas) {
+            QVector<QVariant> parametros;
+            for (qsizetype j = i; j < i + linhas; ++j)
+                parametros += plano.insercoes[j];
+            blocos.push_back(std::move(parametros));
+        }
+        db.ExecSqlLote(BlocoInsercao(plano, linhas), blocos);
+    };
+    executar(0, inteiros, porBloco);
+    executar(inteiros, total, static_cast<int>(total - inteiros));
+}
+
 // The table's rows become the file's: rows of the same primary key that differ are updated, rows
 // the file lacks are deleted, the others inserted; a row that is already as the file has it is
 // left alone. Rewriting every row of a large register would leave the engine as many old versions
@@ -455,6 +514,17 @@ TPlanoTabela Planejar(const TTabelaLida &tabela, const TColunasBanco &colunas, c
     }
     TPlanoTabela plano;
     plano.linhasArquivo = tabela.linhas.size();
+    plano.tabela = tabela.nome;
+    plano.colunasInsercao = nomes;
+    for (const TColunaBanco &coluna : deCada) {
+        const bool decimal = Parametro(coluna) != QLatin1String("?");
+        plano.tiposParametro << (decimal ? QStringLiteral("VARCHAR(40)")
+                                         : QStringLiteral("TYPE OF COLUMN ") + tabela.nome + QLatin1Char('.') +
+                                               coluna.nome);
+        plano.bytesLinha += (decimal ? 160 : coluna.bytes) + 8;
+    }
+    if (tabela.numeroGerado)
+        plano.tiposParametro << QString(); // the generator's value, not a parameter
     plano.inserir = QStringLiteral("INSERT INTO ") + tabela.nome + QStringLiteral(" (") +
                     nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                     valores.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -713,7 +783,7 @@ bool TBackup::Importar(const QString &pasta, bool versaoAntiga)
             if (!plano.atualizacoes.isEmpty())
                 db.ExecSqlLote(plano.atualizar, plano.atualizacoes);
             if (!plano.insercoes.isEmpty())
-                db.ExecSqlLote(plano.inserir, plano.insercoes);
+                InserirEmBlocos(db, plano);
         }
         AvancarGeradorInconsistencias(db);
         const bool parcial = Tabelas.size() == 1 && !Selecao.isEmpty();

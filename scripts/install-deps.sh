@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-ibase libgl-dev
-  libqt6svg6 adwaita-icon-theme
+  libqt6svg6 adwaita-icon-theme qt6-translations-l10n
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   libzip-dev zipcmp zipmerge ziptool
   libzint-dev

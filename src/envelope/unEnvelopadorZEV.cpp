@@ -3,7 +3,9 @@
 #include "unPastas.h"
 #include "zevselo/zevselo.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace
 {
@@ -86,7 +88,14 @@ TEnvelopadorZEV::~TEnvelopadorZEV()
 
 QString TEnvelopadorZEV::CaminhoBiblioteca()
 {
-    return Pastas::Caminho(QStringLiteral("libzevselo.so"));
+    // The program folder first; a program folder elsewhere (TORV_HOME, --pasta) holds the data,
+    // and the library then stays beside the executable.
+    const QString nome = QStringLiteral("libzevselo.so");
+    const QString naPasta = Pastas::Caminho(nome);
+    if (QFile::exists(naPasta) || !QCoreApplication::instance())
+        return naPasta;
+    const QString aoLado = QDir(QCoreApplication::applicationDirPath()).filePath(nome);
+    return QFile::exists(aoLado) ? aoLado : naPasta;
 }
 
 TArquivosZEV &TEnvelopadorZEV::Arquivos()

@@ -4,10 +4,14 @@
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
+#include <QLibraryInfo>
+
 TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("torv"));
     setApplicationDisplayName(QString::fromUtf8(TituloSistema));
+    if (m_traducaoQt.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_traducaoQt);
     InstalarDialogos(&m_dialogos);
 }
 

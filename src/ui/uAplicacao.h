@@ -3,10 +3,12 @@
 #include "uDialogosQt.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 // The desktop application: every exception that escapes a window's event goes to the error
 // handler, which logs it and tells the user; the window that ran the operation stays open.
-class TAplicacao : public QApplication {
+class TAplicacao : public QApplication
+{
 public:
     TAplicacao(int &argc, char **argv);
     ~TAplicacao() override;
@@ -17,4 +19,5 @@ public:
 
 private:
     TDialogosQt m_dialogos;
+    QTranslator m_traducaoQt; // Qt's own dialogs (files, print) in Portuguese
 };

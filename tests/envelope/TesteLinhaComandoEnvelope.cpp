@@ -86,10 +86,10 @@ TEST_F(LinhaComandoEnvelope, VerificarAbrirCriar)
          {},
          QStringLiteral("Uso:")},
     };
-    const auto rodar = [](const QString &pasta, const TCaso &caso) {
+    const auto rodar = [](const QString &pasta, const TCaso &caso, const QString &programa = QStringLiteral(TORVCLI)) {
         SCOPED_TRACE(caso.nome);
         QProcess processo;
-        processo.start(QStringLiteral(TORVCLI),
+        processo.start(programa,
                        QStringList{QStringLiteral("--pasta"), pasta, QStringLiteral("envelope")} + caso.argumentos);
         ASSERT_TRUE(processo.waitForFinished(60000));
         const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
@@ -101,8 +101,12 @@ TEST_F(LinhaComandoEnvelope, VerificarAbrirCriar)
     };
     for (const TCaso &caso : casos)
         rodar(Pasta(), caso);
+    // Without the library beside the program nor in its folder: a copy of torvcli on its own.
+    const QString sozinho = QDir(semBiblioteca.path()).filePath(QStringLiteral("torvcli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVCLI), sozinho));
+    QFile::setPermissions(sozinho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     rodar(semBiblioteca.path(),
-          {"verificar sem a biblioteca", {QStringLiteral("verificar"), bom}, 1, {}, QStringLiteral("1147\t")});
+          {"verificar sem a biblioteca", {QStringLiteral("verificar"), bom}, 1, {}, QStringLiteral("1147\t")}, sozinho);
     EXPECT_EQ(Ler(QDir(destino).filePath(QStringLiteral("GuiaTORV.KD"))), guia);
     // The user's file was sealed from a copy.
     EXPECT_EQ(Ler(NoTrabalho(QStringLiteral("proprio.txt"))), QByteArray("do usuário\n"));

@@ -13,12 +13,9 @@ build="${1:-$raiz/build/bench}"
 vezes="${VEZES:-10}"
 aquecimento=2
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  echo "Pasta de compilação não configurada: $build" >&2
-  echo "cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORV_TESTS=OFF -DTORV_BENCH=ON" >&2
-  exit 2
-fi
-nice cmake --build "$build" -j1 --target arvore torvcli >/dev/null
+# shellcheck source=bench/medida.sh
+source "$raiz/bench/medida.sh"
+preparar_compilacao arvore torvcli
 
 arvore="$build/bench/arvore"
 torvcli="$build/programa/torvcli"
@@ -37,19 +34,6 @@ export QT_QPA_PLATFORM=offscreen
 
 rodar_torvcli() { "$torvcli" --pasta "$pasta" arvore >/dev/null; }
 rodar_isql() { "$isql" -q -ch UTF8 -u SYSDBA -p pavonkey -i "$consulta" "$pasta/BD/TORV.FDB" >/dev/null; }
-
-# Mean wall-clock seconds of one run of a function, after the warm-up runs.
-media() {
-  local i inicio fim total=0
-  for ((i = 0; i < aquecimento; i++)); do "$1"; done
-  for ((i = 0; i < vezes; i++)); do
-    inicio=$(date +%s%N)
-    "$1"
-    fim=$(date +%s%N)
-    total=$((total + fim - inicio))
-  done
-  awk -v t="$total" -v n="$vezes" 'BEGIN { printf "%.3f", t / n / 1e9 }'
-}
 
 linhas=$("$torvcli" --pasta "$pasta" arvore | wc -l)
 echo "torvcli arvore: $linhas linhas; $vezes vezes cada, depois de $aquecimento de aquecimento"

@@ -14,12 +14,9 @@ build="${1:-$raiz/build/bench}"
 vezes="${VEZES:-5}"
 aquecimento=1
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  echo "Pasta de compilação não configurada: $build" >&2
-  echo "cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORV_TESTS=OFF -DTORV_BENCH=ON" >&2
-  exit 2
-fi
-nice cmake --build "$build" -j1 --target copia torvcli >/dev/null
+# shellcheck source=bench/medida.sh
+source "$raiz/bench/medida.sh"
+preparar_compilacao copia torvcli
 
 copia="$build/bench/copia"
 torvcli="$build/programa/torvcli"
@@ -42,19 +39,6 @@ rodar_gbak() {
   rm -f "$tmp/copia.fbk" "$tmp/RESTAURADA.FDB"
   "$gbak" -user SYSDBA -password pavonkey -b "$pasta/BD/TORV.FDB" "$tmp/copia.fbk"
   "$gbak" -user SYSDBA -password pavonkey -c "$tmp/copia.fbk" "$tmp/RESTAURADA.FDB"
-}
-
-# Mean wall-clock seconds of one run of a function, after the warm-up runs.
-media() {
-  local i inicio fim total=0
-  for ((i = 0; i < aquecimento; i++)); do "$1"; done
-  for ((i = 0; i < vezes; i++)); do
-    inicio=$(date +%s%N)
-    "$1"
-    fim=$(date +%s%N)
-    total=$((total + fim - inicio))
-  done
-  awk -v t="$total" -v n="$vezes" 'BEGIN { printf "%.3f", t / n / 1e9 }'
 }
 
 echo "$vezes vezes cada, depois de $aquecimento de aquecimento"

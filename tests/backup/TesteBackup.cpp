@@ -2,6 +2,7 @@
 // archive changes nothing, another version asks before validating, one file's rows replace only
 // themselves, an older backup is converted.
 #include "../register/ApoioVinculo.h"
+#include "ApoioCopia.h"
 #include "BaseTeste.h"
 
 #include "unArquivoZip.h"
@@ -151,11 +152,8 @@ protected:
 
     QString Compactar(const QString &pasta, const QString &nome)
     {
-        QStringList arquivos;
-        for (const QString &a : QDir(pasta).entryList(QDir::Files))
-            arquivos << QDir(pasta).filePath(a);
         const QString destino = Arquivo(nome);
-        EXPECT_EQ(ArquivoZip::Compactar(destino, arquivos, CopiaSeguranca::SenhaArquivo), QString());
+        EXPECT_EQ(ApoioCopia::Compactar(pasta, destino), QString());
         return destino;
     }
 
@@ -303,18 +301,8 @@ TEST_F(BackupDeOutraVersao, PerguntaSeValidaOsVinculos)
     GravarVinculo(PisA);
     GravarVinculo(PisB);
     Executar("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '999999' WHERE " + Chave(PisB).Condicao());
-    const QString pasta = QDir(Pasta()).filePath("outra");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(TBackup().ExportarTabelas(pasta));
-    QFile versao(QDir(pasta).filePath("VERSAO.txt"));
-    ASSERT_TRUE(versao.open(QIODevice::WriteOnly));
-    versao.write("0.9.0  - 01/01/2019\n");
-    versao.close();
-    QStringList arquivos;
-    for (const QString &a : QDir(pasta).entryList(QDir::Files))
-        arquivos << QDir(pasta).filePath(a);
     const QString arquivo = QDir(Pasta()).filePath("outra.zip");
-    ASSERT_EQ(ArquivoZip::Compactar(arquivo, arquivos, CopiaSeguranca::SenhaArquivo), QString());
+    ASSERT_TRUE(ApoioCopia::CopiaDeOutraVersao(QDir(Pasta()).filePath("outra"), arquivo));
 
     for (const bool validar : {false, true}) {
         bool perguntou = false;

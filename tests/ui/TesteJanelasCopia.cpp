@@ -1,5 +1,6 @@
 // The backup and restore windows: the archive the user chose, the messages of each outcome, the
 // report offered when the restored bonds do not pass the checks.
+#include "../backup/ApoioCopia.h"
 #include "../register/ApoioVinculo.h"
 #include "BaseTeste.h"
 
@@ -79,10 +80,7 @@ TEST_F(JanelasCopia, FalhasDaRestauracaoDizemOCodigoEOMotivo)
     QDir().mkpath(pasta);
     ASSERT_TRUE(TBackup().ExportarTabelas(pasta));
     QFile::remove(QDir(pasta).filePath("SFGTBG02_EMPRESA.txt"));
-    QStringList arquivos;
-    for (const QString &a : QDir(pasta).entryList(QDir::Files))
-        arquivos << QDir(pasta).filePath(a);
-    ASSERT_EQ(ArquivoZip::Compactar(incompleta, arquivos, CopiaSeguranca::SenhaArquivo), QString());
+    ASSERT_EQ(ApoioCopia::Compactar(pasta, incompleta), QString());
 
     struct TCaso {
         QString arquivo;
@@ -109,17 +107,7 @@ TEST_F(JanelasCopia, OutraVersaoComVinculosInconsistentesOfereceORelatorio)
 {
     GravarVinculo(PisA);
     Executar("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '999999'");
-    const QString pasta = Arquivo("outra");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(TBackup().ExportarTabelas(pasta));
-    QFile versao(QDir(pasta).filePath("VERSAO.txt"));
-    ASSERT_TRUE(versao.open(QIODevice::WriteOnly));
-    versao.write("0.9.0  - 01/01/2019\n");
-    versao.close();
-    QStringList arquivos;
-    for (const QString &a : QDir(pasta).entryList(QDir::Files))
-        arquivos << QDir(pasta).filePath(a);
-    ASSERT_EQ(ArquivoZip::Compactar(Arquivo("outra.zip"), arquivos, CopiaSeguranca::SenhaArquivo), QString());
+    ASSERT_TRUE(ApoioCopia::CopiaDeOutraVersao(Arquivo("outra"), Arquivo("outra.zip")));
 
     dialogos.respostas = {Resposta::Sim, Resposta::Sim};
     int relatorios = 0;

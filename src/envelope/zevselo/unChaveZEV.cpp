@@ -28,7 +28,10 @@ const char *const NomeArquivoChave = "chave-privada.pem";
 
 // Keys are never protected by a password: a file asking for one is refused, not prompted for on
 // the terminal as OpenSSL would do without a callback.
-int SemSenha(char *, int, int, void *) { return 0; }
+int SemSenha(char *, int, int, void *)
+{
+    return 0;
+}
 
 std::string TextoDoBio(BIO *bio)
 {

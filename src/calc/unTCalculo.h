@@ -1,0 +1,133 @@
+#pragma once
+
+#include "unDatas.h"
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <utility>
+
+class TChaveVinculo;
+class TVinculo;
+
+// One portion of the rescission collection: its due date and the five amounts charged on it.
+struct TParcela {
+    TDateTime DataDevida = DataVazia;
+    double Deposito = 0.0;
+    double Jam = 0.0;
+    double Contribuicao = 0.0;
+    double MultaContribuicao = 0.0;
+    double Multa = 0.0;
+    TDateTime Competencia = DataVazia;
+    QChar ContribuicaoDevida = QLatin1Char('N');
+    QChar NoPrazo = QLatin1Char('S');
+    TDateTime VencimentoCompetencia = DataVazia;
+    double Base = 0.0;
+    double ParcelaBase = 0.0; // deposit + interest added to the fine base; for the fine, the base used
+    double JamSaldo = 0.0;
+    bool Ok = false;
+};
+
+// Computes, for one ended bond, every amount the employer collects in the rescission guide: the
+// deposits of the month before the rescission (406), of the month of the rescission (407), of the
+// indemnified prior notice (408) and the rescission fine (400), with interest, late fines and the
+// social contribution. The index tables are read once per object and answered from memory.
+class TCalculo
+{
+public:
+    // Identifiers of the four portions, in the order they are computed.
+    static constexpr int ParcelaAnterior = 406;
+    static constexpr int ParcelaRescisao = 407;
+    static constexpr int ParcelaAviso = 408;
+    static constexpr int ParcelaMulta = 400;
+
+    // Reloads the shared business days and reads the index tables.
+    TCalculo();
+    ~TCalculo();
+    TCalculo(const TCalculo &) = delete;
+    TCalculo &operator=(const TCalculo &) = delete;
+
+    int Erro = 0;                     // 0, 372 (index missing or not positive) or 475 (a negative amount)
+    std::array<TParcela, 4> Parcelas; // 406, 407, 408, 400
+    double BaseMultaSaldo = 0.0;
+    double JamSaldo = 0.0;
+
+    // The payment date of the open collection; the empty date when none is open.
+    static TDateTime LerDataPagamento();
+
+    // Computes the four portions at the open collection's payment date; true only when all four
+    // were computed. Every call starts from cleared portions.
+    bool Calcular(TVinculo *vinculo);
+    // The sum of the five amounts of the four portions.
+    double Total() const;
+    // Computes and, when every portion is ok, stores the amounts in the bond's rescission data and
+    // reloads them; the total, or -1 when nothing was stored.
+    double CalcularGravar(TVinculo *vinculo);
+
+    // The interest-and-update index of a competence; -1 (and inconsistency 372 recorded) when the
+    // edict has no row for it, -1 also without an option date.
+    double IndiceJam(int categoria, TDateTime competencia, TDateTime dataOpcao, TDateTime dataEdital);
+    TParcela CalcularParcela(int parcela, QChar contribuicaoDevida, QChar noPrazo, double base,
+                             const QString &movimentacao, TDateTime competencia, int categoria,
+                             TDateTime vencimentoCompetencia, TDateTime dataDevida, TDateTime dataPagamento,
+                             TDateTime dataOpcao, TDateTime dataEdital);
+    // The late-payment index from the pro-rata table; 0 when the payment date has no row.
+    double IndiceAtraso(TDateTime competenciaIndice, TDateTime dataPagamento, TDateTime competencia,
+                        TDateTime dataOpcao, TDateTime dataEdital);
+
+    // The edict date the indices are looked up under for a payment date.
+    static TDateTime DataEditalPagamento(TDateTime dataPagamento);
+
+    // The payment date Calcular uses; by default the open collection's, read once.
+    void DefinirDataPagamento(TDateTime dataPagamento);
+    // The interest credit date of a bond's first account, when the caller already read it (one
+    // join for a whole run); without it Calcular reads the bond's accounts itself.
+    void DefinirCreditoJuros(const TChaveVinculo &chave, TDateTime dataCreditoJuros);
+    void LimparCreditosJuros();
+
+    // How many times the index tables were read (once per edict date): a run over many bonds
+    // must not grow it.
+    int LeiturasIndices() const { return m_leiturasIndices; }
+
+private:
+    // One row of SFGTBT17: the six interest columns, then the simplified factors by set (1, 2)
+    // and option column (1967, 1968, 1969, 1970, up to 09/1971, after 09/1971).
+    struct TLinhaSimplificado {
+        std::array<double, 6> Jam{};
+        std::array<std::array<double, 6>, 2> Fator{};
+    };
+    struct TLinhaProRata {
+        double AtrasoMes = 0.0;
+        double Atraso1Mes = 0.0;
+        double Atraso2Meses = 0.0;
+    };
+    struct TLinhaGuia {
+        double Indice = 0.0;
+        double IndiceMulta = 0.0;
+    };
+    using TChaveDatas = std::pair<qint64, qint64>;
+    using TChaveGuia = std::tuple<qint64, qint64, qint64>;
+
+    void Limpar();
+    void CarregarIndices(TDateTime edital);
+    const TLinhaSimplificado *Simplificado(TDateTime edital, TDateTime competencia);
+    const TLinhaProRata *ProRata(TDateTime edital, TDateTime pagamento);
+    const TLinhaGuia *Guia(TDateTime edital, TDateTime vencimento, TDateTime pagamento);
+    TDateTime CreditoJuros(TVinculo &vinculo);
+    void RegistrarIndiceAusente(TDateTime competencia, TDateTime edital);
+    bool CalcularVinculo(TVinculo &vinculo);
+
+    std::map<TChaveDatas, TLinhaSimplificado> m_simplificado;
+    std::map<TChaveDatas, TLinhaProRata> m_proRata;
+    std::map<TChaveGuia, TLinhaGuia> m_guia;
+    std::set<qint64> m_editaisCarregados;
+    int m_leiturasIndices = 0;
+    QHash<QString, TDateTime> m_creditosJuros;
+    std::optional<TDateTime> m_dataPagamento;
+    TVinculo *m_vinculoAtual = nullptr; // the bond a missing index is recorded against
+};

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <charconv>
 #include <future>
+#include <limits>
 #include <numeric>
 #include <thread>
 
@@ -359,7 +360,8 @@ struct TPlanoTabela {
     // Inserts go in blocks of many rows: the table, its columns, each column's parameter type
     // and value expression, and the bytes of one row's parameters.
     QString tabela;
-    QStringList colunasInsercao, tiposParametro, valoresInsercao;
+    QStringList colunasInsercao, tiposParametro;
+    QVector<int> casasDecimais; // of each decimal column's parameter, sent as a whole number of units
     int bytesLinha = 0;
     QString apagarTudo; // when the table has no primary key: delete all, insert all
     QString apagar, atualizar, inserir;
@@ -426,6 +428,50 @@ void LerTabela(const QString &pasta, bool versaoAntiga, TTabelaLida &tabela)
     }
 }
 
+// A decimal written as text ("-1234.5") in whole units of its last place (-123450 for two places),
+// exactly; more places than the column keeps round half away from zero, as the engine does.
+QVariant Unidades(const QVariant &valor, int casas)
+{
+    if (valor.isNull())
+        return QVariant(QMetaType::fromType<qlonglong>());
+    const QString texto = valor.toString().trimmed();
+    qsizetype i = 0;
+    const bool negativo = texto.startsWith(QLatin1Char('-'));
+    if (negativo || texto.startsWith(QLatin1Char('+')))
+        ++i;
+    qlonglong unidades = 0;
+    int depois = -1; // places read after the point
+    bool digitos = false;
+    int arredondar = 0;
+    for (; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == QLatin1Char('.') && depois < 0) {
+            depois = 0;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > '9')
+            throw EErro(kArquivoInvalido);
+        digitos = true;
+        if (depois >= casas) {
+            if (depois == casas)
+                arredondar = c.digitValue() >= 5 ? 1 : 0;
+            ++depois;
+            continue;
+        }
+        if (unidades > (std::numeric_limits<qlonglong>::max() - 9) / 10)
+            throw EErro(kArquivoInvalido);
+        unidades = unidades * 10 + c.digitValue();
+        if (depois >= 0)
+            ++depois;
+    }
+    if (!digitos)
+        throw EErro(kArquivoInvalido);
+    for (int resto = qMin(qMax(depois, 0), casas); resto < casas; ++resto)
+        unidades *= 10;
+    unidades += arredondar;
+    return negativo ? -unidades : unidades;
+}
+
 // One statement for a block of rows: each row an insert of its own parameters. Far fewer
 // executions than one per row; the block stays within the engine's limits on the length of a
 // statement and of its parameters.
@@ -443,7 +489,11 @@ QString BlocoInsercao(const TPlanoTabela &plano, int linhas)
             }
             const QString nome = QStringLiteral("P") + QString::number(parametro++);
             declaracoes << nome + QLatin1Char(' ') + plano.tiposParametro[c] + QStringLiteral(" = ?");
-            valores << QLatin1Char(':') + nome;
+            const int casas = plano.casasDecimais[c];
+            // Whole units times an exact decimal literal: 123457 * 0.01 is 1234.57, with no rounding.
+            valores << (casas > 0 ? QLatin1Char(':') + nome + QStringLiteral(" * 0.") +
+                                        QString(casas - 1, QLatin1Char('0')) + QLatin1Char('1')
+                                  : QLatin1Char(':') + nome);
         }
         corpo += QStringLiteral("INSERT INTO ") + plano.tabela + QStringLiteral(" (") +
                  plano.colunasInsercao.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
@@ -467,8 +517,11 @@ void InserirEmBlocos(TDBUtils &db, const TPlanoTabela &plano)
         blocos.reserve((fim - inicio) / linhas);
         for (qsizetype i = inicio; i < fim; i += linhas) {
             QVector<QVariant> parametros;
-            for (qsizetype j = i; j < i + linhas; ++j)
-                parametros += plano.insercoes[j];
+            for (qsizetype j = i; j < i + linhas; ++j) {
+                const QVector<QVariant> &linha = plano.insercoes[j];
+                for (qsizetype c = 0; c < linha.size(); ++c)
+                    parametros << (plano.casasDecimais[c] > 0 ? Unidades(linha[c], plano.casasDecimais[c]) : linha[c]);
+            }
             blocos.push_back(std::move(parametros));
         }
         db.ExecSqlLote(BlocoInsercao(plano, linhas), blocos);
@@ -518,13 +571,16 @@ TPlanoTabela Planejar(const TTabelaLida &tabela, const TColunasBanco &colunas, c
     plano.colunasInsercao = nomes;
     for (const TColunaBanco &coluna : deCada) {
         const bool decimal = Parametro(coluna) != QLatin1String("?");
-        plano.tiposParametro << (decimal ? QStringLiteral("VARCHAR(40)")
+        plano.tiposParametro << (decimal ? QStringLiteral("BIGINT")
                                          : QStringLiteral("TYPE OF COLUMN ") + tabela.nome + QLatin1Char('.') +
                                                coluna.nome);
-        plano.bytesLinha += (decimal ? 160 : coluna.bytes) + 8;
+        plano.casasDecimais << (decimal ? -coluna.escala : 0);
+        plano.bytesLinha += (decimal ? 8 : coluna.bytes) + 8;
     }
-    if (tabela.numeroGerado)
+    if (tabela.numeroGerado) {
         plano.tiposParametro << QString(); // the generator's value, not a parameter
+        plano.casasDecimais << 0;
+    }
     plano.inserir = QStringLiteral("INSERT INTO ") + tabela.nome + QStringLiteral(" (") +
                     nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                     valores.join(QStringLiteral(", ")) + QLatin1Char(')');

@@ -119,9 +119,28 @@ void TCalculo::DefinirCreditoJuros(const TChaveVinculo &chave, TDateTime dataCre
     m_creditosJuros.insert(ChaveTexto(chave), dataCreditoJuros);
 }
 
+void TCalculo::CarregarCreditosJuros()
+{
+    const TResultadoPtr r = BancoDados()->OpenQuery(
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+                       "DT_CREDITO_JUROS FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NU_SITUACAO_CONTA_EMPREGADO <> 3"));
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+        const QString chave = ChaveTexto(TChaveVinculo::DaLinha(*r));
+        if (!m_creditosJuros.contains(chave))
+            m_creditosJuros.insert(chave, r->Campo(QStringLiteral("DT_CREDITO_JUROS")).AsDateTime());
+    }
+    m_creditosCompletos = true;
+}
+
 void TCalculo::LimparCreditosJuros()
 {
     m_creditosJuros.clear();
+    m_creditosCompletos = false;
+}
+
+void TCalculo::DefinirEmpresa(int tipo, qint64 inscricao, const QString &fpas, int simples)
+{
+    m_empresas.insert(QStringLiteral("%1|%2").arg(tipo).arg(inscricao), {fpas, simples});
 }
 
 void TCalculo::Limpar()
@@ -142,16 +161,12 @@ double TCalculo::Total() const
 
 // ------------------------------------------------------------------------------------ indices
 
-void TCalculo::CarregarIndices(TDateTime edital)
+void TCalculo::CarregarSimplificado(qint64 edital)
 {
-    const qint64 chave = Dia(edital);
-    if (!m_editaisCarregados.insert(chave).second)
+    if (!m_editaisSimplificado.insert(edital).second)
         return;
     ++m_leiturasIndices;
-    TDBUtils &banco = *BancoDados();
-    const QString dataEdital = U::SqlData(edital);
-
-    TResultadoPtr r = banco.OpenQuery(
+    const TResultadoPtr r = BancoDados()->OpenQuery(
         QStringLiteral("SELECT DT_COMPETENCIA_SIMPLIFICADO, IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, "
                        "IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971, "
                        "IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68, IN_SIMPLIFICADO_1_OPCAO_69, "
@@ -159,7 +174,7 @@ void TCalculo::CarregarIndices(TDateTime edital)
                        "IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_2_OPCAO_69, "
                        "IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_2_OPCAO_MAIOR_0971 "
                        "FROM SFGTBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO = ") +
-        dataEdital);
+        U::SqlData(static_cast<TDateTime>(edital)));
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
         TLinhaSimplificado linha;
         for (int i = 0; i < 6; ++i)
@@ -168,22 +183,35 @@ void TCalculo::CarregarIndices(TDateTime edital)
             for (int i = 0; i < 6; ++i)
                 linha.Fator[s][i] = r->Campo(7 + s * 6 + i).AsFloat();
         // A later duplicate row does not replace the first, as a first-row read would take it.
-        m_simplificado.emplace(TChaveDatas{chave, Dia(r->Campo(0).AsDateTime())}, linha);
+        m_simplificado.emplace(TChaveDatas{edital, Dia(r->Campo(0).AsDateTime())}, linha);
     }
+}
 
-    r = banco.OpenQuery(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, IN_ATRASO_1_MES, "
-                                       "IN_ATRASO_2_MESES FROM SFGTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = ") +
-                        dataEdital);
+void TCalculo::CarregarProRata(qint64 edital)
+{
+    if (!m_editaisProRata.insert(edital).second)
+        return;
+    ++m_leiturasIndices;
+    const TResultadoPtr r = BancoDados()->OpenQuery(
+        QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES "
+                       "FROM SFGTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = ") +
+        U::SqlData(static_cast<TDateTime>(edital)));
     for (r->Primeiro(); !r->Fim(); r->Proximo())
-        m_proRata.emplace(TChaveDatas{chave, Dia(r->Campo(0).AsDateTime())},
+        m_proRata.emplace(TChaveDatas{edital, Dia(r->Campo(0).AsDateTime())},
                           TLinhaProRata{r->Campo(1).AsFloat(), r->Campo(2).AsFloat(), r->Campo(3).AsFloat()});
+}
 
-    r = banco.OpenQuery(QStringLiteral("SELECT DT_VENCIMENTO, DT_RCLTO_INDICE_RESCISORIA, VR_INDICE, "
-                                       "VR_INDICE_MULTA_RESCISORIA FROM SFGTBT16_INDICE_GUIA_RESCISORIA "
-                                       "WHERE DT_EDITAL_GUIA = ") +
-                        dataEdital);
+void TCalculo::CarregarGuia(qint64 edital)
+{
+    if (!m_editaisGuia.insert(edital).second)
+        return;
+    ++m_leiturasIndices;
+    const TResultadoPtr r = BancoDados()->OpenQuery(
+        QStringLiteral("SELECT DT_VENCIMENTO, DT_RCLTO_INDICE_RESCISORIA, VR_INDICE, VR_INDICE_MULTA_RESCISORIA "
+                       "FROM SFGTBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA = ") +
+        U::SqlData(static_cast<TDateTime>(edital)));
     for (r->Primeiro(); !r->Fim(); r->Proximo())
-        m_guia.emplace(TChaveGuia{chave, Dia(r->Campo(0).AsDateTime()), Dia(r->Campo(1).AsDateTime())},
+        m_guia.emplace(TChaveGuia{edital, Dia(r->Campo(0).AsDateTime()), Dia(r->Campo(1).AsDateTime())},
                        TLinhaGuia{r->Campo(2).AsFloat(), r->Campo(3).AsFloat()});
 }
 
@@ -191,7 +219,7 @@ const TCalculo::TLinhaSimplificado *TCalculo::Simplificado(TDateTime edital, TDa
 {
     if (!Real(edital) || !Real(competencia))
         return nullptr;
-    CarregarIndices(edital);
+    CarregarSimplificado(Dia(edital));
     const auto it = m_simplificado.find({Dia(edital), Dia(competencia)});
     return it == m_simplificado.end() ? nullptr : &it->second;
 }
@@ -200,7 +228,7 @@ const TCalculo::TLinhaProRata *TCalculo::ProRata(TDateTime edital, TDateTime pag
 {
     if (!Real(edital) || !Real(pagamento))
         return nullptr;
-    CarregarIndices(edital);
+    CarregarProRata(Dia(edital));
     const auto it = m_proRata.find({Dia(edital), Dia(pagamento)});
     return it == m_proRata.end() ? nullptr : &it->second;
 }
@@ -209,7 +237,7 @@ const TCalculo::TLinhaGuia *TCalculo::Guia(TDateTime edital, TDateTime venciment
 {
     if (!Real(edital) || !Real(vencimento) || !Real(pagamento))
         return nullptr;
-    CarregarIndices(edital);
+    CarregarGuia(Dia(edital));
     const auto it = m_guia.find({Dia(edital), Dia(vencimento), Dia(pagamento)});
     return it == m_guia.end() ? nullptr : &it->second;
 }
@@ -408,6 +436,8 @@ TDateTime TCalculo::CreditoJuros(TVinculo &vinculo)
     const auto it = m_creditosJuros.constFind(ChaveTexto(vinculo.Chave()));
     if (it != m_creditosJuros.constEnd())
         return it.value();
+    if (m_creditosCompletos)
+        return DataVazia;
     TContaSaldoTrabalhador contas;
     contas.DefinirChave(vinculo.Chave());
     if (!contas.ListarPorVinculo() || contas.Quantidade() == 0)
@@ -441,11 +471,21 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
     const QString codigo = vinculo.CodigoMovimentacao.trimmed();
     const int categoria = vinculo.Categoria;
     const TDateTime opcao = vinculo.DataOpcao;
-    TEmpresa &empresa = vinculo.Empresa();
+    QString textoFpas;
+    int simples = 0;
+    const auto empresaConhecida =
+        m_empresas.constFind(QStringLiteral("%1|%2").arg(vinculo.TipoInscricao).arg(vinculo.Inscricao));
+    if (empresaConhecida != m_empresas.constEnd()) {
+        textoFpas = empresaConhecida->first;
+        simples = empresaConhecida->second;
+    } else {
+        TEmpresa &empresa = vinculo.Empresa();
+        textoFpas = empresa.FPAS;
+        simples = empresa.Simples;
+    }
     bool numerico = false;
-    const int fpas = empresa.FPAS.trimmed().toInt(&numerico);
+    const int fpas = textoFpas.trimmed().toInt(&numerico);
     const int fpasNumero = numerico ? fpas : 0;
-    const int simples = empresa.Simples;
     TRescisao &rescisao = vinculo.Rescisao();
     const TDateTime dissidio =
         Real(rescisao.DataDissidio) && rescisao.DataDissidio > 0 ? Datas::SoData(rescisao.DataDissidio) : DataVazia;

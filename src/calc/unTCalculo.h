@@ -88,10 +88,16 @@ public:
     // The interest credit date of a bond's first account, when the caller already read it (one
     // join for a whole run); without it Calcular reads the bond's accounts itself.
     void DefinirCreditoJuros(const TChaveVinculo &chave, TDateTime dataCreditoJuros);
+    // Reads the interest credit date of every bond's first account with one query; a bond without
+    // accounts then reads as having no date.
+    void CarregarCreditosJuros();
     void LimparCreditosJuros();
+    // The employer's FPAS and SIMPLES option, when the caller read the employers in one query;
+    // without them Calcular asks the bond for its employer.
+    void DefinirEmpresa(int tipo, qint64 inscricao, const QString &fpas, int simples);
 
-    // How many times the index tables were read (once per edict date): a run over many bonds
-    // must not grow it.
+    // How many times an index table was read (each table once per edict date): a run over many
+    // bonds must not grow it.
     int LeiturasIndices() const { return m_leiturasIndices; }
 
 private:
@@ -114,7 +120,10 @@ private:
     using TChaveGuia = std::tuple<qint64, qint64, qint64>;
 
     void Limpar();
-    void CarregarIndices(TDateTime edital);
+    // Each table is read whole for an edict date the first time one of its rows is asked for.
+    void CarregarSimplificado(qint64 edital);
+    void CarregarProRata(qint64 edital);
+    void CarregarGuia(qint64 edital);
     const TLinhaSimplificado *Simplificado(TDateTime edital, TDateTime competencia);
     const TLinhaProRata *ProRata(TDateTime edital, TDateTime pagamento);
     const TLinhaGuia *Guia(TDateTime edital, TDateTime vencimento, TDateTime pagamento);
@@ -125,9 +134,11 @@ private:
     std::map<TChaveDatas, TLinhaSimplificado> m_simplificado;
     std::map<TChaveDatas, TLinhaProRata> m_proRata;
     std::map<TChaveGuia, TLinhaGuia> m_guia;
-    std::set<qint64> m_editaisCarregados;
+    std::set<qint64> m_editaisSimplificado, m_editaisProRata, m_editaisGuia;
     int m_leiturasIndices = 0;
     QHash<QString, TDateTime> m_creditosJuros;
+    bool m_creditosCompletos = false;
+    QHash<QString, std::pair<QString, int>> m_empresas;
     std::optional<TDateTime> m_dataPagamento;
     TVinculo *m_vinculoAtual = nullptr; // the bond a missing index is recorded against
 };

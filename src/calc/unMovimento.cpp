@@ -1,0 +1,339 @@
+#include "unMovimento.h"
+
+#include "unEmpresa.h"
+#include "unExcecoes.h"
+#include "unInconsistencia.h"
+#include "unNegocio.h"
+#include "unRescisao.h"
+#include "unResponsavel.h"
+#include "unTrabalhador.h"
+#include "unTransacaoPropria.h"
+#include "unUtilitarios.h"
+#include "unVinculo.h"
+
+namespace
+{
+
+using U = TUtilitarios;
+
+const QString kOrigemSimulacao = QStringLiteral("SIMULACAO");
+
+// The program's calculation behind the simulation's view of it.
+class TCalculoPadrao : public TCalculoSimulacao
+{
+public:
+    // The payment date the run checked, not read again.
+    TCalculoPadrao() { m_calculo.DefinirDataPagamento(DataPagamento); }
+    bool Calcular(TVinculo &vinculo) override { return m_calculo.Calcular(&vinculo); }
+    int Erro() const override { return m_calculo.Erro; }
+    const std::array<TParcela, 4> &Parcelas() const override { return m_calculo.Parcelas; }
+    double Total() const override { return m_calculo.Total(); }
+
+private:
+    TCalculo m_calculo;
+};
+
+QString Identidade(const TChaveVinculo &c)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(c.TipoInscricao)
+        .arg(c.Inscricao)
+        .arg(c.PIS)
+        .arg(c.Categoria)
+        .arg(Datas::Formatar(c.DataAdmissao, QStringLiteral("yyyyMMdd")));
+}
+
+QString IdentidadeEmpresa(int tipo, qint64 inscricao)
+{
+    return QStringLiteral("%1|%2").arg(tipo).arg(inscricao);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ result
+
+double TResultadoSimulacao::Total() const
+{
+    double total = 0.0;
+    for (const TEmpresaSimulada &e : Empresas)
+        total += e.Total;
+    return total;
+}
+
+QList<TVinculoSimulado> TResultadoSimulacao::VinculosEmpresa(int tipo, qint64 inscricao) const
+{
+    QList<TVinculoSimulado> lista;
+    for (const TVinculoSimulado &v : Vinculos)
+        if (v.Chave.TipoInscricao == tipo && v.Chave.Inscricao == inscricao)
+            lista << v;
+    return lista;
+}
+
+// ------------------------------------------------------------------------------ opening
+
+TMovimento::TMovimento(TFabricaCalculo fabrica) : m_fabrica(std::move(fabrica))
+{
+    if (!m_fabrica)
+        m_fabrica = [] { return std::make_unique<TCalculoPadrao>(); };
+}
+
+TMovimento::~TMovimento() = default;
+
+bool TMovimento::Recusar(const QString &codigo, const QString &parametro)
+{
+    Mensagem = codigo;
+    U::MostrarMensagem(codigo, TTipoDialogo::Erro, 0, parametro);
+    return false;
+}
+
+bool TMovimento::SalvarAbertura(TDateTime data)
+{
+    Mensagem.clear();
+    if (U::AvaliarData(data) != 0)
+        return Recusar(QStringLiteral("FE0063"));
+    if (!(data > 0))
+        return Recusar(QStringLiteral("FE0062"));
+    const bool comIndice =
+        !BancoDados()
+             ->OpenQuery(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM SFGTBT18_INDICE_PRORATA WHERE "
+                                        "DT_RECOLHIMENTO_PRORATA = ") +
+                         U::SqlData(data))
+             ->Vazio();
+    if (!comIndice) {
+        // Inside the window of the loaded indices only a business day can lack its row.
+        if (U::DentroPeriodoProRata(data)) {
+            if (!U::DiaUtil(data))
+                return Recusar(QStringLiteral("FE0397"));
+        }
+        return Recusar(QStringLiteral("FE0201"), U::TextoPeriodoProRata(true));
+    }
+    TResponsavel responsavel;
+    if (!responsavel.CarregarResponsavel())
+        throw ENegocio(QStringLiteral("Não existe responsável cadastrado."));
+    responsavel.DataPagamento = data;
+    if (!responsavel.GravarDataPagamento()) {
+        Recusar(QStringLiteral("FE0144"));
+        // What the database holds now decides the payment date and the tree's lines.
+        try {
+            RecarregarArvore(0);
+        } catch (const EErro &) {
+            // the database that refused the row may refuse the reading too: 0144 was told
+        }
+        return false;
+    }
+    DataPagamento = data;
+    m_dataAnterior = data;
+    return true;
+}
+
+void TMovimento::NovaAbertura()
+{
+    m_dataAnterior = DataPagamento;
+}
+
+TIdNo TMovimento::PrimeiroVinculoAberto(const TArvore &arvore)
+{
+    for (const TRecArvore &r : arvore.Registros())
+        if (r.EhVinculo() && r.Estado != EstadoMovimento::Fechado)
+            return r.No;
+    return 0;
+}
+
+// ------------------------------------------------------------------------------ simulation
+
+struct TMovimento::TExecucao {
+    TArvore &arvore;
+    TResponsavel responsavel;
+    std::unique_ptr<TCalculoSimulacao> calculo;
+    TResultadoSimulacao resultado;
+    QHash<QString, int> linhasVinculo; // bond key -> index of its tree line
+    QHash<QString, int> linhasEmpresa; // employer -> index of its tree line
+    bool inconsistencia = false;
+    bool interrompida = false;
+
+    explicit TExecucao(TArvore &a) : arvore(a) {}
+
+    const TRecArvore *Linha(const TChaveVinculo &chave) const
+    {
+        const int i = linhasVinculo.value(Identidade(chave), -1);
+        return i < 0 ? nullptr : &arvore.Registros()[i];
+    }
+};
+
+TResultadoSimulacao TMovimento::Simular(TArvore &arvore, int escopo, const TChaveVinculo &chave)
+{
+    Mensagem.clear();
+    m_minimos.clear();
+    TExecucao execucao(arvore);
+    TResultadoSimulacao &resultado = execucao.resultado;
+    const auto terminar = [&](const QString &codigo, TTipoDialogo tipo) {
+        resultado.Mensagem = Mensagem = codigo;
+        U::MostrarMensagem(codigo, tipo);
+        return resultado;
+    };
+
+    // The bonds of the scope must be taking part, as the tree shows them.
+    bool participa = false;
+    if (escopo == EscopoTodos)
+        participa = arvore.ContarParticipantes() > 0;
+    else if (escopo == EscopoEmpresa)
+        participa = arvore.LocalizarEmpresa(chave.TipoInscricao, chave.Inscricao) &&
+                    arvore.Atual().Estado == EstadoMovimento::Participando;
+    else
+        participa = arvore.LocalizarChave(chave.TipoInscricao, chave.Categoria, QStringLiteral("F"), chave.DataAdmissao,
+                                          chave.PIS, chave.Inscricao) &&
+                    arvore.Atual().Estado == EstadoMovimento::Participando;
+    if (!participa)
+        return terminar(QStringLiteral("FE0108"), TTipoDialogo::Informacao);
+    // Without an open collection no bond can be computed: said once, not once per bond.
+    if (Datas::Vazia(DataPagamento))
+        return terminar(QStringLiteral("FE0062"), TTipoDialogo::Erro);
+    resultado.DataPagamento = DataPagamento;
+
+    for (int i = 0; i < arvore.Quantidade(); ++i) {
+        const TRecArvore &r = arvore.Registros()[i];
+        if (r.EhVinculo())
+            execucao.linhasVinculo.insert(Identidade(r.Chave()), i);
+        else if (r.EhEmpresa())
+            execucao.linhasEmpresa.insert(IdentidadeEmpresa(r.TipoInscricao, r.Inscricao), i);
+    }
+
+    try {
+        // The run's marks and findings together: a database failure leaves none of them.
+        TTransacaoPropria transacao(*BancoDados());
+        execucao.calculo = m_fabrica();
+        execucao.responsavel.CarregarResponsavel();
+        ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
+
+        TVinculo vinculo;
+        bool listados = false;
+        if (escopo == EscopoTodos)
+            listados = vinculo.ListarEmMovimento(true, 0, DataVazia, 0, 0, 0);
+        else if (escopo == EscopoEmpresa)
+            listados = vinculo.ListarEmMovimento(false, chave.TipoInscricao, DataVazia, 0, 0, chave.Inscricao);
+        else
+            listados = vinculo.LocalizarChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS,
+                                              chave.Inscricao);
+        if (listados) {
+            for (vinculo.Primeiro(); !vinculo.Fim() && !execucao.interrompida; vinculo.Proximo()) {
+                ++resultado.Listados;
+                SimularVinculo(execucao, vinculo);
+            }
+        }
+        transacao.Confirmar();
+    } catch (...) {
+        // The tree may show marks the rollback took back.
+        try {
+            arvore.Preencher();
+        } catch (...) {
+        }
+        throw;
+    }
+
+    if (execucao.interrompida)
+        return terminar(QStringLiteral("FE0372"), TTipoDialogo::Erro);
+    if (execucao.inconsistencia)
+        return terminar(QStringLiteral("FE0368"), TTipoDialogo::Informacao);
+    if (resultado.Listados == 0)
+        return terminar(QStringLiteral("FE0238"), TTipoDialogo::Informacao);
+    return resultado;
+}
+
+void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
+{
+    TResultadoSimulacao &resultado = execucao.resultado;
+    // Every employer listed has its row, even when none of its bonds could be computed.
+    if (resultado.Empresas.isEmpty() || resultado.Empresas.last().TipoInscricao != vinculo.TipoInscricao ||
+        resultado.Empresas.last().Inscricao != vinculo.Inscricao) {
+        TEmpresaSimulada empresa;
+        empresa.TipoInscricao = vinculo.TipoInscricao;
+        empresa.Inscricao = vinculo.Inscricao;
+        const int linha = execucao.linhasEmpresa.value(IdentidadeEmpresa(vinculo.TipoInscricao, vinculo.Inscricao), -1);
+        empresa.RazaoSocial = linha >= 0 ? execucao.arvore.Registros()[linha].Texto : vinculo.Empresa().RazaoSocial;
+        resultado.Empresas << empresa;
+    }
+
+    if (!execucao.arvore.ValidarParticipacao(2, &vinculo, kOrigemSimulacao, &execucao.responsavel)) {
+        Retirar(execucao, vinculo);
+        return;
+    }
+    TCalculoSimulacao &calculo = *execucao.calculo;
+    if (!calculo.Calcular(vinculo)) {
+        // A bond whose amounts could not be computed cannot be collected as it stands.
+        RegistrarFalha(execucao, vinculo, calculo.Erro() > 0 ? calculo.Erro() : 372);
+        Retirar(execucao, vinculo);
+        return;
+    }
+    const double total = calculo.Total();
+    if (total < 0) {
+        execucao.interrompida = true;
+        return;
+    }
+    const TParcela &multa = calculo.Parcelas()[3];
+    if (multa.ParcelaBase > 0 && SaldoMinimo(vinculo) > multa.ParcelaBase) {
+        RegistrarFalha(execucao, vinculo, 449);
+        Retirar(execucao, vinculo);
+        return;
+    }
+
+    TRescisao &rescisao = vinculo.Rescisao();
+    TVinculoSimulado simulado;
+    simulado.Chave = vinculo.Chave();
+    const TRecArvore *linha = execucao.Linha(simulado.Chave);
+    simulado.Nome = linha ? linha->Texto : vinculo.Trabalhador().Nome;
+    simulado.DataMovimentacao = vinculo.DataMovimentacao;
+    simulado.Remuneracao406 = rescisao.RemuneracaoAnterior;
+    simulado.Remuneracao407 = rescisao.RemuneracaoRescisao;
+    simulado.Remuneracao408 = rescisao.AvisoPrevio;
+    simulado.Remuneracao400 = rescisao.SaldoRescisorio;
+    simulado.Total = total;
+    simulado.Parcelas = calculo.Parcelas();
+    resultado.Empresas.last().Total += total;
+    resultado.Vinculos << simulado;
+}
+
+void TMovimento::Retirar(TExecucao &execucao, TVinculo &vinculo)
+{
+    execucao.inconsistencia = true;
+    ++execucao.resultado.Retirados;
+    if (const TRecArvore *linha = execucao.Linha(vinculo.Chave())) {
+        execucao.arvore.DesmarcarVinculo(linha->No);
+        return;
+    }
+    // A bond the tree does not show yet still leaves the collection.
+    execucao.arvore.AtualizarEstado(vinculo.TipoInscricao, EstadoMovimento::Fora, vinculo.DataAdmissao,
+                                    vinculo.Categoria, vinculo.PIS, vinculo.Inscricao);
+}
+
+void TMovimento::RegistrarFalha(TExecucao &execucao, TVinculo &vinculo, int codigo)
+{
+    const QString numero = QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'));
+    TEmpresa &empresa = vinculo.Empresa();
+    TTrabalhador &trabalhador = vinculo.Trabalhador();
+    const TResponsavel &responsavel = execucao.responsavel;
+    TInconsistencia inconsistencia;
+    const bool gravada = inconsistencia.RegistrarInconsistenciaCadastro(
+        numero, responsavel.TipoInscricao > 0 ? QString::number(responsavel.TipoInscricao) : QString(),
+        trabalhador.Nome, Datas::Formatar(vinculo.DataAdmissao, QStringLiteral("ddMMyyyy")),
+        QString::number(vinculo.Categoria), trabalhador.PIS, empresa.RazaoSocial, empresa.InscricaoFormatada(),
+        QString::number(empresa.TipoInscricao), responsavel.RazaoSocial,
+        responsavel.TipoInscricao > 0 ? responsavel.InscricaoFormatada() : QString());
+    if (!gravada)
+        throw EBancoDados(QStringLiteral("Não foi possível registrar a inconsistência ") + numero + QLatin1Char('.'));
+}
+
+double TMovimento::SaldoMinimo(TVinculo &vinculo)
+{
+    // One reading per category and month: the table is small and the bonds many.
+    const QString chave = QStringLiteral("%1|%2")
+                              .arg(vinculo.Categoria)
+                              .arg(Datas::Formatar(vinculo.DataMovimentacao, QStringLiteral("yyyyMM")));
+    const auto achado = m_minimos.constFind(chave);
+    if (achado != m_minimos.constEnd())
+        return *achado;
+    double minimo = 0.0;
+    double aliquota = 0.0;
+    vinculo.Rescisao().AliquotaVigente(false, vinculo.DataMovimentacao, minimo, aliquota);
+    m_minimos.insert(chave, minimo);
+    return minimo;
+}

@@ -4,8 +4,13 @@
 
 #include "unBancoGravador.h"
 #include "unNegocio.h"
+#include "unSistema.h"
 #include "unTCalculo.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QScopeGuard>
 #include <memory>
 #include <vector>
@@ -691,6 +696,73 @@ TEST_F(TTesteVinculoAtrasado, VariosVinculosNaoConsultamIndicesPorParcela)
     EXPECT_EQ(contar("SFGTBG10_"), 1);
     EXPECT_EQ(contar("SFGTBG01_"), 1);
     EXPECT_EQ(calculo.LeiturasIndices(), 3);
+}
+
+struct TSaidaComando {
+    int codigo;
+    QString saida, erro;
+};
+
+TEST_F(TTesteVinculoAtrasado, ComandoCalcularMostraAMemoriaSemGravar)
+{
+    GravarVinculo(PisB);
+    PrepararVinculo(PisB);
+    Alterar(QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2024-02-20'"), QString(), PisB);
+    const auto rodar = [this](const QStringList &argumentos) {
+        Sistema::FecharBaseDados();
+        const auto reabrir = qScopeGuard([] { Sistema::AbrirBaseDados(); });
+        QProcess processo;
+        processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), Pasta()} + argumentos);
+        EXPECT_TRUE(processo.waitForFinished(60000));
+        return TSaidaComando{processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()),
+                             QString::fromUtf8(processo.readAllStandardError())};
+    };
+
+    const TSaidaComando todos = rodar({QStringLiteral("calcular"), QStringLiteral("--json")});
+    ASSERT_EQ(todos.codigo, 0) << todos.erro.toStdString();
+    QJsonParseError erroJson;
+    const QJsonArray lista = QJsonDocument::fromJson(todos.saida.toUtf8(), &erroJson).array();
+    ASSERT_EQ(erroJson.error, QJsonParseError::NoError) << todos.saida.toStdString();
+    ASSERT_EQ(lista.size(), 2);
+    const QJsonObject bom =
+        lista[0].toObject()["pis"].toString() == QString::number(PisA) ? lista[0].toObject() : lista[1].toObject();
+    const QJsonObject ruim =
+        lista[0].toObject()["pis"].toString() == QString::number(PisA) ? lista[1].toObject() : lista[0].toObject();
+    EXPECT_EQ(bom["tipo"].toInt(), 1);
+    EXPECT_EQ(bom["inscricao"].toDouble(), static_cast<double>(ApoioVinculo::Cnpj));
+    EXPECT_EQ(bom["categoria"].toInt(), 1);
+    EXPECT_EQ(bom["admissao"].toString(), QStringLiteral("2010-03-01"));
+    EXPECT_TRUE(bom["ok"].toBool());
+    EXPECT_EQ(bom["erro"].toInt(), 0);
+    EXPECT_FALSE(ruim["ok"].toBool());
+    EXPECT_EQ(ruim["erro"].toInt(), 372);
+    const QJsonObject parcelas = bom["parcelas"].toObject();
+    EXPECT_EQ(parcelas["406"].toObject()["vencimento"].toString(), QStringLiteral("2024-04-05"));
+    EXPECT_TRUE(parcelas["408"].toObject()["vencimento"].isNull());
+    // The amounts are written with two decimals, as they were computed.
+    for (const char *trecho :
+         {"\"total\": 8985.75", "\"jam_saldo\": 0.00", "\"deposito\": 4193.66, \"jam\": 20.96, \"multa\": 4256.57",
+          "\"multa\": 13.80", "\"base_multa\": 10484.15", "\"multa_contribuicao\": 0.00"})
+        EXPECT_TRUE(todos.saida.contains(QLatin1String(trecho))) << trecho;
+
+    const TSaidaComando um =
+        rodar({QStringLiteral("calcular"), QStringLiteral("--pis"), QString::number(PisB), QStringLiteral("--empresa"),
+               U::FormatarCNPJ(QString::number(ApoioVinculo::Cnpj)), QStringLiteral("--json")});
+    EXPECT_EQ(um.codigo, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(um.saida.toUtf8()).array().size(), 1);
+    EXPECT_TRUE(um.saida.contains(QStringLiteral("\"pis\": \"%1\"").arg(PisB, 11, 10, QLatin1Char('0'))));
+
+    EXPECT_EQ(rodar({QStringLiteral("calcular"), QStringLiteral("--pis")}).codigo, 2);
+
+    // Nothing was stored.
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE DT_DEVIDA_RESCISAO IS NOT NULL OR "
+                                    "VR_DEPOSITO_MULTA_RESCISORIA IS NOT NULL")),
+              0);
+
+    Executar(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
+    const TSaidaComando fechado = rodar({QStringLiteral("calcular"), QStringLiteral("--json")});
+    EXPECT_EQ(fechado.codigo, 1);
+    EXPECT_TRUE(fechado.erro.contains(QStringLiteral("FE0062"))) << fechado.erro.toStdString();
 }
 
 } // namespace

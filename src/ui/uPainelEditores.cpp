@@ -1,5 +1,6 @@
 #include "uPainelEditores.h"
 
+#include "uAbreMovimento.h"
 #include "unArvore.h"
 #include "unEmpresa.h"
 #include "unResponsavel.h"
@@ -47,8 +48,10 @@ TPainelEditores::TPainelEditores(QWidget *pai) : QStackedWidget(pai)
     m_paginas = {CriarPagina(QStringLiteral("edtResponsavel"), QStringLiteral("Responsável")),
                  CriarPagina(QStringLiteral("edtEmpresa"), QStringLiteral("Empresa")),
                  CriarPagina(QStringLiteral("edtTrabalhador"), QStringLiteral("Trabalhador")),
-                 CriarPagina(QStringLiteral("edtComplemento"), QStringLiteral("Dados Complementares")),
-                 CriarPagina(QStringLiteral("edtAberturaMovimento"), QStringLiteral("Abertura do Recolhimento"))};
+                 CriarPagina(QStringLiteral("edtComplemento"), QStringLiteral("Dados Complementares"))};
+    m_abreMovimento = new TfrmAbreMovimento(this);
+    addWidget(m_abreMovimento);
+    m_paginas << TPagina{m_abreMovimento, nullptr, nullptr};
     m_responsavel = std::make_unique<TResponsavel>();
     m_empresa = std::make_unique<TEmpresa>();
     m_trabalhador = std::make_unique<TTrabalhador>();
@@ -110,7 +113,9 @@ void TPainelEditores::Mostrar(TEditor editor, const TRecArvore &linha)
         Exibir(editor, CarregarVinculo(*m_complemento, linha));
         break;
     case AberturaMovimento:
-        Exibir(editor, CarregarAbertura());
+        CarregarResponsavel();
+        m_abreMovimento->Carregar();
+        setCurrentIndex(editor);
         break;
     }
 }
@@ -151,12 +156,4 @@ TCampos TPainelEditores::CarregarVinculo(TTrabalhador &trabalhador, const TRecAr
              vinculo.CodigoMovimentacao + QStringLiteral(" ") + U::DataParaTexto(vinculo.DataMovimentacao)},
             {QStringLiteral("Situação"),
              TextoEstado(linha.Estado) + (linha.Inconsistente ? QStringLiteral(" - inconsistente") : QString())}};
-}
-
-TCampos TPainelEditores::CarregarAbertura()
-{
-    CarregarResponsavel();
-    const QString data =
-        Datas::Vazia(DataPagamento) ? QStringLiteral("nenhum recolhimento aberto") : U::DataParaTexto(DataPagamento);
-    return {{QStringLiteral("Responsável"), m_nomeResponsavel}, {QStringLiteral("Data de pagamento"), data}};
 }

@@ -8,6 +8,7 @@ class QLabel;
 class TEmpresa;
 class TResponsavel;
 class TTrabalhador;
+class TfrmAbreMovimento;
 struct TRecArvore;
 
 // How the editors open a record: 0 new entry, 1 alteration, 2 consultation. Selecting a line
@@ -38,6 +39,9 @@ public:
     // Frees the records (the exit command).
     void Liberar();
 
+    // The opening of the collection, the editor of the root line of the collection tab.
+    TfrmAbreMovimento *AbreMovimento() const { return m_abreMovimento; }
+
 private:
     struct TPagina {
         QWidget *pagina = nullptr;
@@ -49,9 +53,9 @@ private:
     QList<QPair<QString, QString>> CarregarResponsavel();
     QList<QPair<QString, QString>> CarregarEmpresa(const TRecArvore &linha);
     QList<QPair<QString, QString>> CarregarVinculo(TTrabalhador &trabalhador, const TRecArvore &linha);
-    QList<QPair<QString, QString>> CarregarAbertura();
 
     QList<TPagina> m_paginas;
+    TfrmAbreMovimento *m_abreMovimento = nullptr;
     std::unique_ptr<TResponsavel> m_responsavel;
     std::unique_ptr<TEmpresa> m_empresa;
     std::unique_ptr<TTrabalhador> m_trabalhador;

@@ -66,8 +66,12 @@ public:
     // uPrincipalCopia.cpp
     void FazerBackup();
     void RestaurarBackup();
+    // uPrincipalIndices.cpp: the index package import.
+    void ImportarIndicesFgts();
     // The inconsistency report of a kind of check (TInconsistencia::ArquivoFolha, ...).
     void RelatorioInconsistencias(int tipoArquivo);
+    // uPrincipalMovimento.cpp: the simulation of the selected line (root, employer or bond).
+    void Simular();
 
 signals:
     void fechada();
@@ -97,6 +101,9 @@ private:
     void MarcarTodos();
     void DesmarcarTodos();
     void InformarRecusados();
+    // uPrincipalMovimento.cpp
+    void ConectarMovimento();
+    void SimularEscopo(int escopo, const TChaveVinculo &chave);
     // uPrincipal.cpp
     void CriarArea();
     // Runs a command with the hourglass cursor; an error it raises goes to the error handler.

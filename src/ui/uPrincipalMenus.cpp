@@ -125,9 +125,10 @@ void TfrmPrincipal::CriarMenus()
     EntradasRelatorios(menuBar()->addMenu(QStringLiteral("&Relatórios")), false);
 
     QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
-    Submenu(ferramentas, QStringLiteral("&Carga"),
-            {QStringLiteral("Guias &Processadas na NOLVA"), QStringLiteral("&Valor para Fins Rescisórios"),
-             QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("&Índices do FGTS")});
+    QMenu *carga = Submenu(ferramentas, QStringLiteral("&Carga"),
+                           {QStringLiteral("Guias &Processadas na NOLVA"), QStringLiteral("&Valor para Fins Rescisórios"),
+                            QStringLiteral("Ocorrência Chave Identificação")});
+    Comando(carga, QStringLiteral("&Índices do FGTS"), "acaoIndicesFgts", &TfrmPrincipal::ImportarIndicesFgts);
     Submenu(ferramentas, QStringLiteral("&Gerar"),
             {QStringLiteral("Solicitação de Saldo &Rescisório"),
              QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")});
@@ -193,6 +194,9 @@ void TfrmPrincipal::CriarMenusContexto()
 {
     m_acoes.simulacao = new QAction(QStringLiteral("Simulação"), this);
     m_acoes.simulacao->setObjectName(QStringLiteral("acaoSimulacao"));
+    connect(m_acoes.simulacao, &QAction::triggered, this, &TfrmPrincipal::Simular);
+    m_disponiveis << m_acoes.simulacao;
+    ConectarMovimento();
     m_acoes.imprimirGuia = new QAction(QStringLiteral("Imprimir Guia Processada"), this);
     m_acoes.imprimirGuia->setObjectName(QStringLiteral("acaoImprimirGuia"));
     m_acoes.novoVinculo = new QAction(QStringLiteral("Novo"), this);

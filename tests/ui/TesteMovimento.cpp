@@ -1,0 +1,294 @@
+// The collection windows: the opening editor in the main window's panel, the simulation started
+// from the tree's menus, and the simulation window with its grids and the worker's details.
+#include "../calc/TesteMovimentoApoio.h"
+
+#include "uAbreMovimento.h"
+#include "uPainelEditores.h"
+#include "uPrincipal.h"
+#include "uSimulaMovimento.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace ApoioMovimento;
+
+namespace
+{
+
+QString Celula(const QTableWidget *grade, int linha, int coluna)
+{
+    const QTableWidgetItem *item = grade->item(linha, coluna);
+    return item ? item->text() : QStringLiteral("<vazia>");
+}
+
+// ------------------------------------------------------------------------------ the simulation window alone
+
+TVinculoSimulado Vinculo(int tipo, qint64 inscricao, qint64 pis, const QString &nome, double total)
+{
+    TVinculoSimulado v;
+    v.Chave = {tipo, inscricao, pis, 1, Data(2010, 3, 1)};
+    v.Nome = nome;
+    v.DataMovimentacao = Data(2024, 6, 15);
+    v.Total = total;
+    v.Parcelas[0].Deposito = 1234.5;
+    v.Parcelas[0].Jam = 0.25;
+    v.Parcelas[0].DataDevida = Data(2024, 6, 7);
+    v.Parcelas[3].Multa = total - 1234.75;
+    v.Parcelas[3].ParcelaBase = 4321.0;
+    return v;
+}
+
+TEST(JanelaSimulacao, GradesMostramEmpresasETrabalhadoresDaEmpresaSelecionada)
+{
+    TResultadoSimulacao r;
+    r.DataPagamento = Data(2024, 7, 15);
+    r.Empresas = {{1, ApoioCadastro::CnpjA, QStringLiteral("Padaria Pão Quente"), 1234567.891},
+                  {2, ApoioCadastro::CeiA, QStringLiteral("obra da rua"), 0.5}};
+    r.Vinculos = {Vinculo(1, ApoioCadastro::CnpjA, PisA, QStringLiteral("JOSE DA SILVA"), 1500.0),
+                  Vinculo(2, ApoioCadastro::CeiA, PisB, QStringLiteral("MARIA SOUZA"), 0.5),
+                  Vinculo(1, ApoioCadastro::CnpjA, PisC, QStringLiteral("ANA LIMA"), 1234566.39)};
+    TfrmSimulaMovimento janela(r);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Simulação de Cálculo TORV"));
+
+    const QTableWidget *empresas = janela.GradeEmpresa();
+    ASSERT_EQ(empresas->rowCount(), 2);
+    EXPECT_EQ(Celula(empresas, 0, 0), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(Celula(empresas, 0, 1), QStringLiteral("PADARIA PÃO QUENTE"));
+    EXPECT_EQ(Celula(empresas, 0, 2), QStringLiteral("15/07/2024"));
+    EXPECT_EQ(Celula(empresas, 0, 3), QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(Celula(empresas, 1, 0), QStringLiteral("101234567899"));
+    EXPECT_EQ(Celula(empresas, 1, 3), QStringLiteral("0,50"));
+    EXPECT_EQ(Celula(empresas, 1, 4), QStringLiteral("2"));
+    EXPECT_TRUE(empresas->isColumnHidden(4));
+
+    // The workers page shows the selected employer's workers only.
+    janela.Paginas()->setCurrentIndex(1);
+    const QTableWidget *trabalhadores = janela.GradeTrabalhador();
+    ASSERT_EQ(trabalhadores->rowCount(), 2);
+    EXPECT_EQ(Celula(trabalhadores, 0, 1), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(Celula(trabalhadores, 0, 2), QStringLiteral("01/03/2010"));
+    EXPECT_EQ(Celula(trabalhadores, 0, 3), QStringLiteral("1.500,00"));
+    EXPECT_EQ(Celula(trabalhadores, 1, 1), QStringLiteral("ANA LIMA"));
+    janela.Paginas()->setCurrentIndex(0);
+    janela.GradeEmpresa()->selectRow(1);
+    janela.Paginas()->setCurrentIndex(1);
+    ASSERT_EQ(trabalhadores->rowCount(), 1);
+    EXPECT_EQ(Celula(trabalhadores, 0, 1), QStringLiteral("MARIA SOUZA"));
+}
+
+TEST(JanelaSimulacao, DetalhesMostramAsQuatroParcelasDoTrabalhadorSelecionado)
+{
+    TResultadoSimulacao r;
+    r.DataPagamento = Data(2024, 7, 15);
+    r.Empresas = {{1, ApoioCadastro::CnpjA, QStringLiteral("PADARIA"), 1500.0}};
+    r.Vinculos = {Vinculo(1, ApoioCadastro::CnpjA, PisA, QStringLiteral("JOSE DA SILVA"), 1500.0)};
+    TfrmSimulaMovimento janela(r);
+    EXPECT_EQ(janela.CriarDetalhes(), nullptr); // no worker selected yet
+    janela.Paginas()->setCurrentIndex(1);
+    QDialog *detalhes = janela.CriarDetalhes();
+    ASSERT_NE(detalhes, nullptr);
+    EXPECT_EQ(detalhes->windowTitle(), QStringLiteral("Detalhes do Recolhimento por Empregado"));
+    const auto *grade = detalhes->findChild<QTableWidget *>(QStringLiteral("strgrdDetalhes"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->rowCount(), 5);
+    const QStringList parcelas = {Celula(grade, 0, 0), Celula(grade, 1, 0), Celula(grade, 2, 0), Celula(grade, 3, 0)};
+    EXPECT_EQ(parcelas, (QStringList{QStringLiteral("406"), QStringLiteral("407"), QStringLiteral("408"),
+                                     QStringLiteral("400")}));
+    EXPECT_EQ(Celula(grade, 0, 2), QStringLiteral("07/06/2024"));
+    EXPECT_EQ(Celula(grade, 0, 3), QStringLiteral("1.234,50"));
+    EXPECT_EQ(Celula(grade, 0, 8), QStringLiteral("1.234,75"));
+    EXPECT_EQ(Celula(grade, 1, 2), QString()); // no due date
+    EXPECT_EQ(Celula(grade, 3, 1), QStringLiteral("4.321,00"));
+    EXPECT_EQ(Celula(grade, 3, 5), QStringLiteral("265,25"));
+    // The details add up to the worker's total.
+    EXPECT_EQ(Celula(grade, 4, 8), QStringLiteral("1.500,00"));
+    delete detalhes;
+}
+
+// ------------------------------------------------------------------------------ in the main window
+
+class JanelaMovimento : public TTesteMovimento
+{
+protected:
+    void SetUp() override
+    {
+        TTesteMovimento::SetUp();
+        // A ends after the payment date and needs no index: it alone takes part.
+        AtualizarVinculo(PisA, QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2024-08-05'"));
+        for (const qint64 pis : {PisB, PisC})
+            AtualizarVinculo(pis, QStringLiteral("IC_ESTADO_MOVIMENTO = 0"));
+        AtualizarVinculo(PisD, QStringLiteral("IC_ESTADO_MOVIMENTO = 0"), CnpjOutra);
+        for (const char *dia : {"2024-07-15", "2024-07-16"})
+            Executar(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
+                                    "IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES ('2024-07-01', '%1', "
+                                    "0.01, 0.02, 0.03)")
+                         .arg(QLatin1String(dia)));
+        CarregarDataEdital();
+        janela = std::make_unique<TfrmPrincipal>();
+        janela->show();
+        janela->Abas()->setCurrentIndex(static_cast<int>(TAba::Movimento));
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        DataEdital = DataVazia;
+        TTesteMovimento::TearDown();
+    }
+
+    void SelecionarRaiz()
+    {
+        janela->Registros().Primeiro();
+        janela->Selecionar(janela->Registros().Atual().No);
+    }
+    TfrmAbreMovimento *Abertura() const { return janela->Painel()->AbreMovimento(); }
+    QPushButton *Botao(const char *nome) const { return Abertura()->findChild<QPushButton *>(QLatin1String(nome)); }
+
+    // Triggers the simulation and reads the window it opens: the employer grid and, for the first
+    // employer, the worker grid and the first worker's details, each row as its cells joined by "|".
+    QStringList SimularPelaJanela()
+    {
+        QStringList linhas;
+        QTimer::singleShot(0, [&linhas] {
+            auto *simulacao = qobject_cast<TfrmSimulaMovimento *>(QApplication::activeModalWidget());
+            if (!simulacao)
+                return;
+            const auto ler = [&linhas](const QTableWidget *grade, int colunas) {
+                for (int i = 0; i < grade->rowCount(); ++i) {
+                    QStringList celulas;
+                    for (int c = 0; c < colunas; ++c)
+                        celulas << Celula(grade, i, c);
+                    linhas << celulas.join(QLatin1Char('|'));
+                }
+            };
+            ler(simulacao->GradeEmpresa(), 4);
+            simulacao->Paginas()->setCurrentIndex(1);
+            ler(simulacao->GradeTrabalhador(), 4);
+            std::unique_ptr<QDialog> detalhes(simulacao->CriarDetalhes());
+            if (detalhes)
+                ler(detalhes->findChild<QTableWidget *>(QStringLiteral("strgrdDetalhes")), 9);
+            simulacao->close();
+        });
+        janela->findChild<QAction *>(QStringLiteral("acaoSimulacao"))->trigger();
+        return linhas;
+    }
+
+    std::unique_ptr<TfrmPrincipal> janela;
+};
+
+TEST_F(JanelaMovimento, RaizDoMovimentoMostraAAberturaComOFechamentoAindaIndisponivel)
+{
+    SelecionarRaiz();
+    EXPECT_EQ(janela->Painel()->currentWidget(), Abertura());
+    EXPECT_EQ(Abertura()->Data()->text(), QStringLiteral("15/07/2024"));
+    EXPECT_TRUE(Abertura()->Data()->isReadOnly());
+    EXPECT_TRUE(Botao("btnSimulacao")->isEnabled());
+    EXPECT_TRUE(Botao("btnNovaAbertura")->isEnabled());
+    EXPECT_FALSE(Botao("btnFechamento")->isEnabled());
+    EXPECT_FALSE(Botao("btnFechamento")->toolTip().isEmpty());
+    EXPECT_TRUE(Botao("btnSalvar")->isHidden());
+
+    // Without an open collection the date is empty and there is nothing to simulate.
+    Executar(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
+    janela->Recarregar();
+    janela->Abas()->setCurrentIndex(static_cast<int>(TAba::Movimento));
+    SelecionarRaiz();
+    EXPECT_EQ(Abertura()->Data()->text(), QStringLiteral("//"));
+    EXPECT_FALSE(Botao("btnSimulacao")->isEnabled());
+}
+
+TEST_F(JanelaMovimento, NovaAberturaRecusadaECanceladaVoltaADataAnterior)
+{
+    SelecionarRaiz();
+    Botao("btnNovaAbertura")->click();
+    EXPECT_FALSE(Botao("btnSalvar")->isHidden());
+    EXPECT_TRUE(Botao("btnSimulacao")->isHidden());
+    EXPECT_FALSE(janela->Arvore()->isEnabled());
+    EXPECT_FALSE(Abertura()->Data()->isReadOnly());
+
+    Abertura()->Data()->setText(QStringLiteral("13/07/2024")); // a Saturday
+    Botao("btnSalvar")->click();
+    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0397")});
+    EXPECT_EQ(Abertura()->Data()->text(), QStringLiteral("//"));
+    EXPECT_FALSE(Botao("btnSalvar")->isHidden());
+
+    Botao("btnCancelar")->click();
+    EXPECT_EQ(Abertura()->Data()->text(), QStringLiteral("15/07/2024"));
+    EXPECT_TRUE(Botao("btnSalvar")->isHidden());
+    EXPECT_TRUE(janela->Arvore()->isEnabled());
+    EXPECT_EQ(DataPagamento, Pagamento);
+}
+
+TEST_F(JanelaMovimento, NovaAberturaGravadaPerguntaPeloComplemento)
+{
+    SelecionarRaiz();
+    Botao("btnNovaAbertura")->click();
+    Abertura()->Data()->setText(QStringLiteral("16/07/2024"));
+    dialogos.respostas = {Resposta::Sim};
+    Botao("btnSalvar")->click();
+    EXPECT_EQ(DataPagamento, Data(2024, 7, 16));
+    EXPECT_EQ(
+        Valor(QStringLiteral("CAST(DT_PAGAMENTO AS VARCHAR(10))"), QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO")),
+        QStringLiteral("2024-07-16"));
+    ASSERT_EQ(dialogos.mensagens.size(), 2);
+    EXPECT_EQ(dialogos.mensagens[0].texto, QStringLiteral("Deseja Incluir Complemento Saldo?"));
+    EXPECT_EQ(dialogos.mensagens[1].tipo, TTipoDialogo::Informacao);
+    EXPECT_TRUE(Botao("btnSalvar")->isHidden());
+    EXPECT_TRUE(janela->Arvore()->isEnabled());
+    EXPECT_EQ(Abertura()->Data()->text(), QStringLiteral("16/07/2024"));
+}
+
+TEST_F(JanelaMovimento, SimulacaoMostraOsMesmosValoresDoCalculo)
+{
+    TArvore arvore;
+    ASSERT_TRUE(arvore.Preencher());
+    TMovimento movimento;
+    const TResultadoSimulacao esperado = movimento.Simular(arvore, TMovimento::EscopoTodos);
+    ASSERT_TRUE(esperado.Exibir()) << esperado.Mensagem.toStdString();
+    ASSERT_EQ(esperado.Vinculos.size(), 1);
+    const TVinculoSimulado &a = esperado.Vinculos[0];
+    const auto valor = [](double x) { return TfrmSimulaMovimento::Valor(x); };
+
+    SelecionarRaiz();
+    const QStringList linhas = SimularPelaJanela();
+    ASSERT_EQ(linhas.size(), 7) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("11.222.333/0001-81|EMPRESA 11222333000181|15/07/2024|") +
+                             valor(esperado.Empresas[0].Total));
+    EXPECT_EQ(linhas[1], QStringLiteral("123.45678.91-9|JOSE DA SILVA|01/03/2010|") + valor(a.Total));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TParcela &p = a.Parcelas[i];
+        EXPECT_EQ(linhas[2 + i].section(QLatin1Char('|'), 3, 7),
+                  QStringList({valor(p.Deposito), valor(p.Jam), valor(p.Multa), valor(p.Contribuicao),
+                               valor(p.MultaContribuicao)})
+                      .join(QLatin1Char('|')));
+    }
+    EXPECT_EQ(linhas[6].section(QLatin1Char('|'), 8), valor(a.Total));
+    EXPECT_EQ(valor(a.Total), QStringLiteral("672,00"));
+}
+
+TEST_F(JanelaMovimento, SimulacaoDeUmVinculoInconsistenteTiraOVinculoDaArvore)
+{
+    // A moved more than 30 days after the payment date: the participation check fails.
+    AtualizarVinculo(PisA, QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2024-08-20'"));
+    TArvore &arvore = janela->Registros();
+    ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, PisA, Cnpj));
+    janela->Selecionar(arvore.Atual().No);
+    EXPECT_TRUE(janela->AtualizarMenus().Simulacao);
+    EXPECT_TRUE(SimularPelaJanela().isEmpty());
+    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0368")});
+    ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, PisA, Cnpj));
+    EXPECT_EQ(arvore.Atual().Icone, IconeArvore::Vinculo);
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora);
+    // Nothing takes part any more: the simulation is not offered on the root.
+    SelecionarRaiz();
+    EXPECT_FALSE(janela->findChild<QAction *>(QStringLiteral("acaoSimulacao"))->isEnabled());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "unChaveVinculo.h"
 #include "unEmpresa.h"
+#include "unExcecoes.h"
 #include "unInconsistencia.h"
 #include "unNegocio.h"
 #include "unRescisao.h"
@@ -20,6 +21,8 @@ namespace
 // Amounts come out of differences of truncated doubles; a difference that is a few ulps below
 // zero is zero, not a negative amount.
 constexpr double kTolerancia = 1e-9;
+
+const QString kErroBanco = QStringLiteral("0144");
 
 double tr(double x)
 {
@@ -440,7 +443,9 @@ TDateTime TCalculo::CreditoJuros(TVinculo &vinculo)
         return DataVazia;
     TContaSaldoTrabalhador contas;
     contas.DefinirChave(vinculo.Chave());
-    if (!contas.ListarPorVinculo() || contas.Quantidade() == 0)
+    if (!contas.ListarPorVinculo())
+        throw EBancoDados(QStringLiteral("Não foi possível ler as contas do vínculo."));
+    if (contas.Quantidade() == 0)
         return DataVazia;
     contas.Primeiro();
     return contas.DataCreditoJuros;
@@ -480,6 +485,8 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
         simples = empresaConhecida->second;
     } else {
         TEmpresa &empresa = vinculo.Empresa();
+        if (empresa.Mensagem == kErroBanco)
+            throw EBancoDados(QStringLiteral("Não foi possível ler a empresa do vínculo."));
         textoFpas = empresa.FPAS;
         simples = empresa.Simples;
     }
@@ -487,6 +494,9 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
     const int fpas = textoFpas.trimmed().toInt(&numerico);
     const int fpasNumero = numerico ? fpas : 0;
     TRescisao &rescisao = vinculo.Rescisao();
+    // A read that failed would leave every amount at zero: the calculation does not go on.
+    if (rescisao.Mensagem == kErroBanco)
+        throw EBancoDados(QStringLiteral("Não foi possível ler os dados da rescisão do vínculo."));
     const TDateTime dissidio =
         Real(rescisao.DataDissidio) && rescisao.DataDissidio > 0 ? Datas::SoData(rescisao.DataDissidio) : DataVazia;
 

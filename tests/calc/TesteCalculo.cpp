@@ -520,6 +520,19 @@ TEST_F(TTesteVinculoCalculo, BaseDaMultaPeloSaldoEJurosDoSaldo)
     }
 }
 
+TEST_F(TTesteVinculoCalculo, VinculoSemDataDeMovimentacaoNaoCalcula)
+{
+    AbrirRecolhimento(Data(2024, 6, 10));
+    Alterar(QStringLiteral("DT_MOVIMENTACAO_VINCULO = NULL"), QStringLiteral("VR_SALDO_RESCISORIO = 10000"));
+    TCalculo calculo;
+    const auto v = Ler();
+    EXPECT_FALSE(calculo.Calcular(v.get()));
+    EXPECT_EQ(calculo.Erro, 0);
+    EXPECT_EQ(calculo.Total(), 0.0);
+    for (const TParcela &p : calculo.Parcelas)
+        EXPECT_TRUE(Datas::Vazia(p.DataDevida));
+}
+
 // Paid on 10/06/2024 (edict 06/2024), dismissed on 19/04/2024 with worked notice: every portion is
 // late. 406 takes the pro-rata index (0.0824 x 1.05), 407 and 408 the guide index 0.085, the fine
 // the guide's fine index 1.01; interest 0.0123 for 03/2024 and 0.005 for 04/2024.
@@ -753,6 +766,10 @@ TEST_F(TTesteVinculoAtrasado, ComandoCalcularMostraAMemoriaSemGravar)
     EXPECT_TRUE(um.saida.contains(QStringLiteral("\"pis\": \"%1\"").arg(PisB, 11, 10, QLatin1Char('0'))));
 
     EXPECT_EQ(rodar({QStringLiteral("calcular"), QStringLiteral("--pis")}).codigo, 2);
+    const TSaidaComando texto = rodar({QStringLiteral("calcular"), QStringLiteral("--pis"), QString::number(PisA)});
+    EXPECT_EQ(texto.codigo, 0);
+    EXPECT_TRUE(texto.saida.contains(QStringLiteral("\tok\t259,56\t255,00\t0,00\t8.471,19\t8.985,75\n")))
+        << texto.saida.toStdString();
 
     // Nothing was stored.
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE DT_DEVIDA_RESCISAO IS NOT NULL OR "

@@ -66,6 +66,8 @@ public:
     // uPrincipalCopia.cpp
     void FazerBackup();
     void RestaurarBackup();
+    // uPrincipalIndices.cpp: the index package import.
+    void ImportarIndicesFgts();
     // The inconsistency report of a kind of check (TInconsistencia::ArquivoFolha, ...).
     void RelatorioInconsistencias(int tipoArquivo);
     // uPrincipalMovimento.cpp: the simulation of the selected line (root, employer or bond).

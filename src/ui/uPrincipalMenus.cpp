@@ -125,9 +125,11 @@ void TfrmPrincipal::CriarMenus()
     EntradasRelatorios(menuBar()->addMenu(QStringLiteral("&Relatórios")), false);
 
     QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
-    Submenu(ferramentas, QStringLiteral("&Carga"),
-            {QStringLiteral("Guias &Processadas na NOLVA"), QStringLiteral("&Valor para Fins Rescisórios"),
-             QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("&Índices do FGTS")});
+    QMenu *carga =
+        Submenu(ferramentas, QStringLiteral("&Carga"),
+                {QStringLiteral("Guias &Processadas na NOLVA"), QStringLiteral("&Valor para Fins Rescisórios"),
+                 QStringLiteral("Ocorrência Chave Identificação")});
+    Comando(carga, QStringLiteral("&Índices do FGTS"), "acaoIndicesFgts", &TfrmPrincipal::ImportarIndicesFgts);
     Submenu(ferramentas, QStringLiteral("&Gerar"),
             {QStringLiteral("Solicitação de Saldo &Rescisório"),
              QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")});

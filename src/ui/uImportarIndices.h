@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QFileDialog>
+#include <functional>
+
+// The file dialog of the index package: it closes only on an existing file named
+// "IndicesTORV.zip" or "IND_TORV.ZIP".
+class TDialogoPacoteIndices : public QFileDialog
+{
+    Q_OBJECT
+public:
+    explicit TDialogoPacoteIndices(QWidget *pai = nullptr);
+
+    // The package chosen by the user; empty when the dialog was cancelled.
+    static QString Escolher(QWidget *pai);
+
+public slots:
+    void accept() override;
+};
+
+// The small window shown while the package is imported.
+class TfrmAguardeIndices : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAguardeIndices(QWidget *pai = nullptr);
+};
+
+// "&Índices do FGTS": asks for the package (escolher replaces the file dialog in tests), imports
+// it behind the waiting window with the hourglass and shows the outcome ("TI0074", or "TI" and
+// the failure's code). False when no package was chosen.
+bool ImportarIndices(QWidget *pai, const std::function<QString(QWidget *)> &escolher = {});

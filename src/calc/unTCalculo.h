@@ -36,7 +36,7 @@ struct TParcela {
 // Computes, for one ended bond, every amount the employer collects in the rescission guide: the
 // deposits of the month before the rescission (406), of the month of the rescission (407), of the
 // indemnified prior notice (408) and the rescission fine (400), with interest, late fines and the
-// social contribution. The index tables are read once per object and answered from memory.
+// social contribution. Each index table is read once per edict date and answered from memory.
 class TCalculo
 {
 public:
@@ -46,7 +46,7 @@ public:
     static constexpr int ParcelaAviso = 408;
     static constexpr int ParcelaMulta = 400;
 
-    // Reloads the shared business days and reads the index tables.
+    // Reloads the shared business days; the index tables are read when first needed.
     TCalculo();
     ~TCalculo();
     TCalculo(const TCalculo &) = delete;
@@ -70,13 +70,14 @@ public:
     double CalcularGravar(TVinculo *vinculo);
 
     // The interest-and-update index of a competence; -1 (and inconsistency 372 recorded) when the
-    // edict has no row for it, -1 also without an option date.
+    // edict has no row for it; -1 also, except for category 2, for an option before 1967 or none.
     double IndiceJam(int categoria, TDateTime competencia, TDateTime dataOpcao, TDateTime dataEdital);
     TParcela CalcularParcela(int parcela, QChar contribuicaoDevida, QChar noPrazo, double base,
                              const QString &movimentacao, TDateTime competencia, int categoria,
                              TDateTime vencimentoCompetencia, TDateTime dataDevida, TDateTime dataPagamento,
                              TDateTime dataOpcao, TDateTime dataEdital);
-    // The late-payment index from the pro-rata table; 0 when the payment date has no row.
+    // The late-payment index from the pro-rata table; 0 when the payment date has no row, or when
+    // the simplified factor it needs has no row.
     double IndiceAtraso(TDateTime competenciaIndice, TDateTime dataPagamento, TDateTime competencia,
                         TDateTime dataOpcao, TDateTime dataEdital);
 

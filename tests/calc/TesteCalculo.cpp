@@ -520,6 +520,32 @@ TEST_F(TTesteVinculoCalculo, BaseDaMultaPeloSaldoEJurosDoSaldo)
     }
 }
 
+TEST_F(TTesteVinculoCalculo, ContribuicaoPeloFpasEPeloSimples)
+{
+    struct Caso {
+        int fpas, simples;
+        const char *flags; // 406 (12/2001: never), 407, 408, 400
+    } casos[] = {
+        {515, 1, "NSSS"}, {868, 1, "NNNN"}, {515, 5, "NNNN"}, {515, 6, "NNNN"}, {515, 2, "NNNS"},
+        {604, 1, "NSSS"}, {604, 3, "NSSS"}, {604, 2, "NNNS"}, {604, 4, "NNNS"},
+    };
+    AbrirRecolhimento(Data(2002, 1, 1));
+    Alterar(QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2002-01-15'"),
+            QStringLiteral("VR_AVISO_PREVIO = 1000, VR_SALDO_RESCISORIO = 10000"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.fpas) + " " + std::to_string(c.simples));
+        Executar(
+            QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_INSS = %1, NU_SIMPLES = %2").arg(c.fpas).arg(c.simples));
+        TCalculo calculo;
+        const auto v = Ler();
+        ASSERT_TRUE(calculo.Calcular(v.get()));
+        QString flags;
+        for (const TParcela &p : calculo.Parcelas)
+            flags += p.ContribuicaoDevida;
+        EXPECT_EQ(flags, QLatin1String(c.flags));
+    }
+}
+
 TEST_F(TTesteVinculoCalculo, VinculoSemDataDeMovimentacaoNaoCalcula)
 {
     AbrirRecolhimento(Data(2024, 6, 10));

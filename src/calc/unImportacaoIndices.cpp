@@ -362,7 +362,11 @@ bool TImportacaoIndices::Importar(const QString &pacote)
         RecarregarEstado();
         return Falha(kPacoteInvalido, QString::fromUtf8(e.what()));
     }
-    RecarregarDiasUteis();
+    try {
+        RecarregarDiasUteis();
+    } catch (const std::exception &) {
+        // the tables are committed: the next calculation reloads the days itself
+    }
     Mensagem = kSucesso;
     return true;
 }

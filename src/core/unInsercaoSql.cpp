@@ -200,7 +200,10 @@ bool TLeitorInsercoes::Proxima(TInsercaoSql &insercao)
         return Falhar(QStringLiteral("valor que não é um literal"));
     if (insercao.valores.size() != insercao.colunas.size())
         return Falhar(QStringLiteral("o número de valores difere do número de colunas"));
-    Simbolo(u';');
+    // The ";" is optional, and must be on the statement's own line.
+    PularEspacos(false);
+    if (m_pos < m_texto.size() && m_texto[m_pos] == u';')
+        ++m_pos;
     if (!FimDaLinha())
         return Falhar(QStringLiteral("texto após o fim da instrução"));
     return true;

@@ -615,8 +615,6 @@ double TUtilitarios::Truncar(double valor, int casas)
 {
     const double fator = std::pow(10.0, casas);
     const double escalado = valor * fator;
-    if (std::fabs(escalado) < 1.0)
-        return 0.0;
     // Read through its 15-digit text, as an amount is shown, so that 0.29 * 100 stays 29.
     QString texto = QString::number(escalado, 'g', 15);
     if (texto.contains(QLatin1Char('e')))

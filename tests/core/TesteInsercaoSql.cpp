@@ -67,6 +67,17 @@ TEST(LeitorInsercoes, TudoQueNaoEUmaInsercaoDeLiteraisERecusado)
     }
 }
 
+TEST(LeitorInsercoes, PontoEVirgulaEOpcional)
+{
+    QString erro;
+    const QVector<TInsercaoSql> lidas = LerTodas(
+        QStringLiteral("INSERT INTO T (A) VALUES (1)\nINSERT INTO T (A) VALUES (2);\nINSERT INTO T (A) VALUES (3)"),
+        &erro);
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    ASSERT_EQ(lidas.size(), 3);
+    EXPECT_EQ(lidas[2].valores[0].texto, QStringLiteral("3"));
+}
+
 TEST(LeitorInsercoes, ErroDizALinha)
 {
     QString erro;

@@ -290,6 +290,8 @@ TEST(Utilitarios, TruncarCortaSemArredondar)
         {0.004, 2, 0.0},
         {1.15, 2, 1.15},
         {12345678.91, 2, 12345678.91},
+        {0.009999999999999999, 2, 0.01}, // a product its 15-digit text shows as a whole cent keeps it
+        {0.00001, 2, 0.0},
     };
     for (const Caso &c : casos)
         EXPECT_DOUBLE_EQ(U::Truncar(c.valor, c.casas), c.esperado) << c.valor;

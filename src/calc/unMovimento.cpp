@@ -24,6 +24,17 @@ class TCalculoPadrao : public TCalculoSimulacao
 public:
     // The payment date the run checked, not read again.
     TCalculoPadrao() { m_calculo.DefinirDataPagamento(DataPagamento); }
+    // The employers' FPAS and SIMPLES option and the accounts' credit dates, one query each,
+    // instead of one per bond.
+    void PrepararMuitos() override
+    {
+        m_calculo.CarregarCreditosJuros();
+        const TResultadoPtr r = BancoDados()->OpenQuery(
+            QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_INSS, NU_SIMPLES FROM SFGTBG02_EMPRESA"));
+        for (r->Primeiro(); !r->Fim(); r->Proximo())
+            m_calculo.DefinirEmpresa(static_cast<int>(r->Campo(0).AsInteger()), r->Campo(1).AsInteger(),
+                                     r->Campo(2).AsString(), static_cast<int>(r->Campo(3).AsInteger()));
+    }
     bool Calcular(TVinculo &vinculo) override { return m_calculo.Calcular(&vinculo); }
     int Erro() const override { return m_calculo.Erro; }
     const std::array<TParcela, 4> &Parcelas() const override { return m_calculo.Parcelas; }
@@ -146,8 +157,9 @@ struct TMovimento::TExecucao {
     TResponsavel responsavel;
     std::unique_ptr<TCalculoSimulacao> calculo;
     TResultadoSimulacao resultado;
-    QHash<QString, int> linhasVinculo; // bond key -> index of its tree line
-    QHash<QString, int> linhasEmpresa; // employer -> index of its tree line
+    QHash<QString, int> linhasVinculo;    // bond key -> index of its tree line
+    QHash<QString, int> linhasEmpresa;    // employer -> index of its tree line
+    QHash<QString, TResultado> rescisoes; // bond key -> its rescission row, read at once for many bonds
     bool inconsistencia = false;
     bool interrompida = false;
 
@@ -202,6 +214,10 @@ TResultadoSimulacao TMovimento::Simular(TArvore &arvore, int escopo, const TChav
         // The run's marks and findings together: a database failure leaves none of them.
         TTransacaoPropria transacao(*BancoDados());
         execucao.calculo = m_fabrica();
+        if (escopo != EscopoVinculo) {
+            execucao.calculo->PrepararMuitos();
+            LerRescisoes(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
+        }
         execucao.responsavel.CarregarResponsavel();
         ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
 
@@ -253,6 +269,7 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
         resultado.Empresas << empresa;
     }
 
+    UsarRescisaoLida(execucao, vinculo);
     if (!execucao.arvore.ValidarParticipacao(2, &vinculo, kOrigemSimulacao, &execucao.responsavel)) {
         Retirar(execucao, vinculo);
         return;
@@ -290,6 +307,38 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
     simulado.Parcelas = calculo.Parcelas();
     resultado.Empresas.last().Total += total;
     resultado.Vinculos << simulado;
+}
+
+void TMovimento::LerRescisoes(TExecucao &execucao, const TChaveVinculo *empresa)
+{
+    TRescisao modelo;
+    QString sql = modelo.Select + QLatin1Char(' ') + modelo.From;
+    if (empresa)
+        sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + U::SqlInteiro(empresa->TipoInscricao) +
+               QStringLiteral(" AND NU_INSCRICAO = ") + U::SqlInteiroLongo(empresa->Inscricao);
+    const TResultadoPtr r = BancoDados()->OpenQuery(sql);
+    execucao.rescisoes.reserve(r->Quantidade());
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+        TResultado linha(r->Colunas());
+        linha.AdicionarLinha(r->Linha());
+        execucao.rescisoes.insert(Identidade(TChaveVinculo::DaLinha(*r)), std::move(linha));
+    }
+}
+
+void TMovimento::UsarRescisaoLida(TExecucao &execucao, TVinculo &vinculo)
+{
+    const auto linha = execucao.rescisoes.find(Identidade(vinculo.Chave()));
+    if (linha == execucao.rescisoes.end())
+        return; // the bond reads its own, as it would alone
+    // The bond's rescission data from the row already read; the checks read the bond's movement
+    // from the bond itself, so the data need not read it again either.
+    vinculo.Carregar = false;
+    TRescisao &rescisao = vinculo.Rescisao();
+    vinculo.Carregar = true;
+    rescisao.Carregar = false;
+    rescisao.DefinirDataSet(std::make_unique<TResultado>(std::move(linha.value())));
+    rescisao.Primeiro();
+    execucao.rescisoes.erase(linha);
 }
 
 void TMovimento::Retirar(TExecucao &execucao, TVinculo &vinculo)

@@ -57,6 +57,8 @@ class TCalculoSimulacao
 {
 public:
     virtual ~TCalculoSimulacao() = default;
+    // Before a run over many bonds: what every bond needs, read at once.
+    virtual void PrepararMuitos() {}
     virtual bool Calcular(TVinculo &vinculo) = 0;
     virtual int Erro() const = 0;
     virtual const std::array<TParcela, 4> &Parcelas() const = 0;
@@ -109,6 +111,8 @@ public:
 private:
     struct TExecucao;
     bool Recusar(const QString &codigo, const QString &parametro = QString());
+    void LerRescisoes(TExecucao &execucao, const TChaveVinculo *empresa);
+    void UsarRescisaoLida(TExecucao &execucao, TVinculo &vinculo);
     void SimularVinculo(TExecucao &execucao, TVinculo &vinculo);
     void Retirar(TExecucao &execucao, TVinculo &vinculo);
     void RegistrarFalha(TExecucao &execucao, TVinculo &vinculo, int codigo);

@@ -2,8 +2,11 @@
 // the bonds taking part, with the bonds that cannot be collected taken out and recorded.
 #include "TesteMovimentoApoio.h"
 
+#include "unBancoGravador.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
+
+#include <algorithm>
 
 using namespace ApoioMovimento;
 
@@ -198,6 +201,35 @@ TEST_F(SimulacaoMovimento, SomaPorEmpresaNaOrdemDaListagem)
     // A simulation changes nobody's participation.
     for (const qint64 pis : {PisA, PisB, PisC})
         EXPECT_EQ(EstadoGravado(pis), EstadoMovimento::Participando);
+}
+
+TEST_F(SimulacaoMovimento, RescisoesLidasNumaConsultaSoParaTodosOsVinculos)
+{
+    TDBUtils *real = BancoDados();
+    TBancoGravador gravador(*real);
+    DefinirBancoDados(&gravador);
+    TResultadoSimulacao r;
+    try {
+        r = Simular({});
+    } catch (...) {
+        DefinirBancoDados(real);
+        throw;
+    }
+    DefinirBancoDados(real);
+    EXPECT_EQ(r.Vinculos.size(), 4);
+    const auto contar = [&gravador](const char *trecho) {
+        return std::count_if(gravador.Consultas.cbegin(), gravador.Consultas.cend(),
+                             [trecho](const QString &c) { return c.contains(QLatin1String(trecho)); });
+    };
+    EXPECT_EQ(contar("FROM SFGTBG06_INFORMACAO_RESCISAO"), 1)
+        << gravador.Consultas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contar("WHERE VINC.IC_ESTADO_MOVIMENTO = 1"), 1);
+    // The rescission checks take the movement from the bond at hand.
+    EXPECT_EQ(contar("IC_AVISO_PREVIO FROM SFGTBG04_VINCULO_EMPREGATICIO"), 0);
+    // The names come from the tree.
+    EXPECT_EQ(contar("FROM SFGTBG03_EMPREGADO"), 0);
+    // The remuneration of each bond is still the one stored for it.
+    EXPECT_DOUBLE_EQ(r.Vinculos[1].Remuneracao406, 3000.0);
 }
 
 TEST_F(SimulacaoMovimento, EscoposDeEmpresaEDeVinculo)

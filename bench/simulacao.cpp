@@ -1,0 +1,344 @@
+// The simulation of a large collection: every participating bond checked and computed, against
+// the floor of reading what it reads (the bonds, their rescission data and accounts, the index
+// rows) with the same statements through the same database layer and nothing built from them.
+//
+//   simulacao [--vinculos N] [--empresas N] [opções do Google Benchmark]
+//
+// The register is synthetic (GeradorCadastro), 10,000 bonds under 200 employers by default, all
+// made participating and computable here: an ended contract, rescission data that pass their
+// checks, balances from the bank, and the index rows of the payment date 15/07/2024. The last
+// line of the output is "simulacao ratio R (A s vs B s)": A one simulation, B the read, each the
+// mean seconds of one iteration. The goal is R <= 2 and a peak resident memory under 300 MB.
+
+#include "GeradorCadastro.h"
+#include "unArvore.h"
+#include "unBancoGravador.h"
+#include "unExcecoes.h"
+#include "unMovimento.h"
+#include "unNegocio.h"
+#include "unTDBUtils.h"
+#include "unTransacao.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+const char *const kLeitura = "LeituraConsultas";
+const char *const kSimulacao = "Simulacao";
+
+constexpr double kMetaRazao = 2.0;
+constexpr double kMetaMemoriaMb = 300.0;
+
+// Every bond taking part and computable at the payment date 15/07/2024 (edict 01/07/2024): the
+// contract ended with a worked notice in June 2024, the balance comes from the bank with its
+// interest credited in June, and the index tables hold the rows the portions look up.
+void PrepararRecolhimento(TDBUtils &banco)
+{
+    TTransacao transacao(banco);
+    banco.ExecSql(
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1, IC_VALIDACAO_VINCULO = 'N', "
+                       "CO_MOVIMENTACAO = 'I1', IC_AVISO_PREVIO = 1, DT_OPCAO = DT_ADMISSAO_VINCULO, "
+                       "DT_MOVIMENTACAO_VINCULO = DATE '2024-06-01' + MOD(NU_PIS, 25)"));
+    banco.ExecSql(QStringLiteral(
+        "UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_REMUNERACAO_ANTERIOR_RSCSO = 1500 + MOD(NU_PIS, 3000), "
+        "VR_REMUNERACAO_RESCISAO = 1500 + MOD(NU_PIS, 2000), VR_AVISO_PREVIO = 0, IC_TIPO_PNSO_ALMNA = 'N', "
+        "IC_ORIGEM_SALDO_RESCISORIO = 'C', VR_SALDO_RESCISORIO = 1000 + MOD(NU_PIS, 20000)"));
+    banco.ExecSql(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2024-06-10'"));
+    // The bank's other names are confirmed: no bond waits for a name decision.
+    banco.ExecSql(QStringLiteral("UPDATE SFGTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S'"));
+    banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
+    banco.ExecSql(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                 "DT_PAGAMENTO) SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DATE '2024-07-15' FROM "
+                                 "SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R'"));
+    banco.ExecSql(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
+                                 "IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES ('2024-07-01', "
+                                 "'2024-07-15', 0.1012, 0.1034, 0.1056)"));
+    banco.ExecSql(QStringLiteral(
+        "EXECUTE BLOCK AS\n"
+        "  DECLARE c DATE = DATE '2022-01-01';\n"
+        "BEGIN\n"
+        "  WHILE (c <= DATE '2024-07-01') DO\n"
+        "  BEGIN\n"
+        "    INSERT INTO SFGTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO,\n"
+        "      IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971,\n"
+        "      IN_JAM_OPCAO_MAIOR_0971, IN_SIMPLIFICADO_1_OPCAO_67, IN_SIMPLIFICADO_1_OPCAO_68,\n"
+        "      IN_SIMPLIFICADO_1_OPCAO_69, IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_67,\n"
+        "      IN_SIMPLIFICADO_2_OPCAO_68, IN_SIMPLIFICADO_2_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_70,\n"
+        "      IN_SMPLO_1_OPCAO_ATE_0971, IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_1_OPCAO_MAIOR_0971,\n"
+        "      IN_SMPLO_2_OPCAO_MAIOR_0971)\n"
+        "    VALUES ('2024-07-01', :c, 0.05, 0.05, 0.05, 0.05, 0.04, 0.03, 1.01, 1.01, 1.01, 1.01, 1.02, 1.02,\n"
+        "      1.02, 1.02, 1.01, 1.02, 1.01, 1.02);\n"
+        "    c = DATEADD(1 MONTH TO c);\n"
+        "  END\n"
+        "END"));
+    banco.ExecSql(QStringLiteral("EXECUTE BLOCK AS\n"
+                                 "  DECLARE v DATE = DATE '2024-05-20';\n"
+                                 "BEGIN\n"
+                                 "  WHILE (v <= DATE '2024-07-31') DO\n"
+                                 "  BEGIN\n"
+                                 "    INSERT INTO SFGTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO,\n"
+                                 "      DT_RCLTO_INDICE_RESCISORIA, VR_INDICE, VR_INDICE_MULTA_RESCISORIA)\n"
+                                 "    VALUES ('2024-07-01', :v, '2024-07-15', 0.1045, 1.1078);\n"
+                                 "    v = v + 1;\n"
+                                 "  END\n"
+                                 "END"));
+    transacao.Confirmar();
+    CarregarDataEdital();
+    CarregarDataPagamento();
+}
+
+// What the benchmarks share: a filled tree and the SELECTs of one simulation.
+struct TAmbiente {
+    std::unique_ptr<TArvore> arvore;
+    QStringList consultas;
+    int calculados = 0;
+    int listados = 0;
+};
+TAmbiente *g_ambiente = nullptr;
+
+TResultadoSimulacao SimularUmaVez(TArvore &arvore)
+{
+    TMovimento movimento;
+    return movimento.Simular(arvore, TMovimento::EscopoTodos);
+}
+
+// One simulation through the recording database object: the SELECTs it sends.
+QStringList ConsultasDaSimulacao(TArvore &arvore, TResultadoSimulacao &resultado)
+{
+    TDBUtils *real = BancoDados();
+    TBancoGravador gravador(*real);
+    DefinirBancoDados(&gravador);
+    try {
+        resultado = SimularUmaVez(arvore);
+    } catch (...) {
+        DefinirBancoDados(real);
+        throw;
+    }
+    DefinirBancoDados(real);
+    return gravador.Consultas;
+}
+
+void LeituraConsultas(benchmark::State &state)
+{
+    TDBUtils &banco = *BancoDados();
+    qint64 linhas = 0;
+    for (auto _ : state) {
+        linhas = 0;
+        // One transaction, as the simulation runs in one.
+        TTransacao transacao(banco);
+        for (const QString &consulta : std::as_const(g_ambiente->consultas)) {
+            const TResultadoPtr r = banco.OpenQuery(consulta);
+            linhas += r->Quantidade();
+            benchmark::DoNotOptimize(r.get());
+        }
+    }
+    state.counters["consultas"] = static_cast<double>(g_ambiente->consultas.size());
+    state.counters["linhas"] = static_cast<double>(linhas);
+}
+
+void Simulacao(benchmark::State &state)
+{
+    int calculados = 0;
+    for (auto _ : state) {
+        try {
+            const TResultadoSimulacao r = SimularUmaVez(*g_ambiente->arvore);
+            if (!r.Exibir()) {
+                state.SkipWithError(("a simulação terminou com " + r.Mensagem.toStdString()).c_str());
+                break;
+            }
+            calculados = static_cast<int>(r.Vinculos.size());
+        } catch (const std::exception &erro) {
+            state.SkipWithError(erro.what());
+            break;
+        }
+    }
+    state.counters["vinculos"] = calculados;
+}
+
+// The console table, plus the mean seconds per iteration of each benchmark over all its runs.
+class TRelatorio : public benchmark::ConsoleReporter
+{
+public:
+    using benchmark::ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            TSoma &soma = m_somas[run.run_name.function_name];
+            soma.segundos += run.real_accumulated_time;
+            soma.iteracoes += static_cast<double>(run.iterations);
+        }
+        benchmark::ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Mean seconds of one iteration; negative when the benchmark did not run.
+    double Media(const char *nome) const
+    {
+        const auto it = m_somas.find(nome);
+        return it == m_somas.end() || it->second.iteracoes <= 0 ? -1 : it->second.segundos / it->second.iteracoes;
+    }
+
+private:
+    struct TSoma {
+        double segundos = 0;
+        double iteracoes = 0;
+    };
+    std::map<std::string, TSoma> m_somas;
+};
+
+struct TOpcoes {
+    TTamanhoCadastro tamanho;
+    std::vector<char *> resto; // for Google Benchmark, argv[0] first
+    QString erro;
+};
+
+TOpcoes LerOpcoes(int argc, char **argv)
+{
+    TOpcoes opcoes;
+    opcoes.resto.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        int *destino = arg == QLatin1String("--vinculos")   ? &opcoes.tamanho.vinculos
+                       : arg == QLatin1String("--empresas") ? &opcoes.tamanho.empresas
+                                                            : nullptr;
+        if (!destino) {
+            opcoes.resto.push_back(argv[i]);
+            continue;
+        }
+        bool ok = false;
+        *destino = i + 1 < argc ? QString::fromLocal8Bit(argv[++i]).toInt(&ok) : 0;
+        if (!ok || *destino < 1)
+            opcoes.erro = arg + QStringLiteral(" pede um número positivo");
+    }
+    opcoes.resto.push_back(nullptr);
+    return opcoes;
+}
+
+// The peak resident memory of the process, in MB (VmHWM); negative when unknown.
+double PicoMemoriaMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QStringList linhas = QString::fromUtf8(status.readAll()).split(QLatin1Char('\n'));
+    for (const QString &linha : linhas)
+        if (linha.startsWith(QLatin1String("VmHWM:")))
+            return linha.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toDouble() / 1024.0;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The synthetic register always goes to a fresh copy of the delivered database, never to a
+    // server named in the environment.
+    qunsetenv("TORV_BANCO");
+    QCoreApplication app(argc, argv);
+
+    TOpcoes opcoes = LerOpcoes(argc, argv);
+    if (!opcoes.erro.isEmpty()) {
+        std::cerr << "simulacao: " << opcoes.erro.toStdString() << '\n';
+        return 2;
+    }
+    int argcBench = static_cast<int>(opcoes.resto.size()) - 1;
+    benchmark::Initialize(&argcBench, opcoes.resto.data());
+    if (benchmark::ReportUnrecognizedArguments(argcBench, opcoes.resto.data()))
+        return 2;
+
+    double leitura = -1;
+    double simulacao = -1;
+    TAmbiente ambiente;
+    {
+        auto cadastro = std::make_unique<TCadastroSintetico>(QStringLiteral(TORV_BANCO_MODELO), opcoes.tamanho);
+        if (!cadastro->Valido()) {
+            std::cerr << "simulacao: " << cadastro->Erro().toStdString() << '\n';
+            return 1;
+        }
+        std::cout << GeradorCadastro::Descrever(cadastro->Contagem()).toStdString() << std::endl;
+        try {
+            PrepararRecolhimento(*BancoDados());
+            ambiente.arvore = std::make_unique<TArvore>();
+            ambiente.arvore->Preencher();
+            TResultadoSimulacao primeira;
+            ambiente.consultas = ConsultasDaSimulacao(*ambiente.arvore, primeira);
+            if (!primeira.Exibir()) {
+                std::cerr << "simulacao: a simulação terminou com " << primeira.Mensagem.toStdString() << '\n';
+                const TResultadoPtr r = BancoDados()->OpenQuery(
+                    QStringLiteral("SELECT NU_MENSAGEM, COUNT(*) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO GROUP BY 1"));
+                for (r->Primeiro(); !r->Fim(); r->Proximo())
+                    std::cerr << "  inconsistência " << r->Campo(0).AsInteger() << ": " << r->Campo(1).AsInteger()
+                              << " vínculo(s)\n";
+                return 1;
+            }
+            ambiente.listados = primeira.Listados;
+            ambiente.calculados = static_cast<int>(primeira.Vinculos.size());
+            std::cout << "vínculos simulados: " << ambiente.listados << ", calculados: " << ambiente.calculados
+                      << ", total " << QString::number(primeira.Total(), 'f', 2).toStdString() << std::endl;
+            std::cout
+                << "consultas de uma simulação: " << ambiente.consultas.size() << " ("
+                << QString::number(ambiente.consultas.size() / double(qMax(1, ambiente.listados)), 'f', 2).toStdString()
+                << " por vínculo)" << std::endl;
+            // The shapes of those SELECTs (the text up to WHERE), the most frequent first.
+            std::map<QString, int> formas;
+            for (const QString &c : std::as_const(ambiente.consultas))
+                ++formas[c.section(QStringLiteral("WHERE"), 0, 0).simplified().left(110)];
+            std::vector<std::pair<int, QString>> ordem;
+            for (const auto &[forma, n] : formas)
+                ordem.emplace_back(n, forma);
+            std::sort(ordem.rbegin(), ordem.rend());
+            for (size_t i = 0; i < ordem.size() && i < 8; ++i)
+                std::cout << "  " << ordem[i].first << "x " << ordem[i].second.toStdString() << std::endl;
+        } catch (const std::exception &e) {
+            std::cerr << "simulacao: " << e.what() << '\n';
+            return 1;
+        }
+        g_ambiente = &ambiente;
+
+        benchmark::RegisterBenchmark(kLeitura, LeituraConsultas)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(kSimulacao, Simulacao)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+        const int opcoesConsole = benchmark::ConsoleReporter::OO_Tabular |
+                                  (isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_Color : 0);
+        TRelatorio relatorio(static_cast<benchmark::ConsoleReporter::OutputOptions>(opcoesConsole));
+        benchmark::RunSpecifiedBenchmarks(&relatorio);
+        benchmark::Shutdown();
+        leitura = relatorio.Media(kLeitura);
+        simulacao = relatorio.Media(kSimulacao);
+        ambiente.arvore.reset();
+    }
+    if (leitura <= 0 || simulacao <= 0) {
+        std::cerr << "simulacao: as medidas não rodaram\n";
+        return 1;
+    }
+    const double pico = PicoMemoriaMb();
+    const double razao = simulacao / leitura;
+    std::cout << "leitura das consultas: " << QString::number(leitura, 'f', 3).toStdString() << " s" << std::endl;
+    std::cout << "simulação: " << QString::number(simulacao, 'f', 3).toStdString() << " s (meta: até " << kMetaRazao
+              << "x a leitura)" << std::endl;
+    std::cout << "pico de memória (VmHWM): " << QString::number(pico, 'f', 1).toStdString() << " MB (meta: abaixo de "
+              << kMetaMemoriaMb << " MB)" << std::endl;
+    std::cout << "simulacao ratio " << QString::number(razao, 'f', 2).toStdString() << " ("
+              << QString::number(simulacao, 'f', 3).toStdString() << " s vs "
+              << QString::number(leitura, 'f', 3).toStdString() << " s)" << std::endl;
+    return 0;
+}

@@ -126,7 +126,8 @@ void TCalculo::CarregarCreditosJuros()
 {
     const TResultadoPtr r = BancoDados()->OpenQuery(
         QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
-                       "DT_CREDITO_JUROS FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NU_SITUACAO_CONTA_EMPREGADO <> 3"));
+                       "DT_CREDITO_JUROS FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NU_SITUACAO_CONTA_EMPREGADO <> 3 "
+                       "ORDER BY NU_EMPREGADO_NOLVA"));
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
         const QString chave = ChaveTexto(TChaveVinculo::DaLinha(*r));
         if (!m_creditosJuros.contains(chave))
@@ -247,6 +248,8 @@ const TCalculo::TLinhaGuia *TCalculo::Guia(TDateTime edital, TDateTime venciment
 
 void TCalculo::RegistrarIndiceAusente(TDateTime competencia, TDateTime edital)
 {
+    if (!RegistrarIndicesAusentes)
+        return;
     TInconsistencia inconsistencia;
     inconsistencia.NumeroMensagem = 372;
     inconsistencia.TipoArquivo = TInconsistencia::ArquivoRescisorio;

@@ -46,6 +46,11 @@ public:
     static constexpr int ParcelaAviso = 408;
     static constexpr int ParcelaMulta = 400;
 
+    // A missing interest index is recorded as inconsistency 372 of the bond being computed; the
+    // calculation memo, which must store nothing, and a run that records its failures itself
+    // turn it off.
+    bool RegistrarIndicesAusentes = true;
+
     // Reloads the shared business days; the index tables are read when first needed.
     TCalculo();
     ~TCalculo();

@@ -163,12 +163,17 @@ int Calcular(const QStringList &argumentos)
     // each, whatever the number of bonds.
     TVinculo vinculos;
     vinculos.Carregar = false;
+    // Every bond of the register: one whose movement code is missing or unknown is listed as failed,
+    // not left out.
+    vinculos.From = QStringLiteral("FROM SFGTBG04_VINCULO_EMPREGATICIO VINC LEFT JOIN SFGTBT07_TIPO_MOVIMENTACAO "
+                                   "TIPMOV ON VINC.CO_MOVIMENTACAO = TIPMOV.CO_MOVIMENTACAO ");
     vinculos.DefinirDataSet(BancoDados()->OpenQuery(
         vinculos.Consulta(Filtro(opcoes, QStringLiteral("VINC.")) +
                           QStringLiteral(" ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
                                          "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA"))));
     QHash<QString, TResultado> rescisoes = LerRescisoes(opcoes);
     TCalculo calculo;
+    calculo.RegistrarIndicesAusentes = false; // the memo stores nothing
     calculo.DefinirDataPagamento(pagamento);
     LerEmpresas(calculo);
     calculo.CarregarCreditosJuros();

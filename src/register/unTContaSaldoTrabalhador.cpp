@@ -145,7 +145,9 @@ bool TContaSaldoTrabalhador::ListarPorVinculo(const QList<int> &situacoes)
         situacoes.isEmpty()
             ? QStringLiteral(" AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
             : QStringLiteral(" AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO IN (%1)").arg(ListaNumeros(situacoes));
-    return Consultar(QStringLiteral("WHERE ") + Chave().Condicao(QStringLiteral("CTAEPR.")) + situacao, QString());
+    // A stable order: the first account is the same here and in the calculation's bulk read.
+    return Consultar(QStringLiteral("WHERE ") + Chave().Condicao(QStringLiteral("CTAEPR.")) + situacao,
+                     QStringLiteral("CTAEPR.NU_EMPREGADO_NOLVA"));
 }
 
 bool TContaSaldoTrabalhador::ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,

@@ -797,10 +797,18 @@ TEST_F(TTesteVinculoAtrasado, ComandoCalcularMostraAMemoriaSemGravar)
     EXPECT_TRUE(texto.saida.contains(QStringLiteral("\tok\t259,56\t255,00\t0,00\t8.471,19\t8.985,75\n")))
         << texto.saida.toStdString();
 
-    // Nothing was stored.
+    // Nothing was stored, not even the missing index of the failed bond.
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE DT_DEVIDA_RESCISAO IS NOT NULL OR "
                                     "VR_DEPOSITO_MULTA_RESCISORIA IS NOT NULL")),
               0);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")), 0);
+
+    // A bond whose movement code the table does not know is listed, as failed, not left out.
+    Executar(
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = 'ZZ' WHERE NU_PIS = %1").arg(PisB));
+    const QJsonArray comDesconhecido =
+        QJsonDocument::fromJson(rodar({QStringLiteral("calcular"), QStringLiteral("--json")}).saida.toUtf8()).array();
+    EXPECT_EQ(comDesconhecido.size(), 2);
 
     Executar(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
     const TSaidaComando fechado = rodar({QStringLiteral("calcular"), QStringLiteral("--json")});

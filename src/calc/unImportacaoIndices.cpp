@@ -28,12 +28,8 @@ const QString kPacoteInvalido = QStringLiteral("0192");
 const QString kExtensaoVerificacao = QStringLiteral(".001");
 
 // Column types of the system tables that the index tables use.
-constexpr int kTipoSmallint = 7;
-constexpr int kTipoInteger = 8;
-constexpr int kTipoFloat = 10;
-constexpr int kTipoDate = 12;
-constexpr int kTipoBigint = 16;
-constexpr int kTipoDouble = 27;
+constexpr int kTipoChar = 14;
+constexpr int kTipoVarchar = 37;
 
 struct TColuna {
     int tipo = 0;
@@ -43,6 +39,7 @@ struct TColuna {
 // Rows of one data file that share a column list: one prepared insert.
 struct TLote {
     QStringList colunas;
+    QStringList parametros; // each column's parameter expression
     QVector<QVector<QVariant>> linhas;
 };
 
@@ -120,50 +117,22 @@ QHash<QString, QHash<QString, TColuna>> LerColunas()
     return colunas;
 }
 
-// A literal of the file as the value bound to its column; refused when it does not fit the type.
-QVariant Valor(const TColuna &coluna, const TValorSql &valor, const QString &nomeColuna)
+// A literal of the file as the value bound to its column: its text, which the engine converts to
+// the column's type exactly as it would the literal itself (dates in any form it reads, quoted
+// numbers), without the line ever being run. A value the column cannot take fails the load.
+QVariant Valor(const TValorSql &valor)
 {
-    const bool nulo = valor.tipo == TValorSql::Tipo::Nulo;
-    const QString recusa = QStringLiteral("valor impróprio para ") + nomeColuna + QStringLiteral(": ") + valor.texto;
-    switch (coluna.tipo) {
-    case kTipoFloat:
-    case kTipoDouble: {
-        if (nulo)
-            return QVariant(QMetaType::fromType<double>());
-        if (valor.tipo != TValorSql::Tipo::Numero)
-            throw ERecusa(recusa);
-        const QByteArray bytes = valor.texto.toLatin1();
-        const char *inicio = bytes.constData();
-        if (*inicio == '+')
-            ++inicio;
-        double x = 0.0;
-        const auto [fim, erro] = std::from_chars(inicio, bytes.constData() + bytes.size(), x);
-        if (erro != std::errc() || fim != bytes.constData() + bytes.size())
-            throw ERecusa(recusa);
-        return x;
-    }
-    case kTipoSmallint:
-    case kTipoInteger:
-    case kTipoBigint: {
-        if (nulo)
-            return QVariant(QMetaType::fromType<qlonglong>());
-        bool ok = false;
-        const qlonglong n = valor.texto.toLongLong(&ok);
-        if (valor.tipo != TValorSql::Tipo::Numero || coluna.escala != 0 || !ok)
-            throw ERecusa(recusa);
-        return n;
-    }
-    case kTipoDate: {
-        if (nulo)
-            return QVariant(QMetaType::fromType<QDate>());
-        const QDate data = QDate::fromString(valor.texto.trimmed(), QStringLiteral("yyyy-MM-dd"));
-        if (valor.tipo != TValorSql::Tipo::Texto || !data.isValid())
-            throw ERecusa(recusa);
-        return data;
-    }
-    default:
-        throw ERecusa(QStringLiteral("coluna de tipo não previsto: ") + nomeColuna);
-    }
+    if (valor.tipo == TValorSql::Tipo::Nulo)
+        return QVariant(QMetaType::fromType<QString>());
+    return valor.texto.isNull() ? QVariant(QStringLiteral("")) : QVariant(valor.texto);
+}
+
+// The parameter of a column: texts as they are, every other type through the engine's conversion
+// of a text.
+QString Parametro(const TColuna &coluna)
+{
+    return coluna.tipo == kTipoChar || coluna.tipo == kTipoVarchar ? QStringLiteral("?")
+                                                                   : QStringLiteral("CAST(? AS VARCHAR(60))");
 }
 
 // Reads a data file into rows of bound values. Every statement must insert into the file's own
@@ -206,13 +175,15 @@ TArquivoDados LerDados(const QString &caminho, const QString &nome, const QStrin
                     throw recusa(QStringLiteral("coluna desconhecida: ") + coluna);
             if (QSet<QString>(insercao.colunas.cbegin(), insercao.colunas.cend()).size() != insercao.colunas.size())
                 throw recusa(QStringLiteral("coluna repetida"));
-            dados.lotes.push_back({insercao.colunas, {}});
+            QStringList parametros;
+            for (const QString &coluna : std::as_const(insercao.colunas))
+                parametros << Parametro(colunasTabela.value(coluna));
+            dados.lotes.push_back({insercao.colunas, parametros, {}});
         }
         QVector<QVariant> valores;
         valores.reserve(insercao.valores.size());
-        for (qsizetype i = 0; i < insercao.valores.size(); ++i)
-            valores.push_back(
-                Valor(colunasTabela.value(insercao.colunas[i]), insercao.valores[i], insercao.colunas[i]));
+        for (const TValorSql &valor : std::as_const(insercao.valores))
+            valores.push_back(Valor(valor));
         dados.lotes.last().linhas.push_back(std::move(valores));
     }
     return dados;
@@ -221,10 +192,9 @@ TArquivoDados LerDados(const QString &caminho, const QString &nome, const QStrin
 void Carregar(TDBUtils &banco, const TArquivoDados &dados)
 {
     for (const TLote &lote : dados.lotes) {
-        const QStringList parametros(lote.colunas.size(), QStringLiteral("?"));
         banco.ExecSqlLote(QStringLiteral("INSERT INTO ") + dados.tabela + QStringLiteral(" (") +
                               lote.colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                              parametros.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                              lote.parametros.join(QStringLiteral(", ")) + QLatin1Char(')'),
                           lote.linhas);
     }
 }
@@ -295,6 +265,7 @@ bool TImportacaoIndices::Importar(const QString &pacote)
 {
     Mensagem.clear();
     Detalhe.clear();
+    ComplementosSemIndice = 0;
     const QString pasta = m_pasta.isEmpty() ? PastaAmbiente() : m_pasta;
     if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isDir())
         return Falha(kSemPasta, QStringLiteral("pasta de extração: ") + pasta);
@@ -354,7 +325,7 @@ bool TImportacaoIndices::Importar(const QString &pacote)
         TArvore().ApagarAbertura();
         CarregarDataEdital();
         TComplementoSaldo complementos;
-        complementos.RecalcularTodos(-1, -1, -1);
+        ComplementosSemIndice = complementos.RecalcularTodos(-1, -1, -1);
         TComplementoSaldo::AtualizarTotais(-1, -1, -1, 0, DataVazia);
         AtualizarJanelas();
         transacao.Confirmar();
@@ -369,4 +340,12 @@ bool TImportacaoIndices::Importar(const QString &pacote)
     }
     Mensagem = kSucesso;
     return true;
+}
+
+QString TImportacaoIndices::AvisoComplementos() const
+{
+    if (ComplementosSemIndice <= 0)
+        return QString();
+    return QStringLiteral("%1 complemento(s) de saldo sem índice no novo pacote mantêm o depósito anterior.")
+        .arg(ComplementosSemIndice);
 }

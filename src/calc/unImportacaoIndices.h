@@ -34,6 +34,10 @@ public:
 
     QString Mensagem;
     QString Detalhe;
+    // Balance complements whose competence the new package has no index for: they keep their
+    // previous deposit, and the user is told.
+    int ComplementosSemIndice = 0;
+    QString AvisoComplementos() const;
 
 private:
     bool Falha(const QString &codigo, const QString &detalhe);

@@ -38,6 +38,8 @@ int Importar(const QStringList &args)
         return 1;
     }
     Saida() << importacao.Mensagem << '\t' << texto << '\n';
+    if (!importacao.AvisoComplementos().isEmpty())
+        Erro() << importacao.AvisoComplementos() << '\n';
     return 0;
 }
 

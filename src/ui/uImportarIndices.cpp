@@ -69,5 +69,7 @@ bool ImportarIndices(QWidget *pai, const std::function<QString(QWidget *)> &esco
         importacao.Importar(pacote);
     }
     TUtilitarios::MostrarMensagem(QStringLiteral("TI") + importacao.Mensagem, TTipoDialogo::Informacao);
+    if (!importacao.AvisoComplementos().isEmpty())
+        Dialogos().Mostrar(importacao.AvisoComplementos(), TTipoDialogo::Aviso, 0, Botao::Ok);
     return true;
 }

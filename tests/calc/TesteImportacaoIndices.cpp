@@ -98,8 +98,10 @@ protected:
         if (codigo)
             *codigo = importacao.Mensagem;
         detalhe = importacao.Detalhe;
+        semIndice = importacao.ComplementosSemIndice;
         return ok;
     }
+    int semIndice = 0;
 
     // What the four index tables hold (and the register beside them), to tell whether anything
     // changed.
@@ -217,6 +219,7 @@ TEST_F(TTesteImportacao, ImportacaoSubstituiTabelasApagaAberturaERecalculaComple
     // 80.00 + 0.5 x 80.00 under the new edict.
     EXPECT_EQ(Quantia(QStringLiteral("VR_DEPOSITO"), complemento), QStringLiteral("120.00"));
     EXPECT_EQ(Quantia(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), rescisao), QStringLiteral("120.00"));
+    EXPECT_EQ(semIndice, 0);
     // Nothing extracted stays behind.
     EXPECT_TRUE(QDir(Temp()).entryList(QDir::Files).isEmpty());
 }
@@ -285,6 +288,10 @@ TEST_F(TTesteImportacao, PacotesAceitosERecusados)
         {"numero numa coluna de data",
          mudarDados("DIAUTIL", "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES (45000);\n"), "0192", 0},
         {"arquivo de dados vazio esvazia a tabela", mudarDados("GUIARESCISORIA", ""), "0074", 3},
+        {"datas em outra forma que o banco lê",
+         mudarDados("DIAUTIL", "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('02.01.2025');\n"
+                               "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('3-JAN-2025');\n"),
+         "0074", 2},
         {"linhas em branco e fim de linha CR LF",
          mudarDados("DIAUTIL", "\r\nINSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('2025-01-02')\r\n\r\n"
                                "  \r\ninsert into SFGTBT15_DIA_UTIL (DT_UTIL) values ('2025-01-03');\r\n"),
@@ -378,3 +385,30 @@ TEST_F(TTesteImportacao, PacoteDeAmostra)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA <> '2025-06-01'")), 0);
     EXPECT_GT(Contar(QStringLiteral("SFGTBT18_INDICE_PRORATA")), 0);
 }
+
+namespace
+{
+
+// A complement whose competence the new package has no index for keeps its deposit, and the
+// import says how many did.
+TEST_F(TTesteImportacao, ComplementoSemIndiceNoPacoteEAvisado)
+{
+    const TChaveVinculo chave = Chave(PisA, Data(2001, 3, 1));
+    GravarVinculo(PisA, Data(2001, 3, 1));
+    EstadoAnterior();
+    // Stored as an earlier package computed it; the new package has no index for May 2019.
+    Executar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                            "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, %1, %2, 1, '2001-03-01', 1, 2019, 5, 1000, 55.55)")
+                 .arg(chave.Inscricao)
+                 .arg(chave.PIS));
+    const QString complemento = QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO WHERE ") + chave.Condicao();
+    const QString antes = Quantia(QStringLiteral("VR_DEPOSITO"), complemento);
+    ASSERT_EQ(antes, QStringLiteral("55.55"));
+
+    ASSERT_TRUE(Importar(TPacote().Entradas())) << detalhe.toStdString();
+    EXPECT_EQ(semIndice, 1);
+    EXPECT_EQ(Quantia(QStringLiteral("VR_DEPOSITO"), complemento), antes);
+}
+
+} // namespace

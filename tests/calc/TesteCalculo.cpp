@@ -520,6 +520,29 @@ TEST_F(TTesteVinculoCalculo, BaseDaMultaPeloSaldoEJurosDoSaldo)
     }
 }
 
+// The stored balance interest: the computed one, or 0 when a collective-agreement amount is given.
+TEST_F(TTesteVinculoCalculo, JurosDoSaldoGravados)
+{
+    DefinirDiasUteis(Data(2024, 6, 1), Data(2024, 7, 31));
+    AbrirRecolhimento(Data(2024, 6, 7));
+    InserirSimplificado(Data(2024, 5, 1), Data(2024, 2, 1), {0, 0, 0, 0, 0, 0.012345});
+    InserirConta(Chave(), 1, 10000);
+    Executar(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2024-03-15'"));
+    Alterar(QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2024-06-20', IC_AVISO_PREVIO = 1"),
+            QStringLiteral("VR_SALDO_RESCISORIO = 10000, IC_ORIGEM_SALDO_RESCISORIO = 'C'"));
+    const QString rescisao = QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE ") + Chave().Condicao();
+    for (const auto &[dissidio, guardado] : {std::pair{"NULL", "123.45"}, std::pair{"500", "0"}}) {
+        SCOPED_TRACE(dissidio);
+        Alterar(QString(), QStringLiteral("VR_DISSIDIO = %1").arg(QLatin1String(dissidio)));
+        TCalculo calculo;
+        const auto v = Ler();
+        ASSERT_GE(calculo.CalcularGravar(v.get()), 0.0);
+        EXPECT_DOUBLE_EQ(calculo.JamSaldo, 123.45);
+        EXPECT_EQ(Valor(QStringLiteral("VR_JAM_SALDO_RESCISORIO"), rescisao).toDouble(),
+                  QString::fromLatin1(guardado).toDouble());
+    }
+}
+
 TEST_F(TTesteVinculoCalculo, ContribuicaoPeloFpasEPeloSimples)
 {
     struct Caso {

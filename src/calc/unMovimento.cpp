@@ -1,11 +1,13 @@
 #include "unMovimento.h"
 
+#include "unAliquotas.h"
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
 #include "unNegocio.h"
 #include "unRescisao.h"
 #include "unResponsavel.h"
+#include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
@@ -22,8 +24,13 @@ const QString kOrigemSimulacao = QStringLiteral("SIMULACAO");
 class TCalculoPadrao : public TCalculoSimulacao
 {
 public:
-    // The payment date the run checked, not read again.
-    TCalculoPadrao() { m_calculo.DefinirDataPagamento(DataPagamento); }
+    // The payment date the run checked, not read again. A bond that cannot be computed is recorded
+    // once, by the simulation.
+    TCalculoPadrao()
+    {
+        m_calculo.DefinirDataPagamento(DataPagamento);
+        m_calculo.RegistrarIndicesAusentes = false;
+    }
     // The employers' FPAS and SIMPLES option and the accounts' credit dates, one query each,
     // instead of one per bond.
     void PrepararMuitos() override
@@ -160,6 +167,10 @@ struct TMovimento::TExecucao {
     QHash<QString, int> linhasVinculo;    // bond key -> index of its tree line
     QHash<QString, int> linhasEmpresa;    // employer -> index of its tree line
     QHash<QString, TResultado> rescisoes; // bond key -> its rescission row, read at once for many bonds
+    TAliquotas aliquotas;                 // the rate table, read once per run
+    // bond key -> newest load date of its accounts, read at once for many bonds (when lidas)
+    QHash<QString, TDateTime> gravacoesContas;
+    bool gravacoesLidas = false;
     bool inconsistencia = false;
     bool interrompida = false;
 
@@ -175,7 +186,6 @@ struct TMovimento::TExecucao {
 TResultadoSimulacao TMovimento::Simular(TArvore &arvore, int escopo, const TChaveVinculo &chave)
 {
     Mensagem.clear();
-    m_minimos.clear();
     TExecucao execucao(arvore);
     TResultadoSimulacao &resultado = execucao.resultado;
     const auto terminar = [&](const QString &codigo, TTipoDialogo tipo) {
@@ -214,9 +224,11 @@ TResultadoSimulacao TMovimento::Simular(TArvore &arvore, int escopo, const TChav
         // The run's marks and findings together: a database failure leaves none of them.
         TTransacaoPropria transacao(*BancoDados());
         execucao.calculo = m_fabrica();
+        execucao.aliquotas.Carregar(*BancoDados());
         if (escopo != EscopoVinculo) {
             execucao.calculo->PrepararMuitos();
             LerRescisoes(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
+            LerGravacoesContas(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
         }
         execucao.responsavel.CarregarResponsavel();
         ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
@@ -270,6 +282,10 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
     }
 
     UsarRescisaoLida(execucao, vinculo);
+    // The checks take the rates and the age of the balances from what the run read at once.
+    vinculo.Rescisao().DefinirAliquotas(&execucao.aliquotas);
+    if (execucao.gravacoesLidas)
+        vinculo.DefinirUltimaGravacaoContas(execucao.gravacoesContas.value(Identidade(vinculo.Chave()), DataVazia));
     if (!execucao.arvore.ValidarParticipacao(2, &vinculo, kOrigemSimulacao, &execucao.responsavel)) {
         Retirar(execucao, vinculo);
         return;
@@ -287,7 +303,11 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
         return;
     }
     const TParcela &multa = calculo.Parcelas()[3];
-    if (multa.ParcelaBase > 0 && SaldoMinimo(vinculo) > multa.ParcelaBase) {
+    double saldoMinimo = 0.0;
+    double aliquota = 0.0;
+    if (multa.ParcelaBase > 0)
+        execucao.aliquotas.Vigente(vinculo.Categoria, false, vinculo.DataMovimentacao, saldoMinimo, aliquota);
+    if (multa.ParcelaBase > 0 && saldoMinimo > multa.ParcelaBase) {
         RegistrarFalha(execucao, vinculo, 449);
         Retirar(execucao, vinculo);
         return;
@@ -323,6 +343,17 @@ void TMovimento::LerRescisoes(TExecucao &execucao, const TChaveVinculo *empresa)
         linha.AdicionarLinha(r->Linha());
         execucao.rescisoes.insert(Identidade(TChaveVinculo::DaLinha(*r)), std::move(linha));
     }
+}
+
+void TMovimento::LerGravacoesContas(TExecucao &execucao, const TChaveVinculo *empresa)
+{
+    TContaSaldoTrabalhador contas;
+    const auto lista = empresa ? contas.UltimasGravacoes({1, 2, 3}, empresa->TipoInscricao, empresa->Inscricao)
+                               : contas.UltimasGravacoes({1, 2, 3});
+    execucao.gravacoesContas.reserve(lista.size());
+    for (const auto &[chave, data] : lista)
+        execucao.gravacoesContas.insert(Identidade(chave), data);
+    execucao.gravacoesLidas = true;
 }
 
 void TMovimento::UsarRescisaoLida(TExecucao &execucao, TVinculo &vinculo)
@@ -369,20 +400,4 @@ void TMovimento::RegistrarFalha(TExecucao &execucao, TVinculo &vinculo, int codi
         responsavel.TipoInscricao > 0 ? responsavel.InscricaoFormatada() : QString());
     if (!gravada)
         throw EBancoDados(QStringLiteral("Não foi possível registrar a inconsistência ") + numero + QLatin1Char('.'));
-}
-
-double TMovimento::SaldoMinimo(TVinculo &vinculo)
-{
-    // One reading per category and month: the table is small and the bonds many.
-    const QString chave = QStringLiteral("%1|%2")
-                              .arg(vinculo.Categoria)
-                              .arg(Datas::Formatar(vinculo.DataMovimentacao, QStringLiteral("yyyyMM")));
-    const auto achado = m_minimos.constFind(chave);
-    if (achado != m_minimos.constEnd())
-        return *achado;
-    double minimo = 0.0;
-    double aliquota = 0.0;
-    vinculo.Rescisao().AliquotaVigente(false, vinculo.DataMovimentacao, minimo, aliquota);
-    m_minimos.insert(chave, minimo);
-    return minimo;
 }

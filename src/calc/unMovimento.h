@@ -116,9 +116,8 @@ private:
     void SimularVinculo(TExecucao &execucao, TVinculo &vinculo);
     void Retirar(TExecucao &execucao, TVinculo &vinculo);
     void RegistrarFalha(TExecucao &execucao, TVinculo &vinculo, int codigo);
-    double SaldoMinimo(TVinculo &vinculo);
+    void LerGravacoesContas(TExecucao &execucao, const TChaveVinculo *empresa);
 
     TFabricaCalculo m_fabrica;
     TDateTime m_dataAnterior = DataVazia;
-    QHash<QString, double> m_minimos; // by category and month, during a simulation
 };

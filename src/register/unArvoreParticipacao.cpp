@@ -207,13 +207,8 @@ void TArvore::ValidarCondicoes(TVinculo &vinculo, const QString &origem,
         return;
     TRescisao &rescisao = vinculo.Rescisao();
     if (SaldoDoBancoConta(vinculo, rescisao)) {
-        TContaSaldoTrabalhador contas;
-        contas.DefinirChave(vinculo.Chave());
-        contas.ListarPorVinculo({1, 2, 3});
         // The newest load of the bond's accounts decides how old its balances are.
-        TDateTime gravacao = DataVazia;
-        for (contas.Primeiro(); !contas.Fim(); contas.Proximo())
-            gravacao = qMax(gravacao, contas.DataGravacaoArquivo);
+        const TDateTime gravacao = vinculo.UltimaGravacaoContas();
         if (!Datas::Vazia(gravacao) && DataPagamento - gravacao > 15 && falha(QStringLiteral("0142")))
             return;
         const bool marcandoMuitos =

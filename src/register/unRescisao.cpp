@@ -1,5 +1,6 @@
 #include "unRescisao.h"
 
+#include "unAliquotas.h"
 #include "unChaveVinculo.h"
 
 #include "unExcecoes.h"
@@ -186,8 +187,18 @@ TVinculoRescisao &TRescisao::DadosVinculo()
     return m_vinculo;
 }
 
+void TRescisao::DefinirDadosVinculo(const TVinculoRescisao &dados)
+{
+    m_vinculo = dados;
+    m_vinculoCarregado = true;
+}
+
 void TRescisao::AliquotaVigente(bool remuneracao, TDateTime competencia, double &minimo, double &aliquota)
 {
+    if (m_aliquotas) {
+        m_aliquotas->Vigente(Categoria, remuneracao, competencia, minimo, aliquota);
+        return;
+    }
     minimo = 0.0;
     aliquota = 0.0;
     if (TUtilitarios::AvaliarData(competencia) != 0 || Datas::Vazia(competencia))

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class TAliquotas;
 class TVinculo;
 
 // What the rescission checks need of the bond the data belong to. Loaded from
@@ -68,9 +69,14 @@ public:
     TVinculo &Vinculo();
     // The bond data the checks use; loaded by this row's key on first use when Carregar is set.
     TVinculoRescisao &DadosVinculo();
+    // The bond data from a caller that holds the bond: DadosVinculo then reads nothing.
+    void DefinirDadosVinculo(const TVinculoRescisao &dados);
     // The rate in force for the category at a competence and its minimum (pay minimum when
     // remuneracao, balance minimum otherwise); both 0 when no row applies.
     void AliquotaVigente(bool remuneracao, TDateTime competencia, double &minimo, double &aliquota);
+    // The rate table read once by whoever checks many bonds (not owned, null for none): the rates
+    // are then answered from it instead of one query per look-up.
+    void DefinirAliquotas(const TAliquotas *aliquotas) { m_aliquotas = aliquotas; }
     // Clears the computed columns of the closed and processed bonds (-1 type and PIS: all).
     bool LimparCalculo(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
 
@@ -96,4 +102,5 @@ private:
     std::unique_ptr<TVinculo> m_vinculoCompleto;
     TVinculoRescisao m_vinculo;
     bool m_vinculoCarregado = false;
+    const TAliquotas *m_aliquotas = nullptr;
 };

@@ -150,6 +150,25 @@ bool TContaSaldoTrabalhador::ListarPorVinculo(const QList<int> &situacoes)
                      QStringLiteral("CTAEPR.NU_EMPREGADO_NOLVA"));
 }
 
+QList<std::pair<TChaveVinculo, TDateTime>> TContaSaldoTrabalhador::UltimasGravacoes(const QList<int> &situacoes,
+                                                                                    int tipo, qint64 inscricao)
+{
+    QString sql = QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+                                 "MAX(DT_GRAVACAO_ARQUIVO) AS DT_GRAVACAO_ARQUIVO FROM "
+                                 "SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NU_SITUACAO_CONTA_EMPREGADO IN (%1)")
+                      .arg(situacoes.isEmpty() ? QStringLiteral("Null") : ListaNumeros(situacoes));
+    if (inscricao > 0)
+        sql += QStringLiteral(" AND NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
+                   .arg(U::SqlInteiro(tipo), U::SqlInteiroLongo(inscricao));
+    sql += QStringLiteral(" GROUP BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO");
+    const TResultadoPtr r = Banco().OpenQuery(sql);
+    QList<std::pair<TChaveVinculo, TDateTime>> lista;
+    lista.reserve(r->Quantidade());
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+        lista.append({TChaveVinculo::DaLinha(*r), r->Campo(5).AsDateTime()});
+    return lista;
+}
+
 bool TContaSaldoTrabalhador::ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,
                                                       const QList<qint64> &numerosNolva)
 {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class TRescisao;
 class TTrabalhador;
@@ -53,6 +54,12 @@ public:
     bool ListarPorVinculo(const QList<int> &situacoes = {});
     bool ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,
                                   const QList<qint64> &numerosNolva = {});
+
+    // The newest load date of the accounts of every bond in those situations (of one employer when
+    // inscricao is above 0), in one query for a run over many bonds; a bond without such accounts
+    // is not listed. A database failure raises.
+    QList<std::pair<TChaveVinculo, TDateTime>> UltimasGravacoes(const QList<int> &situacoes, int tipo = 0,
+                                                                qint64 inscricao = 0);
 
     // Moves to the row of that account in the current result.
     bool LocalizarConta(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 numeroNolva, qint64 inscricao);

@@ -6,6 +6,7 @@
 #include "unRelacionado.h"
 #include "unRescisao.h"
 #include "unResponsavel.h"
+#include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
@@ -88,6 +89,7 @@ void TVinculo::LiberarObjetos()
     m_empresa.reset();
     m_trabalhador.reset();
     m_rescisao.reset();
+    m_ultimaGravacaoContas.reset();
 }
 
 void TVinculo::CarregarCampos()
@@ -322,16 +324,26 @@ bool TVinculo::ValidarTrabalhadorInicio()
     return true;
 }
 
+TDateTime TVinculo::UltimaGravacaoContas()
+{
+    if (m_ultimaGravacaoContas)
+        return *m_ultimaGravacaoContas;
+    TContaSaldoTrabalhador contas;
+    contas.DefinirChave(Chave());
+    contas.ListarPorVinculo({1, 2, 3});
+    TDateTime gravacao = DataVazia;
+    for (contas.Primeiro(); !contas.Fim(); contas.Proximo())
+        gravacao = qMax(gravacao, contas.DataGravacaoArquivo);
+    return gravacao;
+}
+
 bool TVinculo::ValidarRescisao()
 {
     TRescisao &r = Rescisao();
     // The checks read the bond as it is here, which may not be stored yet: its key too, since the
     // category or admission date may have changed since the rescission data were taken.
     static_cast<TChaveVinculo &>(r) = Chave();
-    TVinculoRescisao &dados = r.DadosVinculo();
-    dados.CodigoMovimentacao = CodigoMovimentacao;
-    dados.DataMovimentacao = DataMovimentacao;
-    dados.AvisoPrevio = AvisoPrevio;
+    r.DefinirDadosVinculo({CodigoMovimentacao, DataMovimentacao, AvisoPrevio});
     const std::vector<std::function<bool()>> passos = {
         [&r] { return !(r.DataDissidio > 0) || r.ValidarDataDissidio(); },
         [&r] { return r.ValidarValorDissidio(); },

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TEmpresa;
 class TRescisao;
@@ -85,6 +86,11 @@ public:
     // The whole check of the current bond, worker and rescission data; the first failure's code is
     // left in Mensagem.
     bool ValidarVinculo();
+    // The newest load date of the bond's accounts in situations 1, 2 and 3 (how old its balances
+    // are); the empty date without such accounts. Read with the bond's account listing unless a
+    // run over many bonds handed it in for the current row.
+    TDateTime UltimaGravacaoContas();
+    void DefinirUltimaGravacaoContas(TDateTime data) { m_ultimaGravacaoContas = data; }
     // The checks of the bond's rescission data, read with the bond as it is here; the failing
     // check's code in Mensagem.
     bool ValidarRescisao();
@@ -120,4 +126,5 @@ private:
     std::unique_ptr<TTrabalhador> m_trabalhador;
     std::unique_ptr<TRescisao> m_rescisao;
     TTrabalhador *m_dono = nullptr;
+    std::optional<TDateTime> m_ultimaGravacaoContas; // handed in for the current row
 };

@@ -7,6 +7,8 @@
 #include "unInconsistencia.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace ApoioMovimento;
 
@@ -163,6 +165,34 @@ protected:
         TMovimento movimento(Falso(casos));
         return movimento.Simular(arvore(), escopo, chave);
     }
+    // One simulation through the recording database object, with what it sent.
+    struct TGravada {
+        TResultadoSimulacao resultado;
+        QStringList consultas;
+        QStringList comandos;
+        qsizetype Contar(const char *trecho) const
+        {
+            return std::count_if(consultas.cbegin(), consultas.cend(),
+                                 [trecho](const QString &c) { return c.contains(QLatin1String(trecho)); });
+        }
+    };
+    TGravada SimularGravando(const QHash<qint64, TCasoCalculo> &casos)
+    {
+        TDBUtils *real = BancoDados();
+        TBancoGravador gravador(*real);
+        DefinirBancoDados(&gravador);
+        TGravada gravada;
+        try {
+            gravada.resultado = Simular(casos);
+        } catch (...) {
+            DefinirBancoDados(real);
+            throw;
+        }
+        DefinirBancoDados(real);
+        gravada.consultas = gravador.Consultas;
+        gravada.comandos = gravador.Comandos;
+        return gravada;
+    }
     int EstadoNaArvore(qint64 pis, qint64 cnpj = Cnpj)
     {
         EXPECT_TRUE(arvore().LocalizarChave(1, 1, QStringLiteral("F"), Admissao, pis, cnpj));
@@ -205,31 +235,91 @@ TEST_F(SimulacaoMovimento, SomaPorEmpresaNaOrdemDaListagem)
 
 TEST_F(SimulacaoMovimento, RescisoesLidasNumaConsultaSoParaTodosOsVinculos)
 {
-    TDBUtils *real = BancoDados();
-    TBancoGravador gravador(*real);
-    DefinirBancoDados(&gravador);
-    TResultadoSimulacao r;
-    try {
-        r = Simular({});
-    } catch (...) {
-        DefinirBancoDados(real);
-        throw;
-    }
-    DefinirBancoDados(real);
-    EXPECT_EQ(r.Vinculos.size(), 4);
-    const auto contar = [&gravador](const char *trecho) {
-        return std::count_if(gravador.Consultas.cbegin(), gravador.Consultas.cend(),
-                             [trecho](const QString &c) { return c.contains(QLatin1String(trecho)); });
-    };
-    EXPECT_EQ(contar("FROM SFGTBG06_INFORMACAO_RESCISAO"), 1)
-        << gravador.Consultas.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(contar("WHERE VINC.IC_ESTADO_MOVIMENTO = 1"), 1);
+    const TGravada g = SimularGravando({});
+    const TResultadoSimulacao &r = g.resultado;
+    ASSERT_EQ(r.Vinculos.size(), 4);
+    EXPECT_EQ(g.Contar("FROM SFGTBG06_INFORMACAO_RESCISAO"), 1) << g.consultas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(g.Contar("WHERE VINC.IC_ESTADO_MOVIMENTO = 1"), 1);
     // The rescission checks take the movement from the bond at hand.
-    EXPECT_EQ(contar("IC_AVISO_PREVIO FROM SFGTBG04_VINCULO_EMPREGATICIO"), 0);
+    EXPECT_EQ(g.Contar("IC_AVISO_PREVIO FROM SFGTBG04_VINCULO_EMPREGATICIO"), 0);
     // The names come from the tree.
-    EXPECT_EQ(contar("FROM SFGTBG03_EMPREGADO"), 0);
+    EXPECT_EQ(g.Contar("FROM SFGTBG03_EMPREGADO"), 0);
     // The remuneration of each bond is still the one stored for it.
     EXPECT_DOUBLE_EQ(r.Vinculos[1].Remuneracao406, 3000.0);
+}
+
+// Every bond goes through the checks of its three remunerations against the minimum pay and of
+// the age of its bank balances: with two bonds or four, the run sends the same statements.
+TEST_F(SimulacaoMovimento, ComandosNaoCrescemComOsVinculos)
+{
+    const TChaveVinculo chaves[] = {Chave(PisA), Chave(PisB), Chave(PisC), Chave(PisD, Admissao, CnpjOutra)};
+    for (const TChaveVinculo &c : chaves) {
+        AtualizarRescisao(c.PIS, QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO = 'C'"), c.Inscricao);
+        InserirConta(c, c.PIS % 1000, 0.0, 1, 1);
+    }
+    Executar(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = '2024-07-10'"));
+    const auto participarBeC = [this](int estado) {
+        for (const qint64 pis : {PisB, PisC})
+            AtualizarVinculo(pis, QStringLiteral("IC_ESTADO_MOVIMENTO = %1").arg(estado));
+        ASSERT_TRUE(arvore().Preencher());
+    };
+    participarBeC(EstadoMovimento::Fora);
+    const TGravada dois = SimularGravando({});
+    participarBeC(EstadoMovimento::Participando);
+    const TGravada quatro = SimularGravando({});
+
+    ASSERT_TRUE(dois.resultado.Exibir()) << dois.resultado.Mensagem.toStdString();
+    ASSERT_TRUE(quatro.resultado.Exibir()) << quatro.resultado.Mensagem.toStdString();
+    EXPECT_EQ(dois.resultado.Vinculos.size(), 2);
+    EXPECT_EQ(quatro.resultado.Vinculos.size(), 4);
+    EXPECT_EQ(quatro.consultas.size(), dois.consultas.size()) << quatro.consultas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(quatro.comandos, dois.comandos);
+    // The rate table and the accounts' load dates are read once for the whole run.
+    EXPECT_EQ(quatro.Contar("FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO"), 1);
+    EXPECT_EQ(quatro.Contar("SFGTBG10_CONTA_EMPREGADO_FGTS"), 1);
+}
+
+// The age of a bond's balances is the newest load of its accounts without a balance (situations
+// 1 to 3), read at once for many bonds or by the bond alone: the same bonds leave with 0142.
+TEST_F(SimulacaoMovimento, IdadeDosSaldosLidaDeUmaVezOuPorVinculo)
+{
+    struct TConta {
+        int situacao;
+        const char *gravacao;
+    };
+    struct TCaso {
+        const char *nome;
+        std::vector<TConta> contas;
+        bool fora;
+    };
+    const TCaso casos[] = {
+        {"sem contas", {}, false},
+        {"carregada 16 dias antes", {{1, "2024-06-29"}}, true},
+        {"carregada 15 dias antes", {{1, "2024-06-30"}}, false},
+        {"a mais nova decide", {{2, "2024-06-01"}, {3, "2024-06-30"}}, false},
+        {"as duas antigas", {{2, "2024-06-01"}, {3, "2024-06-29"}}, true},
+        {"conta com saldo nao conta", {{0, "2024-06-01"}}, false},
+    };
+    for (const TCaso &caso : casos) {
+        for (const int escopo : {TMovimento::EscopoTodos, TMovimento::EscopoVinculo}) {
+            SCOPED_TRACE(std::string(caso.nome) + (escopo == TMovimento::EscopoTodos ? " todos" : " um vinculo"));
+            TearDown();
+            SetUp();
+            AtualizarRescisao(PisA, QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO = 'C'"));
+            qint64 numero = 100;
+            for (const TConta &conta : caso.contas) {
+                InserirConta(Chave(PisA), ++numero, 0.0, 1, conta.situacao);
+                Executar(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = '%1' WHERE "
+                                        "NU_EMPREGADO_NOLVA = %2")
+                             .arg(QLatin1String(conta.gravacao))
+                             .arg(numero));
+            }
+            const TResultadoSimulacao r = Simular({}, escopo, Chave(PisA));
+            EXPECT_EQ(r.Mensagem, caso.fora ? QStringLiteral("FE0368") : QString());
+            EXPECT_EQ(Inconsistencias().contains(QStringLiteral("%1:142").arg(PisA)), caso.fora);
+            EXPECT_EQ(EstadoGravado(PisA), caso.fora ? EstadoMovimento::Fora : EstadoMovimento::Participando);
+        }
+    }
 }
 
 TEST_F(SimulacaoMovimento, EscoposDeEmpresaEDeVinculo)
@@ -392,8 +482,34 @@ TEST_F(SimulacaoCalculada, FiguresDoCalculoEVinculoSemIndiceFora)
     EXPECT_NEAR(a.Total, 672.0, 1e-9);
     EXPECT_NEAR(r.Empresas[0].Total, 672.0, 1e-9);
     EXPECT_NEAR(r.Empresas[1].Total, 0.0, 1e-9);
-    EXPECT_TRUE(Inconsistencias().contains(QStringLiteral("%1:372").arg(PisD)));
+    // The missing index is recorded once, by the simulation, not also by the calculation.
+    EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("%1:372").arg(PisD)});
     EXPECT_EQ(EstadoGravado(PisD, CnpjOutra), EstadoMovimento::Fora);
+}
+
+// A's portions are all on time; its bank balance was credited in May, so the fine base needs
+// the interest index of April, which the tables lack.
+TEST_F(SimulacaoCalculada, IndiceAusenteDoSaldoRegistradoUmaVez)
+{
+    AtualizarRescisao(PisA, QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO = 'C', VR_SALDO_RESCISORIO = 1000"));
+    InserirConta(Chave(PisA), 101, 1000.0);
+    Executar(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2024-05-10'"));
+    for (const int escopo : {TMovimento::EscopoTodos, TMovimento::EscopoVinculo}) {
+        SCOPED_TRACE(escopo);
+        TMovimento movimento;
+        const TResultadoSimulacao r = movimento.Simular(arvore(), escopo, Chave(PisA));
+        EXPECT_EQ(r.Mensagem, QStringLiteral("FE0368"));
+        QStringList esperadas = {QStringLiteral("%1:372").arg(PisA)};
+        if (escopo == TMovimento::EscopoTodos)
+            esperadas << QStringLiteral("%1:372").arg(PisD);
+        EXPECT_EQ(Inconsistencias().join(QLatin1Char(' ')).toStdString(),
+                  esperadas.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora);
+        // The next run takes A again.
+        AtualizarVinculo(PisA, QStringLiteral("IC_ESTADO_MOVIMENTO = 1"));
+        AtualizarVinculo(PisD, QStringLiteral("IC_ESTADO_MOVIMENTO = 1"), CnpjOutra);
+        ASSERT_TRUE(arvore().Preencher());
+    }
 }
 
 TEST_F(SimulacaoCalculada, BaseDaMultaAbaixoDoSaldoMinimoRegistra449)

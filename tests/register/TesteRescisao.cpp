@@ -2,8 +2,13 @@
 // rates in force, and clearing what the calculation stored.
 #include "ApoioCadastro.h"
 
+#include "unAliquotas.h"
+#include "unBancoGravador.h"
 #include "unRescisao.h"
+#include "unUtilitarios.h"
 #include "unVinculo.h"
+
+#include <algorithm>
 
 using namespace ApoioCadastro;
 
@@ -297,6 +302,59 @@ TEST_F(Rescisao, AliquotaVigentePelaCompetencia)
     r.AliquotaVigente(true, Data(1960, 1, 1), minimo, aliquota);
     EXPECT_DOUBLE_EQ(aliquota, 0.0);
     EXPECT_DOUBLE_EQ(minimo, 0.0);
+}
+
+// The rate table read once answers every look-up as the query of the category does, and sends
+// nothing more.
+TEST_F(Rescisao, AliquotasLidasUmaVezRespondemComoAConsulta)
+{
+    Executar(QStringLiteral("INSERT INTO SFGTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
+                            "MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO) "
+                            "VALUES (7, 2010, 10, 2, 300.00, 20.00)"));
+    struct TCaso {
+        int categoria;
+        TDateTime competencia;
+        bool remuneracao;
+        double minimo, aliquota;
+    };
+    const TCaso casos[] = {
+        {7, Data(2000, 11, 30), true, 100, 8}, {7, Data(2000, 12, 1), false, 5, 2},
+        {7, Data(2010, 9, 30), true, 100, 2},  {7, Data(2010, 10, 1), true, 300, 2},
+        {7, Data(2010, 10, 1), false, 20, 2},  {7, Data(2030, 1, 1), false, 20, 2},
+        {1, Data(1966, 12, 31), true, 0, 0},   {1, Data(1967, 1, 1), true, 100, 8},
+        {99, Data(2020, 1, 1), true, 0, 0},    {1, DataVazia, true, 0, 0},
+        {1, DataInvalida, false, 0, 0},
+    };
+    TAliquotas aliquotas;
+    aliquotas.Carregar(Banco());
+    TDBUtils *real = BancoDados();
+    TBancoGravador gravador(*real);
+    DefinirBancoDados(&gravador);
+    struct TRestaurar {
+        TDBUtils *banco;
+        ~TRestaurar() { DefinirBancoDados(banco); }
+    } restaurar{real};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.categoria) + " " +
+                     Datas::Formatar(caso.competencia, QStringLiteral("yyyy-MM-dd")).toStdString() +
+                     (caso.remuneracao ? " remuneracao" : " saldo"));
+        TRescisao consulta;
+        TRescisao lida;
+        lida.DefinirAliquotas(&aliquotas);
+        for (TRescisao *r : {&consulta, &lida}) {
+            r->Categoria = caso.categoria;
+            double minimo = -1;
+            double aliquota = -1;
+            r->AliquotaVigente(caso.remuneracao, caso.competencia, minimo, aliquota);
+            EXPECT_DOUBLE_EQ(minimo, caso.minimo);
+            EXPECT_DOUBLE_EQ(aliquota, caso.aliquota);
+        }
+    }
+    // The look-ups of a real month send one query each without the table, none with it.
+    const qsizetype validas = std::count_if(std::begin(casos), std::end(casos), [](const TCaso &c) {
+        return TUtilitarios::AvaliarData(c.competencia) == 0 && !Datas::Vazia(c.competencia);
+    });
+    EXPECT_EQ(gravador.Consultas.size(), validas);
 }
 
 // Only the closed and processed bonds lose what the calculation stored.

@@ -1,14 +1,16 @@
 // The simulation of a large collection: every participating bond checked and computed, against
-// the floor of reading what it reads (the bonds, their rescission data and accounts, the index
-// rows) with the same statements through the same database layer and nothing built from them.
+// the floor of the data it needs: the participating bonds with their rescission data, employers
+// and credit dates, and the index rows of the edict and the business days, read with the very
+// bulk statements the simulation sends for them, through the same database layer, and nothing
+// built from them. No per-bond statement is part of the floor.
 //
 //   simulacao [--vinculos N] [--empresas N] [opções do Google Benchmark]
 //
 // The register is synthetic (GeradorCadastro), 10,000 bonds under 200 employers by default, all
 // made participating and computable here: an ended contract, rescission data that pass their
 // checks, balances from the bank, and the index rows of the payment date 15/07/2024. The last
-// line of the output is "simulacao ratio R (A s vs B s)": A one simulation, B the read, each the
-// mean seconds of one iteration. The goal is R <= 2 and a peak resident memory under 300 MB.
+// line of the output is "simulacao ratio R (A s vs B s)": A one simulation, B the read of the
+// floor, each the mean seconds of one iteration. The goal is R <= 2 and a peak resident memory under 300 MB.
 
 #include "GeradorCadastro.h"
 #include "unArvore.h"
@@ -35,7 +37,7 @@
 namespace
 {
 
-const char *const kLeitura = "LeituraConsultas";
+const char *const kLeitura = "LeituraPiso";
 const char *const kSimulacao = "Simulacao";
 
 constexpr double kMetaRazao = 2.0;
@@ -99,10 +101,41 @@ void PrepararRecolhimento(TDBUtils &banco)
     CarregarDataPagamento();
 }
 
-// What the benchmarks share: a filled tree and the SELECTs of one simulation.
+// The bulk reads of a simulation that make the floor, by a piece of their text: the participating
+// bonds, their rescission rows, the employers, the accounts' credit dates, the three index tables
+// of the edict date and the business days.
+const char *const kLeiturasDoPiso[] = {
+    "WHERE VINC.IC_ESTADO_MOVIMENTO = 1",         "FROM SFGTBG06_INFORMACAO_RESCISAO",
+    "NU_INSS, NU_SIMPLES FROM SFGTBG02_EMPRESA",  "DT_CREDITO_JUROS FROM SFGTBG10_CONTA_EMPREGADO_FGTS",
+    "FROM SFGTBT17_INDICE_SIMPLIFICADO WHERE",    "FROM SFGTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA",
+    "FROM SFGTBT16_INDICE_GUIA_RESCISORIA WHERE", "FROM SFGTBT15_DIA_UTIL",
+};
+
+// The floor's statements out of those a simulation sent, each of them sent exactly once; the
+// error names the first that was not.
+QStringList ConsultasDoPiso(const QStringList &consultas, QString &erro)
+{
+    QStringList piso;
+    for (const char *trecho : kLeiturasDoPiso) {
+        QStringList achadas;
+        for (const QString &c : consultas)
+            if (c.contains(QLatin1String(trecho)))
+                achadas << c;
+        if (achadas.size() != 1) {
+            erro = QStringLiteral("a simulação enviou %1 vez(es) a leitura de \"%2\"")
+                       .arg(achadas.size())
+                       .arg(QLatin1String(trecho));
+            return {};
+        }
+        piso << achadas.first();
+    }
+    return piso;
+}
+
+// What the benchmarks share: a filled tree and the floor's SELECTs.
 struct TAmbiente {
     std::unique_ptr<TArvore> arvore;
-    QStringList consultas;
+    QStringList consultas; // the floor
     int calculados = 0;
     int listados = 0;
 };
@@ -130,7 +163,7 @@ QStringList ConsultasDaSimulacao(TArvore &arvore, TResultadoSimulacao &resultado
     return gravador.Consultas;
 }
 
-void LeituraConsultas(benchmark::State &state)
+void LeituraPiso(benchmark::State &state)
 {
     TDBUtils &banco = *BancoDados();
     qint64 linhas = 0;
@@ -275,7 +308,7 @@ int main(int argc, char **argv)
             ambiente.arvore = std::make_unique<TArvore>();
             ambiente.arvore->Preencher();
             TResultadoSimulacao primeira;
-            ambiente.consultas = ConsultasDaSimulacao(*ambiente.arvore, primeira);
+            const QStringList enviadas = ConsultasDaSimulacao(*ambiente.arvore, primeira);
             if (!primeira.Exibir()) {
                 std::cerr << "simulacao: a simulação terminou com " << primeira.Mensagem.toStdString() << '\n';
                 const TResultadoPtr r = BancoDados()->OpenQuery(
@@ -289,13 +322,12 @@ int main(int argc, char **argv)
             ambiente.calculados = static_cast<int>(primeira.Vinculos.size());
             std::cout << "vínculos simulados: " << ambiente.listados << ", calculados: " << ambiente.calculados
                       << ", total " << QString::number(primeira.Total(), 'f', 2).toStdString() << std::endl;
-            std::cout
-                << "consultas de uma simulação: " << ambiente.consultas.size() << " ("
-                << QString::number(ambiente.consultas.size() / double(qMax(1, ambiente.listados)), 'f', 2).toStdString()
-                << " por vínculo)" << std::endl;
+            std::cout << "consultas de uma simulação: " << enviadas.size() << " ("
+                      << QString::number(enviadas.size() / double(qMax(1, ambiente.listados)), 'f', 4).toStdString()
+                      << " por vínculo)" << std::endl;
             // The shapes of those SELECTs (the text up to WHERE), the most frequent first.
             std::map<QString, int> formas;
-            for (const QString &c : std::as_const(ambiente.consultas))
+            for (const QString &c : enviadas)
                 ++formas[c.section(QStringLiteral("WHERE"), 0, 0).simplified().left(110)];
             std::vector<std::pair<int, QString>> ordem;
             for (const auto &[forma, n] : formas)
@@ -303,13 +335,21 @@ int main(int argc, char **argv)
             std::sort(ordem.rbegin(), ordem.rend());
             for (size_t i = 0; i < ordem.size() && i < 8; ++i)
                 std::cout << "  " << ordem[i].first << "x " << ordem[i].second.toStdString() << std::endl;
+            QString erro;
+            ambiente.consultas = ConsultasDoPiso(enviadas, erro);
+            if (!erro.isEmpty()) {
+                std::cerr << "simulacao: " << erro.toStdString() << '\n';
+                return 1;
+            }
+            std::cout << "piso: " << ambiente.consultas.size() << " consultas (vínculos, rescisões, empresas, datas de "
+                      << "crédito, três tabelas de índices do edital, dias úteis)" << std::endl;
         } catch (const std::exception &e) {
             std::cerr << "simulacao: " << e.what() << '\n';
             return 1;
         }
         g_ambiente = &ambiente;
 
-        benchmark::RegisterBenchmark(kLeitura, LeituraConsultas)
+        benchmark::RegisterBenchmark(kLeitura, LeituraPiso)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(3);
@@ -332,7 +372,7 @@ int main(int argc, char **argv)
     }
     const double pico = PicoMemoriaMb();
     const double razao = simulacao / leitura;
-    std::cout << "leitura das consultas: " << QString::number(leitura, 'f', 3).toStdString() << " s" << std::endl;
+    std::cout << "leitura do piso: " << QString::number(leitura, 'f', 3).toStdString() << " s" << std::endl;
     std::cout << "simulação: " << QString::number(simulacao, 'f', 3).toStdString() << " s (meta: até " << kMetaRazao
               << "x a leitura)" << std::endl;
     std::cout << "pico de memória (VmHWM): " << QString::number(pico, 'f', 1).toStdString() << " MB (meta: abaixo de "

@@ -13,6 +13,8 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -51,14 +53,25 @@ private:
     TCalculo m_calculo;
 };
 
-QString Identidade(const TChaveVinculo &c)
+// A bond's key for the run's look-ups: the admission by its day, with no text to build.
+struct TIdentidade {
+    int tipo = 0;
+    qint64 inscricao = 0;
+    qint64 pis = 0;
+    int categoria = 0;
+    qint64 admissao = 0;
+
+    bool operator==(const TIdentidade &) const = default;
+};
+
+size_t qHash(const TIdentidade &i, size_t semente = 0)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(c.TipoInscricao)
-        .arg(c.Inscricao)
-        .arg(c.PIS)
-        .arg(c.Categoria)
-        .arg(Datas::Formatar(c.DataAdmissao, QStringLiteral("yyyyMMdd")));
+    return qHashMulti(semente, i.tipo, i.inscricao, i.pis, i.categoria, i.admissao);
+}
+
+TIdentidade Identidade(const TChaveVinculo &c)
+{
+    return {c.TipoInscricao, c.Inscricao, c.PIS, c.Categoria, static_cast<qint64>(std::floor(c.DataAdmissao))};
 }
 
 QString IdentidadeEmpresa(int tipo, qint64 inscricao)
@@ -164,12 +177,12 @@ struct TMovimento::TExecucao {
     TResponsavel responsavel;
     std::unique_ptr<TCalculoSimulacao> calculo;
     TResultadoSimulacao resultado;
-    QHash<QString, int> linhasVinculo;    // bond key -> index of its tree line
-    QHash<QString, int> linhasEmpresa;    // employer -> index of its tree line
-    QHash<QString, TResultado> rescisoes; // bond key -> its rescission row, read at once for many bonds
-    TAliquotas aliquotas;                 // the rate table, read once per run
+    QHash<TIdentidade, int> linhasVinculo;    // bond key -> index of its tree line
+    QHash<QString, int> linhasEmpresa;        // employer -> index of its tree line
+    QHash<TIdentidade, TResultado> rescisoes; // bond key -> its rescission row, read at once for many bonds
+    TAliquotas aliquotas;                     // the rate table, read once per run
     // bond key -> newest load date of its accounts, read at once for many bonds (when lidas)
-    QHash<QString, TDateTime> gravacoesContas;
+    QHash<TIdentidade, TDateTime> gravacoesContas;
     bool gravacoesLidas = false;
     bool inconsistencia = false;
     bool interrompida = false;

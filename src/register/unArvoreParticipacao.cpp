@@ -13,6 +13,7 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -39,6 +40,16 @@ bool SaldoDivergente(const TVinculo &vinculo, const TRescisao &rescisao)
     TContaSaldoTrabalhador contas;
     contas.DefinirChave(vinculo.Chave());
     return contas.ExisteSaldo() && Centavos(rescisao.SaldoRescisorio) != Centavos(contas.SomaSaldo());
+}
+
+// Whether the tree shows a name of the bond's worker to confirm. The key is compared before the
+// line's kind: a run over many bonds asks this of every one of them.
+bool NomeAConfirmar(const QVector<TRecArvore> &registros, const TChaveVinculo &chave)
+{
+    return std::any_of(registros.cbegin(), registros.cend(), [&chave](const TRecArvore &r) {
+        return r.PIS == chave.PIS && r.Inscricao == chave.Inscricao && r.TipoInscricao == chave.TipoInscricao &&
+               r.Categoria == chave.Categoria && r.DataAdmissao == chave.DataAdmissao && r.EhAlteracaoNome();
+    });
 }
 
 } // namespace
@@ -199,7 +210,7 @@ bool TArvore::ValidarParticipacao(int modo, TVinculo *vinculo, const QString &or
 void TArvore::ValidarCondicoes(TVinculo &vinculo, const QString &origem,
                                const std::function<bool(const QString &)> &falha)
 {
-    if (IndiceChave(vinculo.Chave(), QStringLiteral("C")) >= 0 && falha(QStringLiteral("0139")))
+    if (NomeAConfirmar(m_registros, vinculo.Chave()) && falha(QStringLiteral("0139")))
         return;
     if (!vinculo.ValidarRescisao() && falha(vinculo.Mensagem))
         return;

@@ -42,6 +42,32 @@ const QStringList &DatasDevidas()
     return datas;
 }
 
+// The columns of the rescission row, built once: every bond of a run creates its data.
+const QString &SelectRescisao()
+{
+    static const QString select = [] {
+        QStringList colunas = {QStringLiteral("NU_TIPO_INSO_EMPRA"),
+                               QStringLiteral("NU_INSCRICAO"),
+                               QStringLiteral("NU_PIS"),
+                               QStringLiteral("NU_CATEGORIA"),
+                               QStringLiteral("DT_ADMISSAO_VINCULO"),
+                               QStringLiteral("VR_DISSIDIO"),
+                               QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"),
+                               QStringLiteral("VR_REMUNERACAO_RESCISAO"),
+                               QStringLiteral("IC_TIPO_PNSO_ALMNA"),
+                               QStringLiteral("VR_PENSAO_ALMNA"),
+                               QStringLiteral("VR_AVISO_PREVIO"),
+                               QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"),
+                               QStringLiteral("VR_SALDO_RESCISORIO"),
+                               QStringLiteral("VR_JAM_SALDO_RESCISORIO")};
+        colunas << DatasDevidas() << QStringLiteral("DT_DISSIDIO") << QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO");
+        for (const TColunasParcela &p : Parcelas())
+            colunas << p.deposito << p.jam << p.multa << p.contribuicao << p.multaContribuicao;
+        return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "));
+    }();
+    return select;
+}
+
 bool Presente(TDateTime data)
 {
     return data > 0;
@@ -76,24 +102,7 @@ void TRescisao::Inicializar()
     OrigemSaldo = QStringLiteral("N");
     ParcelaAnteriorRescisao = ParcelaRescisao = ParcelaAvisoPrevio = ParcelaMultaRescisoria = TParcelaRescisao();
 
-    QStringList colunas = {QStringLiteral("NU_TIPO_INSO_EMPRA"),
-                           QStringLiteral("NU_INSCRICAO"),
-                           QStringLiteral("NU_PIS"),
-                           QStringLiteral("NU_CATEGORIA"),
-                           QStringLiteral("DT_ADMISSAO_VINCULO"),
-                           QStringLiteral("VR_DISSIDIO"),
-                           QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"),
-                           QStringLiteral("VR_REMUNERACAO_RESCISAO"),
-                           QStringLiteral("IC_TIPO_PNSO_ALMNA"),
-                           QStringLiteral("VR_PENSAO_ALMNA"),
-                           QStringLiteral("VR_AVISO_PREVIO"),
-                           QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"),
-                           QStringLiteral("VR_SALDO_RESCISORIO"),
-                           QStringLiteral("VR_JAM_SALDO_RESCISORIO")};
-    colunas << DatasDevidas() << QStringLiteral("DT_DISSIDIO") << QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO");
-    for (const TColunasParcela &p : Parcelas())
-        colunas << p.deposito << p.jam << p.multa << p.contribuicao << p.multaContribuicao;
-    Select = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "));
+    Select = SelectRescisao();
     From = QStringLiteral(" FROM SFGTBG06_INFORMACAO_RESCISAO ");
 }
 

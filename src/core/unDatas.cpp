@@ -2,9 +2,13 @@
 
 #include <cmath>
 
-namespace Datas {
+namespace Datas
+{
 
-QDate Base() { return QDate(1899, 12, 30); }
+QDate Base()
+{
+    return QDate(1899, 12, 30);
+}
 
 TDateTime DeQDate(const QDate &data)
 {
@@ -22,7 +26,10 @@ TDateTime DeQDateTime(const QDateTime &data)
     return DeQDate(data.date()) + fracao;
 }
 
-bool Vazia(TDateTime data) { return data <= DataVazia; }
+bool Vazia(TDateTime data)
+{
+    return data <= DataVazia;
+}
 
 QDate ParaQDate(TDateTime data)
 {
@@ -41,7 +48,10 @@ QDateTime ParaQDateTime(TDateTime data)
     return QDateTime(dia, QTime::fromMSecsSinceStartOfDay(qMin(ms, 86399999)));
 }
 
-TDateTime SoData(TDateTime data) { return Vazia(data) ? data : std::floor(data); }
+TDateTime SoData(TDateTime data)
+{
+    return Vazia(data) ? data : std::floor(data);
+}
 
 TDateTime Codificar(int ano, int mes, int dia)
 {
@@ -51,18 +61,34 @@ TDateTime Codificar(int ano, int mes, int dia)
 
 TDateTime IncMes(TDateTime data, int meses)
 {
-    const QDateTime d = ParaQDateTime(data);
-    if (!d.isValid())
+    // On the calendar date alone, the time of day carried over: no time zone is involved.
+    const QDate dia = ParaQDate(data);
+    if (!dia.isValid())
         return data;
-    return DeQDateTime(QDateTime(d.date().addMonths(meses), d.time()));
+    return DeQDate(dia.addMonths(meses)) + (data - std::floor(data));
 }
 
-int Ano(TDateTime data) { return ParaQDate(data).year(); }
-int Mes(TDateTime data) { return ParaQDate(data).month(); }
-int Dia(TDateTime data) { return ParaQDate(data).day(); }
+int Ano(TDateTime data)
+{
+    return ParaQDate(data).year();
+}
+int Mes(TDateTime data)
+{
+    return ParaQDate(data).month();
+}
+int Dia(TDateTime data)
+{
+    return ParaQDate(data).day();
+}
 
-TDateTime Hoje() { return DeQDate(QDate::currentDate()); }
-TDateTime Agora() { return DeQDateTime(QDateTime::currentDateTime()); }
+TDateTime Hoje()
+{
+    return DeQDate(QDate::currentDate());
+}
+TDateTime Agora()
+{
+    return DeQDateTime(QDateTime::currentDateTime());
+}
 
 QString Formatar(TDateTime data, const QString &formato)
 {

@@ -17,17 +17,19 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
 #include <cxxabi.h>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
 thread_local QString CodigoErroConversao;
 thread_local QString ValorErroConversao;
 
-namespace {
+namespace
+{
 
 const QString kTituloSistema = QStringLiteral("TORV Eletrônica");
 
@@ -48,8 +50,8 @@ QString NomeClasse(const std::exception &erro)
     if (const auto *e = dynamic_cast<const EErro *>(&erro))
         return e->NomeClasse();
     int status = 0;
-    std::unique_ptr<char, void (*)(void *)> nome(
-        abi::__cxa_demangle(typeid(erro).name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void *)> nome(abi::__cxa_demangle(typeid(erro).name(), nullptr, nullptr, &status),
+                                                 std::free);
     return QString::fromLatin1(status == 0 && nome ? nome.get() : typeid(erro).name());
 }
 
@@ -105,9 +107,13 @@ QString TUtilitarios::TextoMensagem(const QString &codigo, TTipoDialogo &tipo, c
         if (!BancoDados())
             throw EBancoDados(QStringLiteral("A base de dados não está aberta."));
         // Only a numeric code reaches the query; anything else simply has no text.
-        const TResultadoPtr r = SomenteNumeros(numero)
-            ? BancoDados()->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM, DE_MENSAGEM FROM  SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ") + numero)
-            : std::make_unique<TResultado>();
+        const TResultadoPtr r =
+            SomenteNumeros(numero)
+                ? BancoDados()->OpenQuery(
+                      QStringLiteral(
+                          "SELECT NU_MENSAGEM, DE_MENSAGEM FROM  SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ") +
+                      numero)
+                : std::make_unique<TResultado>();
         if (!r->Vazio()) {
             texto = r->Campo(QStringLiteral("DE_MENSAGEM")).AsString();
             if (codigo.size() == 6)
@@ -126,8 +132,8 @@ QString TUtilitarios::TextoMensagem(const QString &codigo, TTipoDialogo &tipo, c
     return texto;
 }
 
-int TUtilitarios::MostrarMensagem(const QString &codigo, TTipoDialogo tipo, int ajuda,
-                                  const QString &parametro, int botaoPadrao, int botoes)
+int TUtilitarios::MostrarMensagem(const QString &codigo, TTipoDialogo tipo, int ajuda, const QString &parametro,
+                                  int botaoPadrao, int botoes)
 {
     (void)ajuda;
     const QString texto = TextoMensagem(codigo, tipo, parametro);
@@ -144,7 +150,10 @@ void TUtilitarios::MostrarMensagemOperacao(const QString &prefixo, int resultado
 
 // ------------------------------------------------------------------------------ error handler
 
-QString TUtilitarios::CaminhoLogErro() { return Pastas::Caminho(QStringLiteral("LogErro.log")); }
+QString TUtilitarios::CaminhoLogErro()
+{
+    return Pastas::Caminho(QStringLiteral("LogErro.log"));
+}
 
 void TUtilitarios::TratarExcecao(const QString &origem, const std::exception &erro)
 {
@@ -156,7 +165,8 @@ void TUtilitarios::TratarExcecao(const QString &origem, const std::exception &er
         saida.setEncoding(QStringConverter::Utf8);
         const QString traco(68, QLatin1Char('-'));
         saida << '\n' << traco << '\n';
-        saida << "Data e Hora: " << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) << '\n';
+        saida << "Data e Hora: " << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+              << '\n';
         saida << "Erro: " << texto << '\n';
         saida << "Erro Técnico: " << MensagemExcecao(erro) << '\n';
         saida << "Tipo de Erro: " << NomeClasse(erro) << '\n';
@@ -184,7 +194,8 @@ bool TUtilitarios::SomenteNumeros(const QString &texto)
 bool TUtilitarios::SomenteLetras(const QString &texto)
 {
     for (const QChar c : texto) {
-        const bool letra = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        const bool letra =
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
         if (!letra && c != QLatin1Char(' '))
             return false;
     }
@@ -201,7 +212,10 @@ bool TUtilitarios::TodosNoves(const QString &texto, int tamanho)
     return texto.size() == tamanho && texto.count(QLatin1Char('9')) == tamanho;
 }
 
-bool TUtilitarios::SemBrancosSeguidos(const QString &texto) { return !texto.contains(QStringLiteral("  ")); }
+bool TUtilitarios::SemBrancosSeguidos(const QString &texto)
+{
+    return !texto.contains(QStringLiteral("  "));
+}
 
 bool TUtilitarios::SemRepeticao(const QString &texto, int vezes)
 {
@@ -231,8 +245,8 @@ bool TUtilitarios::NomeValido(const QString &texto)
         return false;
     const QString nome = MaiusculasAscii(texto.trimmed());
     for (const QChar c : nome) {
-        const bool aceito = c == QLatin1Char(' ') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        const bool aceito = c == QLatin1Char(' ') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                            (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
         if (!aceito)
             return false;
     }
@@ -251,7 +265,10 @@ bool TUtilitarios::NomeCompleto(const QString &texto)
     return true;
 }
 
-bool TUtilitarios::Vazio(const QString &texto) { return texto.trimmed().isEmpty(); }
+bool TUtilitarios::Vazio(const QString &texto)
+{
+    return texto.trimmed().isEmpty();
+}
 
 bool TUtilitarios::TodosIguais(const QString &texto)
 {
@@ -333,7 +350,8 @@ bool TUtilitarios::DiaUtil(TDateTime data)
     return !r->Vazio();
 }
 
-namespace {
+namespace
+{
 // Day 10 of the month of the date, and day 9 of the following month.
 std::pair<QDate, QDate> JanelaProRata(TDateTime referencia)
 {
@@ -383,11 +401,20 @@ QString TUtilitarios::SqlTexto(const QString &texto)
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
-QString TUtilitarios::SqlFlag(bool valor) { return valor ? QStringLiteral("'S'") : QStringLiteral("'N'"); }
+QString TUtilitarios::SqlFlag(bool valor)
+{
+    return valor ? QStringLiteral("'S'") : QStringLiteral("'N'");
+}
 
-QString TUtilitarios::SqlInteiro(int n) { return n == 0 ? QStringLiteral("Null") : QString::number(n); }
+QString TUtilitarios::SqlInteiro(int n)
+{
+    return n == 0 ? QStringLiteral("Null") : QString::number(n);
+}
 
-QString TUtilitarios::SqlInteiroLongo(qint64 n) { return n == 0 ? QStringLiteral("Null") : QString::number(n); }
+QString TUtilitarios::SqlInteiroLongo(qint64 n)
+{
+    return n == 0 ? QStringLiteral("Null") : QString::number(n);
+}
 
 QString TUtilitarios::SqlReal(double x)
 {
@@ -609,20 +636,27 @@ QString TUtilitarios::FormatarMoeda(double x)
     return brasil.toString(x, 'f', 2);
 }
 
-QString TUtilitarios::FormatarNumero12(qint64 n) { return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')); }
+QString TUtilitarios::FormatarNumero12(qint64 n)
+{
+    return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
+}
 
 double TUtilitarios::Truncar(double valor, int casas)
 {
     const double fator = std::pow(10.0, casas);
     const double escalado = valor * fator;
     // Read through its 15-digit text, as an amount is shown, so that 0.29 * 100 stays 29.
-    QString texto = QString::number(escalado, 'g', 15);
-    if (texto.contains(QLatin1Char('e')))
-        texto = QString::number(escalado, 'f', 0);
-    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
-    if (ponto >= 0)
-        texto.truncate(ponto);
-    return texto.toDouble() / fator;
+    // (to_chars and from_chars: the same text whatever the process locale.)
+    char texto[400];
+    std::to_chars_result escrito = std::to_chars(texto, texto + sizeof texto, escalado, std::chars_format::general, 15);
+    if (escrito.ec != std::errc() || std::find(texto, escrito.ptr, 'e') != escrito.ptr)
+        escrito = std::to_chars(texto, texto + sizeof texto, escalado, std::chars_format::fixed, 0);
+    if (escrito.ec != std::errc())
+        return 0.0;
+    const char *fim = std::find(texto, escrito.ptr, '.');
+    double inteiro = 0.0;
+    std::from_chars(texto, fim, inteiro);
+    return inteiro / fator;
 }
 
 int TUtilitarios::MesesEntre(TDateTime a, TDateTime b)
@@ -630,7 +664,10 @@ int TUtilitarios::MesesEntre(TDateTime a, TDateTime b)
     return (Datas::Ano(a) - Datas::Ano(b)) * 12 + Datas::Mes(a) - Datas::Mes(b);
 }
 
-QString TUtilitarios::InteiroLongoOuTexto(const QString &padrao, qint64 n) { return n > 0 ? QString::number(n) : padrao; }
+QString TUtilitarios::InteiroLongoOuTexto(const QString &padrao, qint64 n)
+{
+    return n > 0 ? QString::number(n) : padrao;
+}
 
 QString TUtilitarios::JuntarInteiros(const QList<qint64> &numeros)
 {
@@ -640,7 +677,8 @@ QString TUtilitarios::JuntarInteiros(const QList<qint64> &numeros)
     return partes.join(QLatin1Char(','));
 }
 
-QString TUtilitarios::SubstituirTextos(const QString &texto, const QString &valor, const QStringList &lista, bool inverter)
+QString TUtilitarios::SubstituirTextos(const QString &texto, const QString &valor, const QStringList &lista,
+                                       bool inverter)
 {
     QString s = texto;
     for (const QString &item : lista) {
@@ -656,7 +694,10 @@ QString TUtilitarios::SubstituirTextos(const QString &texto, const QString &valo
     return s;
 }
 
-QChar TUtilitarios::PrimeiroCaractere(const QString &texto) { return texto.isEmpty() ? QLatin1Char(' ') : texto[0]; }
+QChar TUtilitarios::PrimeiroCaractere(const QString &texto)
+{
+    return texto.isEmpty() ? QLatin1Char(' ') : texto[0];
+}
 
 qint64 TUtilitarios::SomaCaracteres(const QString &texto)
 {
@@ -750,13 +791,14 @@ QString TUtilitarios::GerarCodigoBarras(TDateTime vencimento, double valor)
 QString TUtilitarios::GerarIdentificacaoArquivo(const QString &texto)
 {
     const TDateTime agora = DataHoraServidor(true);
-    return Datas::Formatar(agora, QStringLiteral("yyyyMMddhhmmsszzz"))
-           + QStringLiteral("%1").arg(SomaCaracteres(texto), 13, 10, QLatin1Char('0'));
+    return Datas::Formatar(agora, QStringLiteral("yyyyMMddhhmmsszzz")) +
+           QStringLiteral("%1").arg(SomaCaracteres(texto), 13, 10, QLatin1Char('0'));
 }
 
 // ------------------------------------------------------------------------------ database-backed
 
-namespace {
+namespace
+{
 // Clears the list and adds one item per row: the first column's text as shaped by the caller,
 // the second column (when there is one) as the item's tag; then sorts the items.
 void EncherLista(TListaSelecao &lista, const QString &sql, const std::function<QString(const QString &)> &texto)
@@ -825,11 +867,15 @@ bool TUtilitarios::LocalizarNoDataSet(TResultado &resultado, const QString &pref
 
     std::function<bool()> confere;
     if (rotulo == QLatin1String("INSCRICAO") || rotulo == QLatin1String("PIS/PASEP")) {
-        const QString coluna = rotulo == QLatin1String("INSCRICAO") ? QStringLiteral("NU_INSCRICAO") : QStringLiteral("NU_PIS");
+        const QString coluna =
+            rotulo == QLatin1String("INSCRICAO") ? QStringLiteral("NU_INSCRICAO") : QStringLiteral("NU_PIS");
         const QString numero = QString::number(TextoParaInteiroLongo(ExtrairDigitos(valor)));
-        confere = [&resultado, coluna, numero] { return QString::number(resultado.Campo(coluna).AsInteger()) == numero; };
+        confere = [&resultado, coluna, numero] {
+            return QString::number(resultado.Campo(coluna).AsInteger()) == numero;
+        };
     } else if (rotulo == QLatin1String("RAZAO") || rotulo == QLatin1String("NOME")) {
-        const QString coluna = rotulo == QLatin1String("RAZAO") ? QStringLiteral("NO_RAZAO_SOCIAL") : QStringLiteral("NO_EMPREGADO");
+        const QString coluna =
+            rotulo == QLatin1String("RAZAO") ? QStringLiteral("NO_RAZAO_SOCIAL") : QStringLiteral("NO_EMPREGADO");
         const QString parte = valor.toUpper();
         confere = [&resultado, coluna, parte] { return resultado.Campo(coluna).AsString().toUpper().contains(parte); };
     } else {
@@ -847,15 +893,18 @@ bool TUtilitarios::LocalizarNoDataSet(TResultado &resultado, const QString &pref
 
 bool TUtilitarios::ExisteRegistro(const QString &coluna, const QString &tabela, const QString &condicao)
 {
-    const TResultadoPtr r = BancoDados()->OpenQuery(QStringLiteral("SELECT %1 FROM %2  WHERE %3 ").arg(coluna, tabela, condicao));
+    const TResultadoPtr r =
+        BancoDados()->OpenQuery(QStringLiteral("SELECT %1 FROM %2  WHERE %3 ").arg(coluna, tabela, condicao));
     return !r->Vazio();
 }
 
 // ------------------------------------------------------------------------------ folders and files
 
-QStringList TUtilitarios::LerPastasRegistro(const QString &subchave, const QStringList &nomes, const QString &arquivoConfiguracao)
+QStringList TUtilitarios::LerPastasRegistro(const QString &subchave, const QStringList &nomes,
+                                            const QString &arquivoConfiguracao)
 {
-    const QString arquivo = arquivoConfiguracao.isEmpty() ? QString::fromLatin1(ArquivoConfiguracaoMaquina) : arquivoConfiguracao;
+    const QString arquivo =
+        arquivoConfiguracao.isEmpty() ? QString::fromLatin1(ArquivoConfiguracaoMaquina) : arquivoConfiguracao;
     QString grupo = subchave;
     while (grupo.endsWith(QLatin1Char('\\')) || grupo.endsWith(QLatin1Char('/')))
         grupo.chop(1);

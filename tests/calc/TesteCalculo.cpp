@@ -811,7 +811,8 @@ TEST_F(TTesteVinculoAtrasado, ComandoCalcularMostraAMemoriaSemGravar)
         rodar({QStringLiteral("calcular"), QStringLiteral("--pis"), QString::number(PisB), QStringLiteral("--empresa"),
                U::FormatarCNPJ(QString::number(ApoioVinculo::Cnpj)), QStringLiteral("--json")});
     EXPECT_EQ(um.codigo, 0);
-    EXPECT_EQ(QJsonDocument::fromJson(um.saida.toUtf8()).array().size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(um.saida.toUtf8()).array().size(), 1)
+        << um.saida.toStdString() << um.erro.toStdString();
     EXPECT_TRUE(um.saida.contains(QStringLiteral("\"pis\": \"%1\"").arg(PisB, 11, 10, QLatin1Char('0'))));
 
     EXPECT_EQ(rodar({QStringLiteral("calcular"), QStringLiteral("--pis")}).codigo, 2);

@@ -119,6 +119,7 @@ int TArvore::IconeVinculo(int estado)
 bool TArvore::Preencher(const std::function<void()> &passo)
 {
     m_registros.clear();
+    m_pisAlteracaoNomeLido = false;
     m_atual = 0;
     if (m_visao) {
         m_visao->IniciarCarga();
@@ -238,6 +239,7 @@ bool TArvore::Preencher(const std::function<void()> &passo)
 void TArvore::Adicionar(TRecArvore registro, TIdNo pai, int posicao)
 {
     registro.No = NovoNo();
+    m_pisAlteracaoNomeLido = false;
     if (posicao < 0 || posicao >= m_registros.size())
         m_registros.push_back(registro);
     else
@@ -476,6 +478,7 @@ void TArvore::RemoverIndices(int inicio, int fim)
     if (m_visao)
         m_visao->Remover(m_registros[inicio].No);
     m_registros.remove(inicio, fim - inicio);
+    m_pisAlteracaoNomeLido = false;
     m_atual = qMin(m_atual, qMax(0, m_registros.size() - 1));
 }
 
@@ -636,4 +639,16 @@ void TArvore::ApagarAbertura()
 {
     Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
     DataPagamento = DataVazia;
+}
+
+bool TArvore::TemAlteracaoNome(qint64 pis) const
+{
+    if (!m_pisAlteracaoNomeLido) {
+        m_pisAlteracaoNome.clear();
+        for (const TRecArvore &r : m_registros)
+            if (r.EhAlteracaoNome())
+                m_pisAlteracaoNome.insert(r.PIS);
+        m_pisAlteracaoNomeLido = true;
+    }
+    return m_pisAlteracaoNome.contains(pis);
 }

@@ -4,6 +4,7 @@
 #include "unNegocio.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -198,6 +199,11 @@ private:
     void ValidarCondicoes(TVinculo &vinculo, const QString &origem, const std::function<bool(const QString &)> &falha);
 
     QVector<TRecArvore> m_registros;
+    // The PIS of the lines of names to confirm, built when first asked and dropped whenever lines
+    // are added or removed: checking many bonds asks it of every one.
+    bool TemAlteracaoNome(qint64 pis) const;
+    mutable QSet<qint64> m_pisAlteracaoNome;
+    mutable bool m_pisAlteracaoNomeLido = false;
     int m_atual = 0;
     TIdNo m_ultimoNo = 0;
     TVisaoArvore *m_visao = nullptr;

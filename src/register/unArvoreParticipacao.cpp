@@ -210,7 +210,7 @@ bool TArvore::ValidarParticipacao(int modo, TVinculo *vinculo, const QString &or
 void TArvore::ValidarCondicoes(TVinculo &vinculo, const QString &origem,
                                const std::function<bool(const QString &)> &falha)
 {
-    if (NomeAConfirmar(m_registros, vinculo.Chave()) && falha(QStringLiteral("0139")))
+    if (TemAlteracaoNome(vinculo.PIS) && NomeAConfirmar(m_registros, vinculo.Chave()) && falha(QStringLiteral("0139")))
         return;
     if (!vinculo.ValidarRescisao() && falha(vinculo.Mensagem))
         return;

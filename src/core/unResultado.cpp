@@ -46,7 +46,9 @@ TDateTime TCampo::AsDateTime() const
 
 int TResultado::IndiceColuna(const QString &nome) const
 {
-    return static_cast<int>(m_colunas.indexOf(nome.toUpper()));
+    // The names the records ask for are upper case already: no copy of the name for them.
+    const qsizetype indice = m_colunas.indexOf(nome);
+    return static_cast<int>(indice >= 0 ? indice : m_colunas.indexOf(nome.toUpper()));
 }
 
 TCampo TResultado::Campo(const QString &nome) const

@@ -2,6 +2,8 @@
 // the marking and unmarking of bonds in the open collection.
 #include "unComandos.h"
 
+#include "unAlvoArvore.h"
+
 #include "unArvore.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
@@ -77,54 +79,15 @@ int Arvore(const QStringList &argumentos)
 }
 
 // The line the options name: --empresa INSCRICAO, with --pis PIS a bond of it; none, the root.
-// A bond is named by its employer and PIS; a worker with two bonds to one employer takes
-// --admissao dd/mm/aaaa as well.
-struct TAlvo {
-    qint64 inscricao = 0;
-    qint64 pis = 0;
-    TDateTime admissao = DataVazia;
-    bool confirmar = false;
-};
-
-bool LerAlvo(const QStringList &argumentos, TAlvo &alvo)
-{
-    for (int i = 0; i < argumentos.size(); ++i) {
-        const QString &opcao = argumentos[i];
-        if (opcao == QLatin1String("--confirmar")) {
-            alvo.confirmar = true;
-            continue;
-        }
-        if (i + 1 >= argumentos.size())
-            return false;
-        const QString valor = argumentos[++i];
-        if (opcao == QLatin1String("--empresa"))
-            alvo.inscricao = U::TextoParaInteiroLongo(U::ExtrairDigitos(valor));
-        else if (opcao == QLatin1String("--pis"))
-            alvo.pis = U::TextoParaInteiroLongo(U::ExtrairDigitos(valor));
-        else if (opcao == QLatin1String("--admissao"))
-            alvo.admissao = U::TextoParaData(valor, false);
-        else
-            return false;
-    }
-    return alvo.pis == 0 || alvo.inscricao != 0;
-}
-
 // Makes the named line current; false with a message when there is none.
-bool LocalizarAlvo(TArvore &arvore, const TAlvo &alvo)
+bool LocalizarAlvo(TArvore &arvore, const TAlvoArvore &alvo)
 {
     if (alvo.inscricao == 0) {
         arvore.Primeiro();
         return true;
     }
-    for (int i = 0; i < arvore.Quantidade(); ++i) {
-        const TRecArvore &r = arvore.Registros()[i];
-        const bool linhaCerta = alvo.pis == 0 ? r.EhEmpresa() : r.EhVinculo() && r.PIS == alvo.pis;
-        if (linhaCerta && r.Inscricao == alvo.inscricao &&
-            (Datas::Vazia(alvo.admissao) || r.DataAdmissao == alvo.admissao))
-            return arvore.LocalizarNo(r.No);
-    }
-    Erro() << (alvo.pis == 0 ? "Empresa não encontrada na árvore.\n" : "Vínculo não encontrado na árvore.\n");
-    return false;
+    const TRecArvore *linha = LinhaAlvo(arvore, alvo);
+    return linha && arvore.LocalizarNo(linha->No);
 }
 
 void ListarRecusados()
@@ -143,8 +106,8 @@ const char *const kUsoParticipacao =
 
 int Participacao(const QStringList &argumentos, bool marcar)
 {
-    TAlvo alvo;
-    if (!LerAlvo(argumentos, alvo)) {
+    TAlvoArvore alvo;
+    if (!LerAlvoArvore(argumentos, QStringLiteral("--confirmar"), alvo)) {
         Erro() << kUsoParticipacao;
         return 2;
     }
@@ -173,7 +136,7 @@ int Participacao(const QStringList &argumentos, bool marcar)
     const QString aviso = arvore.AvisoParticipacao(linha.No, linha.Nivel);
     if (!aviso.isEmpty())
         U::MostrarMensagem(QStringLiteral("FE") + aviso, TTipoDialogo::Aviso);
-    const bool confirmado = aviso.isEmpty() || alvo.confirmar;
+    const bool confirmado = aviso.isEmpty() || alvo.marcado;
     if (linha.EhVinculo()) {
         if (!confirmado)
             return 1;

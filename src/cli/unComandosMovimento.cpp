@@ -2,6 +2,8 @@
 // simulation of the amounts of the bonds taking part, as text or JSON.
 #include "unComandos.h"
 
+#include "unAlvoArvore.h"
+
 #include "unArvore.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
@@ -79,48 +81,6 @@ int Marcar(const QStringList &argumentos)
 }
 
 // ------------------------------------------------------------------------------ simulation
-
-struct TOpcoesSimulacao {
-    bool json = false;
-    qint64 inscricao = 0;
-    qint64 pis = 0;
-    TDateTime admissao = DataVazia;
-};
-
-bool LerOpcoes(const QStringList &argumentos, TOpcoesSimulacao &opcoes)
-{
-    for (int i = 0; i < argumentos.size(); ++i) {
-        const QString &a = argumentos[i];
-        if (a == QLatin1String("--json")) {
-            opcoes.json = true;
-            continue;
-        }
-        if (i + 1 >= argumentos.size())
-            return false;
-        const QString valor = argumentos[++i];
-        if (a == QLatin1String("--empresa"))
-            opcoes.inscricao = U::TextoParaInteiroLongo(U::ExtrairDigitos(valor));
-        else if (a == QLatin1String("--pis"))
-            opcoes.pis = U::TextoParaInteiroLongo(U::ExtrairDigitos(valor));
-        else if (a == QLatin1String("--admissao"))
-            opcoes.admissao = U::TextoParaData(valor, false);
-        else
-            return false;
-    }
-    return opcoes.pis == 0 || opcoes.inscricao != 0;
-}
-
-// The tree line the options name, for the scope of the simulation; null when there is none.
-const TRecArvore *Alvo(const TArvore &arvore, const TOpcoesSimulacao &opcoes)
-{
-    for (const TRecArvore &r : arvore.Registros()) {
-        const bool linhaCerta = opcoes.pis == 0 ? r.EhEmpresa() : r.EhVinculo() && r.PIS == opcoes.pis;
-        if (linhaCerta && r.Inscricao == opcoes.inscricao &&
-            (Datas::Vazia(opcoes.admissao) || r.DataAdmissao == opcoes.admissao))
-            return &r;
-    }
-    return nullptr;
-}
 
 QString Texto(const QString &texto)
 {
@@ -225,8 +185,8 @@ void ListarInconsistencias()
 
 int Simular(const QStringList &argumentos)
 {
-    TOpcoesSimulacao opcoes;
-    if (!LerOpcoes(argumentos, opcoes)) {
+    TAlvoArvore opcoes;
+    if (!LerAlvoArvore(argumentos, QStringLiteral("--json"), opcoes)) {
         Erro() << "Uso: torvcli movimento simular [--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json]\n";
         return 2;
     }
@@ -242,11 +202,9 @@ int Simular(const QStringList &argumentos)
     int escopo = TMovimento::EscopoTodos;
     TChaveVinculo chave;
     if (opcoes.inscricao != 0) {
-        const TRecArvore *alvo = Alvo(arvore, opcoes);
-        if (!alvo) {
-            Erro() << (opcoes.pis == 0 ? "Empresa não encontrada na árvore.\n" : "Vínculo não encontrado na árvore.\n");
+        const TRecArvore *alvo = LinhaAlvo(arvore, opcoes);
+        if (!alvo)
             return 1;
-        }
         escopo = opcoes.pis == 0 ? TMovimento::EscopoEmpresa : TMovimento::EscopoVinculo;
         chave = alvo->Chave();
     }
@@ -262,7 +220,7 @@ int Simular(const QStringList &argumentos)
             ListarInconsistencias();
         return 1;
     }
-    Saida() << (opcoes.json ? Json(resultado) : TextoSimulacao(resultado));
+    Saida() << (opcoes.marcado /* --json */ ? Json(resultado) : TextoSimulacao(resultado));
     return 0;
 }
 

@@ -11,6 +11,7 @@
 // fill to a file, each ended with ";", for a bare read by another client.
 
 #include "GeradorCadastro.h"
+#include "RelatorioMedia.h"
 #include "uVisaoArvoreQt.h"
 #include "unArvore.h"
 #include "unBancoGravador.h"
@@ -28,8 +29,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -122,39 +123,6 @@ void PreencherVisaoNula(benchmark::State &state)
     TVisaoNula visao;
     Preencher(state, visao, false);
 }
-
-// The console table, plus the mean seconds per iteration of each benchmark over all its runs.
-class TRelatorio : public benchmark::ConsoleReporter
-{
-public:
-    using benchmark::ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
-                continue;
-            TSoma &soma = m_somas[run.run_name.function_name];
-            soma.segundos += run.real_accumulated_time;
-            soma.iteracoes += static_cast<double>(run.iterations);
-        }
-        benchmark::ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Mean seconds of one iteration; negative when the benchmark did not run.
-    double Media(const char *nome) const
-    {
-        const auto it = m_somas.find(nome);
-        return it == m_somas.end() || it->second.iteracoes <= 0 ? -1 : it->second.segundos / it->second.iteracoes;
-    }
-
-private:
-    struct TSoma {
-        double segundos = 0;
-        double iteracoes = 0;
-    };
-    std::map<std::string, TSoma> m_somas;
-};
 
 struct TOpcoes {
     QString preparar;
@@ -254,7 +222,8 @@ QStringList ConsultasDoPreenchimento()
     }
     DefinirBancoDados(real);
     if (!gravador.Comandos.isEmpty())
-        std::cerr << "arvore: o preenchimento executou " << gravador.Comandos.size() << " comando(s) além das consultas\n";
+        std::cerr << "arvore: o preenchimento executou " << gravador.Comandos.size()
+                  << " comando(s) além das consultas\n";
     return gravador.Consultas;
 }
 

@@ -13,6 +13,7 @@
 // floor, each the mean seconds of one iteration. The goal is R <= 2 and a peak resident memory under 300 MB.
 
 #include "GeradorCadastro.h"
+#include "RelatorioMedia.h"
 #include "unArvore.h"
 #include "unBancoGravador.h"
 #include "unExcecoes.h"
@@ -199,39 +200,6 @@ void Simulacao(benchmark::State &state)
     }
     state.counters["vinculos"] = calculados;
 }
-
-// The console table, plus the mean seconds per iteration of each benchmark over all its runs.
-class TRelatorio : public benchmark::ConsoleReporter
-{
-public:
-    using benchmark::ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
-                continue;
-            TSoma &soma = m_somas[run.run_name.function_name];
-            soma.segundos += run.real_accumulated_time;
-            soma.iteracoes += static_cast<double>(run.iterations);
-        }
-        benchmark::ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Mean seconds of one iteration; negative when the benchmark did not run.
-    double Media(const char *nome) const
-    {
-        const auto it = m_somas.find(nome);
-        return it == m_somas.end() || it->second.iteracoes <= 0 ? -1 : it->second.segundos / it->second.iteracoes;
-    }
-
-private:
-    struct TSoma {
-        double segundos = 0;
-        double iteracoes = 0;
-    };
-    std::map<std::string, TSoma> m_somas;
-};
 
 struct TOpcoes {
     TTamanhoCadastro tamanho;

@@ -98,6 +98,21 @@ protected:
                      .arg(Chave(pis, Admissao, CnpjOutra).Condicao()));
     }
 
+    // Only A takes part: it ends after the payment date and needs no index; the payment dates of
+    // July 2024 have their late indices.
+    void SoOPrimeiroParticipa() const
+    {
+        AtualizarVinculo(PisA, QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2024-08-05'"));
+        for (const qint64 pis : {PisB, PisC})
+            AtualizarVinculo(pis, QStringLiteral("IC_ESTADO_MOVIMENTO = 0"));
+        AtualizarVinculo(PisD, QStringLiteral("IC_ESTADO_MOVIMENTO = 0"), CnpjOutra);
+        for (const char *dia : {"2024-07-15", "2024-07-16"})
+            Executar(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
+                                    "IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES ('2024-07-01', '%1', "
+                                    "0.01, 0.02, 0.03)")
+                         .arg(QLatin1String(dia)));
+    }
+
     void AtualizarVinculo(qint64 pis, const QString &atribuicao, qint64 cnpj = Cnpj) const
     {
         Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET %1 WHERE %2")

@@ -120,16 +120,7 @@ protected:
     void SetUp() override
     {
         TTesteMovimento::SetUp();
-        // A ends after the payment date and needs no index: it alone takes part.
-        AtualizarVinculo(PisA, QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2024-08-05'"));
-        for (const qint64 pis : {PisB, PisC})
-            AtualizarVinculo(pis, QStringLiteral("IC_ESTADO_MOVIMENTO = 0"));
-        AtualizarVinculo(PisD, QStringLiteral("IC_ESTADO_MOVIMENTO = 0"), CnpjOutra);
-        for (const char *dia : {"2024-07-15", "2024-07-16"})
-            Executar(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
-                                    "IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES ('2024-07-01', '%1', "
-                                    "0.01, 0.02, 0.03)")
-                         .arg(QLatin1String(dia)));
+        SoOPrimeiroParticipa();
         CarregarDataEdital();
         janela = std::make_unique<TfrmPrincipal>();
         janela->show();

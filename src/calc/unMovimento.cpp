@@ -53,31 +53,7 @@ private:
     TCalculo m_calculo;
 };
 
-// A bond's key for the run's look-ups: the admission by its day, with no text to build.
-struct TIdentidade {
-    int tipo = 0;
-    qint64 inscricao = 0;
-    qint64 pis = 0;
-    int categoria = 0;
-    qint64 admissao = 0;
-
-    bool operator==(const TIdentidade &) const = default;
-};
-
-size_t qHash(const TIdentidade &i, size_t semente = 0)
-{
-    return qHashMulti(semente, i.tipo, i.inscricao, i.pis, i.categoria, i.admissao);
-}
-
-TIdentidade Identidade(const TChaveVinculo &c)
-{
-    return {c.TipoInscricao, c.Inscricao, c.PIS, c.Categoria, static_cast<qint64>(std::floor(c.DataAdmissao))};
-}
-
-QString IdentidadeEmpresa(int tipo, qint64 inscricao)
-{
-    return QStringLiteral("%1|%2").arg(tipo).arg(inscricao);
-}
+using TIdentidadeEmpresa = std::pair<int, qint64>; // inscription type and number
 
 } // namespace
 
@@ -177,12 +153,12 @@ struct TMovimento::TExecucao {
     TResponsavel responsavel;
     std::unique_ptr<TCalculoSimulacao> calculo;
     TResultadoSimulacao resultado;
-    QHash<TIdentidade, int> linhasVinculo;    // bond key -> index of its tree line
-    QHash<QString, int> linhasEmpresa;        // employer -> index of its tree line
-    QHash<TIdentidade, TResultado> rescisoes; // bond key -> its rescission row, read at once for many bonds
+    QHash<TChaveVinculo, int> linhasVinculo;    // bond key -> index of its tree line
+    QHash<TIdentidadeEmpresa, int> linhasEmpresa;        // employer -> index of its tree line
+    QHash<TChaveVinculo, TResultado> rescisoes; // bond key -> its rescission row, read at once for many bonds
     TAliquotas aliquotas;                     // the rate table, read once per run
     // bond key -> newest load date of its accounts, read at once for many bonds (when lidas)
-    QHash<TIdentidade, TDateTime> gravacoesContas;
+    QHash<TChaveVinculo, TDateTime> gravacoesContas;
     bool gravacoesLidas = false;
     bool inconsistencia = false;
     bool interrompida = false;
@@ -191,7 +167,7 @@ struct TMovimento::TExecucao {
 
     const TRecArvore *Linha(const TChaveVinculo &chave) const
     {
-        const int i = linhasVinculo.value(Identidade(chave), -1);
+        const int i = linhasVinculo.value(chave, -1);
         return i < 0 ? nullptr : &arvore.Registros()[i];
     }
 };
@@ -228,9 +204,9 @@ TResultadoSimulacao TMovimento::Simular(TArvore &arvore, int escopo, const TChav
     for (int i = 0; i < arvore.Quantidade(); ++i) {
         const TRecArvore &r = arvore.Registros()[i];
         if (r.EhVinculo())
-            execucao.linhasVinculo.insert(Identidade(r.Chave()), i);
+            execucao.linhasVinculo.insert(r.Chave(), i);
         else if (r.EhEmpresa())
-            execucao.linhasEmpresa.insert(IdentidadeEmpresa(r.TipoInscricao, r.Inscricao), i);
+            execucao.linhasEmpresa.insert(TIdentidadeEmpresa(r.TipoInscricao, r.Inscricao), i);
     }
 
     try {
@@ -289,7 +265,7 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
         TEmpresaSimulada empresa;
         empresa.TipoInscricao = vinculo.TipoInscricao;
         empresa.Inscricao = vinculo.Inscricao;
-        const int linha = execucao.linhasEmpresa.value(IdentidadeEmpresa(vinculo.TipoInscricao, vinculo.Inscricao), -1);
+        const int linha = execucao.linhasEmpresa.value(TIdentidadeEmpresa(vinculo.TipoInscricao, vinculo.Inscricao), -1);
         empresa.RazaoSocial = linha >= 0 ? execucao.arvore.Registros()[linha].Texto : vinculo.Empresa().RazaoSocial;
         resultado.Empresas << empresa;
     }
@@ -298,7 +274,7 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
     // The checks take the rates and the age of the balances from what the run read at once.
     vinculo.Rescisao().DefinirAliquotas(&execucao.aliquotas);
     if (execucao.gravacoesLidas)
-        vinculo.DefinirUltimaGravacaoContas(execucao.gravacoesContas.value(Identidade(vinculo.Chave()), DataVazia));
+        vinculo.DefinirUltimaGravacaoContas(execucao.gravacoesContas.value(vinculo.Chave(), DataVazia));
     if (!execucao.arvore.ValidarParticipacao(2, &vinculo, kOrigemSimulacao, &execucao.responsavel)) {
         Retirar(execucao, vinculo);
         return;
@@ -354,7 +330,7 @@ void TMovimento::LerRescisoes(TExecucao &execucao, const TChaveVinculo *empresa)
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
         TResultado linha(r->Colunas());
         linha.AdicionarLinha(r->Linha());
-        execucao.rescisoes.insert(Identidade(TChaveVinculo::DaLinha(*r)), std::move(linha));
+        execucao.rescisoes.insert(TChaveVinculo::DaLinha(*r), std::move(linha));
     }
 }
 
@@ -365,13 +341,13 @@ void TMovimento::LerGravacoesContas(TExecucao &execucao, const TChaveVinculo *em
                                : contas.UltimasGravacoes({1, 2, 3});
     execucao.gravacoesContas.reserve(lista.size());
     for (const auto &[chave, data] : lista)
-        execucao.gravacoesContas.insert(Identidade(chave), data);
+        execucao.gravacoesContas.insert(chave, data);
     execucao.gravacoesLidas = true;
 }
 
 void TMovimento::UsarRescisaoLida(TExecucao &execucao, TVinculo &vinculo)
 {
-    const auto linha = execucao.rescisoes.find(Identidade(vinculo.Chave()));
+    const auto linha = execucao.rescisoes.find(vinculo.Chave());
     if (linha == execucao.rescisoes.end())
         return; // the bond reads its own, as it would alone
     // The bond's rescission data from the row already read; the checks read the bond's movement

@@ -54,16 +54,6 @@ TDateTime PrimeiroDia(TDateTime data)
     return Data(Datas::Ano(data), Datas::Mes(data), 1);
 }
 
-QString ChaveTexto(const TChaveVinculo &c)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(c.TipoInscricao)
-        .arg(c.Inscricao)
-        .arg(c.PIS)
-        .arg(c.Categoria)
-        .arg(Real(c.DataAdmissao) ? Dia(c.DataAdmissao) : 0);
-}
-
 // The index column of an option date: 0 to 3 for 1967 to 1970, 4 up to 22/09/1971, 5 after; the
 // later years are split by the given date against 23/09/1971. -1 without an option before 1967.
 int ColunaOpcao(TDateTime opcao, TDateTime dataCorte)
@@ -119,7 +109,7 @@ void TCalculo::DefinirDataPagamento(TDateTime dataPagamento)
 
 void TCalculo::DefinirCreditoJuros(const TChaveVinculo &chave, TDateTime dataCreditoJuros)
 {
-    m_creditosJuros.insert(ChaveTexto(chave), dataCreditoJuros);
+    m_creditosJuros.insert(chave, dataCreditoJuros);
 }
 
 void TCalculo::CarregarCreditosJuros()
@@ -129,7 +119,7 @@ void TCalculo::CarregarCreditosJuros()
                        "DT_CREDITO_JUROS FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NU_SITUACAO_CONTA_EMPREGADO <> 3 "
                        "ORDER BY NU_EMPREGADO_NOLVA"));
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-        const QString chave = ChaveTexto(TChaveVinculo::DaLinha(*r));
+        const TChaveVinculo chave = TChaveVinculo::DaLinha(*r);
         if (!m_creditosJuros.contains(chave))
             m_creditosJuros.insert(chave, r->Campo(QStringLiteral("DT_CREDITO_JUROS")).AsDateTime());
     }
@@ -144,7 +134,7 @@ void TCalculo::LimparCreditosJuros()
 
 void TCalculo::DefinirEmpresa(int tipo, qint64 inscricao, const QString &fpas, int simples)
 {
-    m_empresas.insert(QStringLiteral("%1|%2").arg(tipo).arg(inscricao), {fpas, simples});
+    m_empresas.insert({tipo, inscricao}, {fpas, simples});
 }
 
 void TCalculo::Limpar()
@@ -439,7 +429,7 @@ TParcela TCalculo::CalcularParcela(int parcela, QChar contribuicaoDevida, QChar 
 
 TDateTime TCalculo::CreditoJuros(TVinculo &vinculo)
 {
-    const auto it = m_creditosJuros.constFind(ChaveTexto(vinculo.Chave()));
+    const auto it = m_creditosJuros.constFind(vinculo.Chave());
     if (it != m_creditosJuros.constEnd())
         return it.value();
     if (m_creditosCompletos)
@@ -482,7 +472,7 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
     QString textoFpas;
     int simples = 0;
     const auto empresaConhecida =
-        m_empresas.constFind(QStringLiteral("%1|%2").arg(vinculo.TipoInscricao).arg(vinculo.Inscricao));
+        m_empresas.constFind({vinculo.TipoInscricao, vinculo.Inscricao});
     if (empresaConhecida != m_empresas.constEnd()) {
         textoFpas = empresaConhecida->first;
         simples = empresaConhecida->second;
@@ -515,8 +505,7 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
                 Erro = 372;
                 return false;
             }
-            if (Datas::Formatar(credito, QStringLiteral("yyyyMM")) <
-                Datas::Formatar(edital, QStringLiteral("yyyyMM"))) {
+            if (PrimeiroDia(credito) < PrimeiroDia(edital)) {
                 const TDateTime c = Datas::IncMes(PrimeiroDia(credito), -1);
                 const double indice = IndiceJam(categoria, c, opcao, edital);
                 if (indice < 0.0) {

@@ -142,9 +142,9 @@ private:
     std::map<TChaveGuia, TLinhaGuia> m_guia;
     std::set<qint64> m_editaisSimplificado, m_editaisProRata, m_editaisGuia;
     int m_leiturasIndices = 0;
-    QHash<QString, TDateTime> m_creditosJuros;
+    QHash<TChaveVinculo, TDateTime> m_creditosJuros;
     bool m_creditosCompletos = false;
-    QHash<QString, std::pair<QString, int>> m_empresas;
+    QHash<std::pair<int, qint64>, std::pair<QString, int>> m_empresas; // by inscription type and number
     std::optional<TDateTime> m_dataPagamento;
     TVinculo *m_vinculoAtual = nullptr; // the bond a missing index is recorded against
 };

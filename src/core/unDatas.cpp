@@ -38,14 +38,23 @@ QDate ParaQDate(TDateTime data)
     return Base().addDays(static_cast<qint64>(std::floor(data)));
 }
 
-QDateTime ParaQDateTime(TDateTime data)
+namespace
+{
+// The date and time of a value, in the given time spec (invalid for an empty date).
+QDateTime ComoQDateTime(TDateTime data, Qt::TimeSpec spec)
 {
     const QDate dia = ParaQDate(data);
     if (!dia.isValid())
         return QDateTime();
     const double fracao = data - std::floor(data);
     const int ms = static_cast<int>(std::llround(fracao * 86400000.0));
-    return QDateTime(dia, QTime::fromMSecsSinceStartOfDay(qMin(ms, 86399999)));
+    return QDateTime(dia, QTime::fromMSecsSinceStartOfDay(qMin(ms, 86399999)), spec);
+}
+} // namespace
+
+QDateTime ParaQDateTime(TDateTime data)
+{
+    return ComoQDateTime(data, Qt::LocalTime);
 }
 
 TDateTime SoData(TDateTime data)
@@ -92,7 +101,8 @@ TDateTime Agora()
 
 QString Formatar(TDateTime data, const QString &formato)
 {
-    return ParaQDateTime(data).toString(formato);
+    // The wall-clock date and time as stored: no time zone is consulted to write them.
+    return ComoQDateTime(data, Qt::UTC).toString(formato);
 }
 
 } // namespace Datas

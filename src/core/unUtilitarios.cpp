@@ -643,7 +643,10 @@ QString TUtilitarios::FormatarNumero12(qint64 n)
 
 double TUtilitarios::Truncar(double valor, int casas)
 {
-    const double fator = std::pow(10.0, casas);
+    // Powers of ten up to 10^22 are exact doubles: a table, not a call to pow, for every amount.
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double fator = casas >= 0 && casas <= 22 ? kPotencias[casas] : std::pow(10.0, casas);
     const double escalado = valor * fator;
     // Read through its 15-digit text, as an amount is shown, so that 0.29 * 100 stays 29.
     // (to_chars and from_chars: the same text whatever the process locale.)

@@ -3,6 +3,9 @@
 #include "unResultado.h"
 #include "unUtilitarios.h"
 
+#include <QHashFunctions>
+#include <cmath>
+
 QString TChaveVinculo::Condicao(const QString &prefixo) const
 {
     return QStringLiteral("%1NU_TIPO_INSO_EMPRA = %2 AND %1NU_INSCRICAO = %3 AND %1NU_PIS = %4 AND "
@@ -23,6 +26,25 @@ QString TChaveVinculo::Juncao(const QString &prefixoA, const QString &prefixoB)
 bool TChaveVinculo::Completa() const
 {
     return TipoInscricao > 0 && Inscricao > 0 && PIS > 0 && Categoria > 0 && DataAdmissao > 0;
+}
+
+namespace
+{
+qint64 DiaAdmissao(const TChaveVinculo &c)
+{
+    return static_cast<qint64>(std::floor(c.DataAdmissao));
+}
+} // namespace
+
+bool TChaveVinculo::operator==(const TChaveVinculo &outra) const
+{
+    return TipoInscricao == outra.TipoInscricao && Inscricao == outra.Inscricao && PIS == outra.PIS &&
+           Categoria == outra.Categoria && DiaAdmissao(*this) == DiaAdmissao(outra);
+}
+
+size_t qHash(const TChaveVinculo &chave, size_t semente)
+{
+    return qHashMulti(semente, chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria, DiaAdmissao(chave));
 }
 
 TChaveVinculo TChaveVinculo::DaLinha(const TResultado &linha)

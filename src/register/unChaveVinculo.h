@@ -25,4 +25,10 @@ struct TChaveVinculo {
     bool Completa() const;
     // The key held by the current row of a result with the five columns.
     static TChaveVinculo DaLinha(const TResultado &linha);
+
+    // The same bond: the admission compared by its day, as the tables hold it.
+    bool operator==(const TChaveVinculo &outra) const;
 };
+
+// Bonds as keys of look-ups answered in memory.
+size_t qHash(const TChaveVinculo &chave, size_t semente = 0);

@@ -217,6 +217,7 @@ TResultadoSimulacao TMovimento::Simular(TArvore &arvore, int escopo, const TChav
         if (escopo != EscopoVinculo) {
             execucao.calculo->PrepararMuitos();
             LerRescisoes(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
+            resultado.Vinculos.reserve(execucao.rescisoes.size());
             LerGravacoesContas(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
         }
         execucao.responsavel.CarregarResponsavel();

@@ -64,6 +64,8 @@ int TNegocio::Quantidade() const { return DataSet().Quantidade(); }
 
 TCampo TNegocio::Campo(const QString &nome) const { return DataSet().Campo(nome); }
 
+TCampo TNegocio::Campo(QLatin1String nome) const { return DataSet().Campo(nome); }
+
 bool TNegocio::ExisteCampo(const QString &nome) const { return DataSet().ExisteCampo(nome); }
 
 bool TNegocio::Localizar(const QString &campo, const QString &valor)

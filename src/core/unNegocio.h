@@ -37,6 +37,7 @@ public:
     bool Fim() const;
     int Quantidade() const;
     TCampo Campo(const QString &nome) const;
+    TCampo Campo(QLatin1String nome) const;
     bool ExisteCampo(const QString &nome) const;
     bool Localizar(const QString &campo, const QString &valor);
 

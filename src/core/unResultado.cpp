@@ -44,14 +44,45 @@ TDateTime TCampo::AsDateTime() const
     return Datas::DeQDateTime(m_valor.toDateTime());
 }
 
+namespace
+{
+// The index of a column by name (a QString or a Latin-1 literal), -1 when absent. Records read
+// their columns in the order of their SELECT: the column after the last one found is tried
+// first, so reading a whole row by name does not scan the list for each.
+template <typename Nome>
+int ProcurarColuna(const QStringList &colunas, qsizetype &seguinte, Nome nome)
+{
+    if (seguinte < colunas.size() && colunas[seguinte] == nome)
+        return static_cast<int>(seguinte++);
+    // The names the records ask for are upper case already: no copy of the name for them.
+    qsizetype indice = colunas.indexOf(nome);
+    if (indice < 0)
+        indice = colunas.indexOf(QString(nome).toUpper());
+    if (indice >= 0)
+        seguinte = indice + 1;
+    return static_cast<int>(indice);
+}
+} // namespace
+
 int TResultado::IndiceColuna(const QString &nome) const
 {
-    // The names the records ask for are upper case already: no copy of the name for them.
-    const qsizetype indice = m_colunas.indexOf(nome);
-    return static_cast<int>(indice >= 0 ? indice : m_colunas.indexOf(nome.toUpper()));
+    return ProcurarColuna(m_colunas, m_colunaSeguinte, nome);
+}
+
+int TResultado::IndiceColuna(QLatin1String nome) const
+{
+    return ProcurarColuna(m_colunas, m_colunaSeguinte, nome);
 }
 
 TCampo TResultado::Campo(const QString &nome) const
+{
+    const int coluna = IndiceColuna(nome);
+    if (coluna < 0)
+        throw ENegocio(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    return Campo(coluna);
+}
+
+TCampo TResultado::Campo(QLatin1String nome) const
 {
     const int coluna = IndiceColuna(nome);
     if (coluna < 0)

@@ -52,6 +52,7 @@ public:
     bool ExisteCampo(const QString &nome) const { return IndiceColuna(nome) >= 0; }
     // The column of the current row; raises ENegocio for an unknown column.
     TCampo Campo(const QString &nome) const;
+    TCampo Campo(QLatin1String nome) const; // a literal name, with no text built for it
     TCampo Campo(int coluna) const;
     // The current row's values, for code that reads every column of many rows (the backup).
     const QVector<QVariant> &Linha() const { return m_linhas[m_cursor]; }
@@ -64,10 +65,12 @@ public:
 
 private:
     int IndiceColuna(const QString &nome) const;
+    int IndiceColuna(QLatin1String nome) const;
 
     QStringList m_colunas;
     QVector<QVector<QVariant>> m_linhas;
     int m_cursor = 0;
+    mutable qsizetype m_colunaSeguinte = 0; // where the next look-up by name is tried first
 };
 
 using TResultadoPtr = std::unique_ptr<TResultado>;

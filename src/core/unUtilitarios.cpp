@@ -755,18 +755,19 @@ QString TUtilitarios::RemoverDigitosLinha(const QString &linha)
 
 QString TUtilitarios::GerarNumeroUnico()
 {
-    // Two numbers never share a second: wait until the clock has left the last one used.
+    // Two numbers never share a millisecond, which the number carries: wait until the clock has
+    // left the last one used (a whole second per number would idle a closing of many employers).
     static QMutex trava;
-    static qint64 ultimoSegundo = -1;
+    static qint64 ultimoMilissegundo = -1;
     QDateTime agora;
     {
         QMutexLocker bloqueio(&trava);
         agora = QDateTime::currentDateTime();
-        while (agora.toSecsSinceEpoch() == ultimoSegundo) {
-            QThread::msleep(20);
+        while (agora.toMSecsSinceEpoch() == ultimoMilissegundo) {
+            QThread::usleep(200);
             agora = QDateTime::currentDateTime();
         }
-        ultimoSegundo = agora.toSecsSinceEpoch();
+        ultimoMilissegundo = agora.toMSecsSinceEpoch();
     }
     const qint64 dias = QDate(2007, 1, 1).daysTo(agora.date().addDays(1));
     const QTime hora = agora.time();

@@ -1,6 +1,9 @@
 // The toolbox's pure operations: check digits, SQL literals, conversions, formats.
 #include "unUtilitarios.h"
 
+#include <QDate>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,7 +97,7 @@ TEST(Utilitarios, CodigoDeBarrasArredondaOValorETemQuarentaEQuatroDigitos)
     EXPECT_EQ(codigo.mid(19, 8), QStringLiteral("20100305"));
     EXPECT_EQ(codigo.mid(3, 1), U::DigitoModulo11(codigo.left(3) + codigo.mid(4)));
     const QString outro = U::GerarCodigoBarras(vencimento, 1234.56);
-    EXPECT_NE(codigo.mid(27), outro.mid(27)) << "two numbers never share a second";
+    EXPECT_NE(codigo.mid(27), outro.mid(27)) << "two numbers never share a millisecond";
     EXPECT_EQ(U::GerarCodigoBarras(vencimento, 100000000.0).mid(4, 11), QStringLiteral("10000000000")) << "no 32-bit overflow";
     const QString semData = U::GerarCodigoBarras(DataVazia, 10.0);
     ASSERT_EQ(semData.size(), 44) << semData.toStdString();
@@ -108,6 +111,12 @@ TEST(Utilitarios, NumeroUnicoTemDigitoVerificador)
     EXPECT_EQ(n.right(1), U::DigitoModulo11(n.left(16)));
     const qint64 dias = QDate(2007, 1, 1).daysTo(QDate::currentDate().addDays(1));
     EXPECT_EQ(n.left(4).toLongLong(), dias % 10000);
+    // Numbers made in a row differ in their time part (day, second, millisecond) alone, whatever
+    // the random part draws: the clock is waited for only until it leaves the last millisecond.
+    QSet<QString> tempos;
+    for (int i = 0; i < 50; ++i)
+        tempos.insert(U::GerarNumeroUnico().left(12));
+    EXPECT_EQ(tempos.size(), 50);
 }
 
 TEST(Utilitarios, LiteraisSql)

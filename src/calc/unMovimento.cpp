@@ -1,6 +1,8 @@
 #include "unMovimento.h"
 
 #include "unAliquotas.h"
+#include "unAlteracaoCadastral.h"
+#include "unTComplementoSaldo.h"
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
@@ -21,6 +23,7 @@ namespace
 using U = TUtilitarios;
 
 const QString kOrigemSimulacao = QStringLiteral("SIMULACAO");
+const QString kOrigemFechamento = QStringLiteral("FECHAMENTO");
 
 // The program's calculation behind the simulation's view of it.
 class TCalculoPadrao : public TCalculoSimulacao
@@ -138,6 +141,64 @@ void TMovimento::NovaAbertura()
     m_dataAnterior = DataPagamento;
 }
 
+bool TMovimento::RetirarFechamento(TArvore &arvore, TIdNo no)
+{
+    Mensagem.clear();
+    if (!arvore.LocalizarNo(no))
+        return false;
+    const int indice = arvore.IndiceAtual();
+    const TRecArvore linha = arvore.Atual();
+    const QList<int> fechados{EstadoMovimento::Fechado, EstadoMovimento::Processado};
+    // The narrowing of each step: -1 leaves a part of the key open.
+    const bool raiz = indice == 0;
+    const int tipo = raiz ? -1 : linha.TipoInscricao;
+    const qint64 inscricao = raiz ? -1 : linha.Inscricao;
+    const qint64 pis = linha.EhVinculo() ? linha.PIS : -1;
+    try {
+        TTransacaoPropria transacao(*BancoDados());
+        TRescisao rescisao;
+        if (!rescisao.LimparCalculo(tipo, linha.Categoria, linha.DataAdmissao, pis, inscricao))
+            throw EBancoDados(QStringLiteral("Não foi possível limpar o cálculo."));
+        if (raiz)
+            arvore.Desmarcar(fechados);
+        else if (linha.EhEmpresa())
+            arvore.DesmarcarEmpresa(no, fechados);
+        else
+            arvore.DesmarcarVinculo(no);
+        TComplementoSaldo complemento;
+        complemento.RecalcularTodos(tipo, pis, inscricao);
+        if (!complemento.Mensagem.isEmpty())
+            throw EBancoDados(QStringLiteral("Não foi possível recalcular os complementos."));
+        if (linha.EhVinculo())
+            TComplementoSaldo::AtualizarTotais(tipo, inscricao, pis, linha.Categoria, linha.DataAdmissao);
+        else
+            TComplementoSaldo::AtualizarTotais(tipo, inscricao, -1, 0, DataVazia);
+        TAlteracaoCadastral alteracoes;
+        if (!raiz) {
+            alteracoes.TipoInscricao = QString::number(linha.TipoInscricao);
+            alteracoes.Inscricao = QString::number(linha.Inscricao);
+            if (linha.EhVinculo()) {
+                alteracoes.PIS = QString::number(linha.PIS);
+                alteracoes.Categoria = QString::number(linha.Categoria);
+                alteracoes.DataAdmissao = linha.DataAdmissao;
+            }
+        }
+        if (!alteracoes.Excluir(raiz))
+            throw EBancoDados(QStringLiteral("Não foi possível excluir as alterações cadastrais."));
+        transacao.Confirmar();
+    } catch (const EErro &) {
+        // The tree may show states the rollback took back.
+        try {
+            arvore.Preencher();
+        } catch (...) {
+        }
+        Mensagem = QStringLiteral("FE0144");
+        U::MostrarMensagem(Mensagem, TTipoDialogo::Erro);
+        return false;
+    }
+    return true;
+}
+
 TIdNo TMovimento::PrimeiroVinculoAberto(const TArvore &arvore)
 {
     for (const TRecArvore &r : arvore.Registros())
@@ -160,6 +221,8 @@ struct TMovimento::TExecucao {
     // bond key -> newest load date of its accounts, read at once for many bonds (when lidas)
     QHash<TChaveVinculo, TDateTime> gravacoesContas;
     bool gravacoesLidas = false;
+    QString origem;        // of the participation checks
+    bool calcular = true;  // false: the bonds are only checked
     bool inconsistencia = false;
     bool interrompida = false;
 
@@ -174,8 +237,22 @@ struct TMovimento::TExecucao {
 
 TResultadoSimulacao TMovimento::Simular(TArvore &arvore, int escopo, const TChaveVinculo &chave)
 {
+    return Percorrer(arvore, escopo, chave, kOrigemSimulacao, true);
+}
+
+bool TMovimento::ValidarFechamento(TArvore &arvore)
+{
+    const TResultadoSimulacao resultado = Percorrer(arvore, EscopoTodos, {}, kOrigemFechamento, false);
+    return resultado.Mensagem.isEmpty();
+}
+
+TResultadoSimulacao TMovimento::Percorrer(TArvore &arvore, int escopo, const TChaveVinculo &chave,
+                                          const QString &origem, bool calcular)
+{
     Mensagem.clear();
     TExecucao execucao(arvore);
+    execucao.origem = origem;
+    execucao.calcular = calcular;
     TResultadoSimulacao &resultado = execucao.resultado;
     const auto terminar = [&](const QString &codigo, TTipoDialogo tipo) {
         resultado.Mensagem = Mensagem = codigo;
@@ -217,7 +294,8 @@ TResultadoSimulacao TMovimento::Simular(TArvore &arvore, int escopo, const TChav
         if (escopo != EscopoVinculo) {
             execucao.calculo->PrepararMuitos();
             LerRescisoes(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
-            resultado.Vinculos.reserve(execucao.rescisoes.size());
+            if (calcular)
+                resultado.Vinculos.reserve(execucao.rescisoes.size());
             LerGravacoesContas(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
         }
         execucao.responsavel.CarregarResponsavel();
@@ -276,10 +354,12 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
     vinculo.Rescisao().DefinirAliquotas(&execucao.aliquotas);
     if (execucao.gravacoesLidas)
         vinculo.DefinirUltimaGravacaoContas(execucao.gravacoesContas.value(vinculo.Chave(), DataVazia));
-    if (!execucao.arvore.ValidarParticipacao(2, &vinculo, kOrigemSimulacao, &execucao.responsavel)) {
+    if (!execucao.arvore.ValidarParticipacao(2, &vinculo, execucao.origem, &execucao.responsavel)) {
         Retirar(execucao, vinculo);
         return;
     }
+    if (!execucao.calcular)
+        return;
     TCalculoSimulacao &calculo = *execucao.calculo;
     if (!calculo.Calcular(vinculo)) {
         // A bond whose amounts could not be computed cannot be collected as it stands.

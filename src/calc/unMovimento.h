@@ -108,8 +108,22 @@ public:
     // collection with its finding recorded (file type 3) and adds nothing to the totals.
     TResultadoSimulacao Simular(TArvore &arvore, int escopo, const TChaveVinculo &chave = {});
 
+    // The checks of a closing: every bond taking part passes its participation checks, or leaves
+    // the collection with its findings recorded (file type 3). True when all passed; otherwise
+    // Mensagem is "FE0108" (none taking part), "FE0062" (no open collection) or "FE0368", shown.
+    bool ValidarFechamento(TArvore &arvore);
+
+    // Reopens the closed and processed bonds of a tree line (the root: all of them): their
+    // computed amounts cleared, their balance complements recomputed and totalled again, their
+    // register changes deleted, all in one transaction. False, with "FE0144" shown and the tree
+    // read again, when the database failed; nothing is then changed.
+    bool RetirarFechamento(TArvore &arvore, TIdNo no);
+
 private:
     struct TExecucao;
+    // The run shared by the simulation and the closing's checks; calcular false only checks.
+    TResultadoSimulacao Percorrer(TArvore &arvore, int escopo, const TChaveVinculo &chave, const QString &origem,
+                                  bool calcular);
     bool Recusar(const QString &codigo, const QString &parametro = QString());
     void LerRescisoes(TExecucao &execucao, const TChaveVinculo *empresa);
     void UsarRescisaoLida(TExecucao &execucao, TVinculo &vinculo);

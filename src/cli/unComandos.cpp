@@ -1,5 +1,7 @@
 #include "unComandos.h"
 
+#include "unSelagemEnvelope.h"
+
 #include "unExcecoes.h"
 #include "unPastas.h"
 #include "unSistema.h"
@@ -80,6 +82,7 @@ int Executar(const QStringList &argumentos)
         return Uso(false);
     }
     Sistema::DefinirFormatos();
+    InstalarSelagem(&TSelagemEnvelope::Padrao());
     if (!Sistema::AbrirBaseDados()) {
         Erro() << "Não foi possível abrir a base de dados " << Sistema::CaminhoBanco() << '.';
         if (QFile::exists(TUtilitarios::CaminhoLogErro()))

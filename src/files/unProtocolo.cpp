@@ -308,6 +308,25 @@ bool TProtocolo::GravarOcorrencia(const QString &identificador, int linha, const
                            {}));
 }
 
+bool TProtocolo::GravarOcorrencias(const QString &identificador, const QStringList &linhas)
+{
+    if (!Aceitar(identificador))
+        return false;
+    QVector<QVector<QVariant>> valores;
+    valores.reserve(linhas.size());
+    for (int i = 0; i < linhas.size(); ++i)
+        valores.push_back({identificador, i + 1, linhas[i]});
+    try {
+        Banco().ExecSqlLote(QStringLiteral("INSERT INTO SFGTBG14_OCORRENCIA_GUIA (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, "
+                                           "DE_LINHA_ARQUIVO) VALUES (?, ?, ?)"),
+                            valores);
+    } catch (const EBancoDados &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+    return true;
+}
+
 TResultadoPtr TProtocolo::ListarEmpresasArquivo(const QString &identificador)
 {
     if (!Aceitar(identificador))

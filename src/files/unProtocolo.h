@@ -82,6 +82,8 @@ public:
     bool MarcarValido(bool valido, TDateTime data);
 
     bool GravarOcorrencia(const QString &identificador, int linha, const QString &texto);
+    // The lines of a generated file, numbered from 1, in one prepared statement.
+    bool GravarOcorrencias(const QString &identificador, const QStringList &linhas);
     // The employers of a file, or none (with Mensagem) on a failure.
     TResultadoPtr ListarEmpresasArquivo(const QString &identificador);
     // The workers of one employer inscription of a file, by PIS, or none on a failure.

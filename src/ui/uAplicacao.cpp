@@ -1,6 +1,7 @@
 #include "uAplicacao.h"
 
 #include "uJanelasIniciais.h"
+#include "unSelagemEnvelope.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -13,11 +14,13 @@ TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv)
     if (m_traducaoQt.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&m_traducaoQt);
     InstalarDialogos(&m_dialogos);
+    InstalarSelagem(&TSelagemEnvelope::Padrao());
 }
 
 TAplicacao::~TAplicacao()
 {
     Sistema::FecharBaseDados();
+    InstalarSelagem(nullptr);
     InstalarDialogos(nullptr);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// What a file writer needs to hand a generated file to the bank: an export of table rows beside
+// it and the sealed envelope around both. The sealing and the export live in libraries above this
+// one; the programs install their implementation at start-up.
+class TSelagem
+{
+public:
+    virtual ~TSelagem() = default;
+    // Writes the rows of the table that the selection picks (" WHERE ...") into the folder, as
+    // the file TABELA.txt of a backup; false when that failed.
+    virtual bool ExportarTabela(const QString &pasta, const QString &tabela, const QString &selecao) = 0;
+    // Seals the component files of the folder, in order, into pasta/nomeEnvelope with the
+    // business-info pairs; the components are deleted in every case. False on a failure, with its
+    // four-digit code in UltimoCodigo.
+    virtual bool Selar(const QString &pasta, const QString &nomeEnvelope, const QList<QPair<QString, QString>> &pares,
+                       const QStringList &componentes) = 0;
+    virtual QString UltimoCodigo() const = 0;
+};
+
+// The installed sealing; null until a program installs one.
+TSelagem *Selagem();
+// Installs an implementation (not owned); nullptr removes it.
+void InstalarSelagem(TSelagem *selagem);

@@ -1,0 +1,365 @@
+#include "unTGuiaEmpresa.h"
+
+#include "unEmpresa.h"
+#include "unExcecoes.h"
+#include "unProtocolo.h"
+#include "unTransacaoPropria.h"
+#include "unUtilitarios.h"
+
+namespace
+{
+
+using U = TUtilitarios;
+
+const QString kErroBanco = QStringLiteral("0144");
+const QString kIdentificadorInvalido = QStringLiteral("0451");
+
+const QStringList &Colunas()
+{
+    static const QStringList colunas = {QStringLiteral("CO_BARRAS"),
+                                        QStringLiteral("NU_IDENTIFICADOR_ARQUIVO"),
+                                        QStringLiteral("NU_TIPO_INSCRICAO_GUIA"),
+                                        QStringLiteral("NU_INSCRICAO_GUIA"),
+                                        QStringLiteral("NO_RAZAO_SOCIAL"),
+                                        QStringLiteral("DE_LOGRADOURO"),
+                                        QStringLiteral("NU_DDD"),
+                                        QStringLiteral("NU_TELEFONE"),
+                                        QStringLiteral("NU_CEP"),
+                                        QStringLiteral("NO_BAIRRO"),
+                                        QStringLiteral("NO_LOCALIDADE"),
+                                        QStringLiteral("SG_UF_GUIA_TOTALIZADORA"),
+                                        QStringLiteral("NU_FPAS_GUIA"),
+                                        QStringLiteral("NU_SIMPLES_GUIA"),
+                                        QStringLiteral("NU_CNAE_GUIA"),
+                                        QStringLiteral("NU_BANCO"),
+                                        QStringLiteral("NU_AGENCIA"),
+                                        QStringLiteral("DT_RECOLHIMENTO"),
+                                        QStringLiteral("DT_QUITACAO"),
+                                        QStringLiteral("DT_PROCESSAMENTO"),
+                                        QStringLiteral("VR_TOTAL_RECOLHIDO")};
+    return colunas;
+}
+
+// A number kept as text (telephone, CEP, codes) as an SQL literal: Null unless all digits.
+QString SqlNumeroTexto(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 18 || !U::SomenteNumeros(t))
+        return QStringLiteral("Null");
+    return U::SqlInteiroLongo(t.toLongLong());
+}
+
+QString CondicaoCodigo(const QString &codigo)
+{
+    return QStringLiteral("WHERE CO_BARRAS = ") + U::SqlTexto(codigo.trimmed());
+}
+
+QString CondicaoArquivo(const QString &identificador)
+{
+    return QStringLiteral("WHERE NU_IDENTIFICADOR_ARQUIVO = ") + U::SqlTexto(identificador.trimmed());
+}
+
+} // namespace
+
+TGuiaEmpresa::TGuiaEmpresa() : m_empresa(std::make_unique<TEmpresa>())
+{
+    TGuiaEmpresa::Inicializar();
+}
+
+TGuiaEmpresa::~TGuiaEmpresa() = default;
+
+TEmpresa &TGuiaEmpresa::Empresa()
+{
+    return *m_empresa;
+}
+
+void TGuiaEmpresa::Inicializar()
+{
+    CodigoBarras.clear();
+    Arquivo.clear();
+    Banco.clear();
+    Agencia.clear();
+    DataRecolhimento = DataQuitacao = DataProcessamento = DataVazia;
+    ValorTotal = 0.0;
+    m_empresa->Inicializar();
+    QStringList lista;
+    for (const QString &coluna : Colunas())
+        lista << QStringLiteral("GUIAEMP.") + coluna;
+    Select = QStringLiteral("SELECT ") + lista.join(QStringLiteral(", ")) + QLatin1Char(' ');
+    From = QStringLiteral("FROM SFGTBG08_GUIA_TOTALIZADORA GUIAEMP ");
+}
+
+void TGuiaEmpresa::LiberarObjetos()
+{
+    m_empresa->Inicializar();
+}
+
+void TGuiaEmpresa::CarregarCampos()
+{
+    TNegocio::CarregarCampos();
+    CodigoBarras = Texto("CO_BARRAS");
+    Arquivo = Texto("NU_IDENTIFICADOR_ARQUIVO");
+    const TCampo banco = Campo(QLatin1String("NU_BANCO"));
+    Banco = banco.IsNull() ? QString() : QStringLiteral("%1").arg(banco.AsInteger(), 3, 10, QLatin1Char('0'));
+    const TCampo agencia = Campo(QLatin1String("NU_AGENCIA"));
+    Agencia = agencia.IsNull() ? QString() : QString::number(agencia.AsInteger());
+    DataRecolhimento = Data("DT_RECOLHIMENTO");
+    DataQuitacao = Data("DT_QUITACAO");
+    DataProcessamento = Data("DT_PROCESSAMENTO");
+    ValorTotal = Valor("VR_TOTAL_RECOLHIDO");
+
+    TEmpresa &e = *m_empresa;
+    e.TipoInscricao = Inteiro("NU_TIPO_INSCRICAO_GUIA");
+    const qint64 inscricao = InteiroLongo("NU_INSCRICAO_GUIA");
+    e.Inscricao = inscricao == 0 ? QString() : QStringLiteral("%1").arg(inscricao, 14, 10, QLatin1Char('0'));
+    e.RazaoSocial = Texto("NO_RAZAO_SOCIAL");
+    const auto numero = [this](const char *coluna, int digitos) {
+        const TCampo campo = Campo(QLatin1String(coluna));
+        return campo.IsNull() ? QString() : QStringLiteral("%1").arg(campo.AsInteger(), digitos, 10, QLatin1Char('0'));
+    };
+    e.DDD = numero("NU_DDD", 0);
+    e.Telefone = numero("NU_TELEFONE", 0);
+    e.FPAS = numero("NU_FPAS_GUIA", 3);
+    e.CNAE = numero("NU_CNAE_GUIA", 7);
+    e.Simples = Inteiro("NU_SIMPLES_GUIA");
+    TEndereco &endereco = e.Endereco();
+    endereco.Logradouro = Texto("DE_LOGRADOURO");
+    endereco.Bairro = Texto("NO_BAIRRO");
+    endereco.CEP = numero("NU_CEP", 8);
+    endereco.Localidade = Texto("NO_LOCALIDADE");
+    endereco.UF = Texto("SG_UF_GUIA_TOTALIZADORA");
+}
+
+// ------------------------------------------------------------------------------ queries
+
+bool TGuiaEmpresa::LocalizarPorCodigo()
+{
+    Mensagem.clear();
+    try {
+        return Abrir(Select + From + QStringLiteral("WHERE GUIAEMP.CO_BARRAS = ") +
+                     U::SqlTexto(CodigoBarras.trimmed()));
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
+bool TGuiaEmpresa::ListarPorCodigos(const QStringList &codigos, const QString &campo)
+{
+    Mensagem.clear();
+    if (codigos.isEmpty())
+        return false;
+    QStringList condicoes;
+    for (const QString &codigo : codigos)
+        condicoes << QStringLiteral(" GUIAEMP.CO_BARRAS = ") + U::SqlTexto(codigo.trimmed());
+    QString sql = Select + From + QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" OR "));
+    // The column name is the caller's; only a plain column name may be ordered by.
+    const QString coluna = campo.trimmed().toUpper();
+    if (Colunas().contains(coluna))
+        sql += QStringLiteral(" ORDER BY GUIAEMP.") + coluna;
+    try {
+        return Abrir(sql);
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
+bool TGuiaEmpresa::LocalizarPorArquivo()
+{
+    Mensagem.clear();
+    if (!TProtocolo::IdentificadorValido(Arquivo.trimmed())) {
+        Mensagem = kIdentificadorInvalido;
+        return false;
+    }
+    try {
+        return Abrir(Select + From + QStringLiteral("WHERE GUIAEMP.NU_IDENTIFICADOR_ARQUIVO = ") +
+                     U::SqlTexto(Arquivo.trimmed()));
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
+TResultadoPtr TGuiaEmpresa::LinhasDoArquivo(const QString &identificador)
+{
+    Mensagem.clear();
+    if (!TProtocolo::IdentificadorValido(identificador.trimmed())) {
+        if (!identificador.trimmed().isEmpty())
+            Mensagem = kIdentificadorInvalido;
+        return nullptr;
+    }
+    try {
+        return TNegocio::Banco().OpenQuery(
+            QStringLiteral("SELECT DE_LINHA_ARQUIVO FROM SFGTBG14_OCORRENCIA_GUIA WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
+            U::SqlTexto(identificador.trimmed()) + QStringLiteral(" ORDER BY NU_LINHA"));
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return nullptr;
+    }
+}
+
+// ------------------------------------------------------------------------------ writing
+
+QStringList TGuiaEmpresa::Literais(bool comTotal)
+{
+    TEmpresa &e = *m_empresa;
+    TEndereco &endereco = e.Endereco();
+    QStringList valores = {U::SqlTexto(CodigoBarras.trimmed()),
+                           U::SqlTexto(Arquivo.trimmed()),
+                           U::SqlInteiro(e.TipoInscricao),
+                           U::SqlInteiroLongo(e.NumeroInscricao()),
+                           U::SqlTexto(e.RazaoSocial.trimmed()),
+                           U::SqlTexto(endereco.Logradouro.trimmed()),
+                           SqlNumeroTexto(e.DDD),
+                           SqlNumeroTexto(e.Telefone),
+                           SqlNumeroTexto(endereco.CEP),
+                           U::SqlTexto(endereco.Bairro.trimmed()),
+                           U::SqlTexto(endereco.Localidade.trimmed()),
+                           U::SqlTexto(endereco.UF.trimmed()),
+                           SqlNumeroTexto(e.FPAS),
+                           U::SqlInteiro(e.Simples),
+                           SqlNumeroTexto(e.CNAE),
+                           SqlNumeroTexto(Banco),
+                           SqlNumeroTexto(Agencia),
+                           U::SqlData(DataRecolhimento),
+                           U::SqlData(DataQuitacao),
+                           U::SqlData(DataProcessamento)};
+    if (comTotal)
+        valores << U::SqlValor(ValorTotal);
+    return valores;
+}
+
+bool TGuiaEmpresa::Executar(const std::function<void()> &passos)
+{
+    try {
+        TTransacaoPropria transacao(TNegocio::Banco());
+        passos();
+        transacao.Confirmar();
+        return true;
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
+bool TGuiaEmpresa::Gravar()
+{
+    Mensagem.clear();
+    if (CodigoBarras.trimmed().isEmpty())
+        return false;
+    try {
+        TDBUtils &banco = TNegocio::Banco();
+        const bool existe = !banco
+                                 .OpenQuery(QStringLiteral("SELECT CO_BARRAS FROM SFGTBG08_GUIA_TOTALIZADORA ") +
+                                            CondicaoCodigo(CodigoBarras))
+                                 ->Vazio();
+        // The bank's fields come only from its return.
+        QStringList valores = Literais(true);
+        valores[Colunas().indexOf(QStringLiteral("NU_BANCO"))] = QStringLiteral("Null");
+        valores[Colunas().indexOf(QStringLiteral("NU_AGENCIA"))] = QStringLiteral("Null");
+        if (!existe) {
+            banco.ExecSql(QStringLiteral("INSERT INTO SFGTBG08_GUIA_TOTALIZADORA (") +
+                          Colunas().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                          valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            return true;
+        }
+        QStringList atribuicoes;
+        for (qsizetype i = 1; i < Colunas().size(); ++i)
+            atribuicoes << Colunas()[i] + QStringLiteral(" = ") + valores[i];
+        banco.ExecSql(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET ") +
+                      atribuicoes.join(QStringLiteral(", ")) + QLatin1Char(' ') + CondicaoCodigo(CodigoBarras));
+        return true;
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
+bool TGuiaEmpresa::GravarRetorno()
+{
+    Mensagem.clear();
+    if (CodigoBarras.trimmed().isEmpty())
+        return false;
+    try {
+        TDBUtils &banco = TNegocio::Banco();
+        const qint64 existentes =
+            banco
+                .OpenQuery(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM SFGTBG08_GUIA_TOTALIZADORA ") +
+                           CondicaoCodigo(CodigoBarras))
+                ->Campo(QLatin1String("QUANTIDADE"))
+                .AsInteger();
+        if (existentes > 0) {
+            banco.ExecSql(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET NU_BANCO = ") + SqlNumeroTexto(Banco) +
+                          QStringLiteral(", NU_AGENCIA = ") + SqlNumeroTexto(Agencia) +
+                          QStringLiteral(", DT_RECOLHIMENTO = ") + U::SqlData(DataRecolhimento) +
+                          QStringLiteral(", DT_QUITACAO = ") + U::SqlData(DataQuitacao) +
+                          QStringLiteral(", DT_PROCESSAMENTO = ") + U::SqlData(DataProcessamento) + QLatin1Char(' ') +
+                          CondicaoCodigo(CodigoBarras));
+            return true;
+        }
+        banco.ExecSql(QStringLiteral("INSERT INTO SFGTBG08_GUIA_TOTALIZADORA (") +
+                      Colunas().mid(0, Colunas().size() - 1).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                      Literais(false).join(QStringLiteral(", ")) + QLatin1Char(')'));
+        return true;
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
+bool TGuiaEmpresa::AtualizarCodigo(const QString &codigoAntigo, const QString &codigoNovo, double valor)
+{
+    Mensagem.clear();
+    if (codigoAntigo.trimmed().isEmpty() || codigoNovo.trimmed().isEmpty())
+        return false;
+    const bool feito = Executar([&] {
+        TDBUtils &banco = TNegocio::Banco();
+        banco.ExecSql(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET CO_BARRAS = ") +
+                      U::SqlTexto(codigoNovo.trimmed()) + QStringLiteral(", VR_TOTAL_RECOLHIDO = ") +
+                      U::SqlValor(valor) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
+        // No reference in the store carries the new code to the worker guides.
+        banco.ExecSql(QStringLiteral("UPDATE SFGTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
+                      U::SqlTexto(codigoNovo.trimmed()) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
+    });
+    if (feito && CodigoBarras.trimmed() == codigoAntigo.trimmed()) {
+        CodigoBarras = codigoNovo.trimmed();
+        ValorTotal = valor;
+    }
+    return feito;
+}
+
+bool TGuiaEmpresa::Excluir(const QString &condicao)
+{
+    Mensagem.clear();
+    return Executar([&] {
+        TDBUtils &banco = TNegocio::Banco();
+        banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS IN (SELECT CO_BARRAS FROM "
+                                     "SFGTBG08_GUIA_TOTALIZADORA ") +
+                      condicao + QLatin1Char(')'));
+        banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG08_GUIA_TOTALIZADORA ") + condicao);
+    });
+}
+
+bool TGuiaEmpresa::ExcluirGuia()
+{
+    if (CodigoBarras.trimmed().isEmpty())
+        return false;
+    // Worker guides may exist under a code whose employer guide is already gone.
+    Mensagem.clear();
+    return Executar([&] {
+        TDBUtils &banco = TNegocio::Banco();
+        banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG09_GUIA_INDIVIDUAL ") + CondicaoCodigo(CodigoBarras));
+        banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG08_GUIA_TOTALIZADORA ") + CondicaoCodigo(CodigoBarras));
+    });
+}
+
+bool TGuiaEmpresa::ExcluirArquivo(const QString &identificador)
+{
+    Mensagem.clear();
+    if (!TProtocolo::IdentificadorValido(identificador.trimmed())) {
+        Mensagem = kIdentificadorInvalido;
+        return false;
+    }
+    return Excluir(CondicaoArquivo(identificador));
+}

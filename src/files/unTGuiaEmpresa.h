@@ -1,0 +1,73 @@
+#pragma once
+
+#include "unNegocio.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TEmpresa;
+
+// The employer guide of a generated rescission file (SFGTBG08_GUIA_TOTALIZADORA): the employer as
+// written in its record 10, the guide's total and, once the bank processed it, bank, agency and
+// dates. Its worker guides (SFGTBG09_GUIA_INDIVIDUAL) hang on its code with no reference in the
+// store, so every change of the code and every delete reaches them here.
+//
+// Every value enters SQL through the literal helpers; the 30-digit file identifier always as text.
+// Operations return false when a statement fails (Mensagem "0144").
+class TGuiaEmpresa : public TNegocio
+{
+public:
+    TGuiaEmpresa();
+    ~TGuiaEmpresa() override;
+
+    QString CodigoBarras; // the typed line (48 digits)
+    QString Arquivo;      // the file identifier (30 digits)
+    QString Banco, Agencia;
+    TDateTime DataRecolhimento = DataVazia;
+    TDateTime DataQuitacao = DataVazia;
+    TDateTime DataProcessamento = DataVazia;
+    double ValorTotal = 0.0;
+
+    // Inscription, name, address, telephone, FPAS, SIMPLES and CNAE of the guide.
+    TEmpresa &Empresa();
+
+    void Inicializar() override;
+    void LiberarObjetos() override;
+    void CarregarCampos() override;
+
+    // The guide of CodigoBarras; true when it exists.
+    bool LocalizarPorCodigo();
+    // The guides of the codes, ordered by that column; the first one loaded. True with rows.
+    bool ListarPorCodigos(const QStringList &codigos, const QString &campo);
+    // The guides of the file Arquivo; the first one loaded. True with rows ("0451" when Arquivo is
+    // not an identifier).
+    bool LocalizarPorArquivo();
+    // The lines of the file registered under the identifier, in file order; none when the
+    // identifier is empty or not one, or when the query fails.
+    TResultadoPtr LinhasDoArquivo(const QString &identificador);
+
+    // Inserts the guide as the rescission file wrote it, or rewrites it when its code is stored
+    // (bank and agency back to NULL). False with an empty code.
+    bool Gravar();
+    // Stores the bank's data of a processed guide: bank, agency and the three dates on the stored
+    // guide, or the whole guide (without total) when it is not stored. False with an empty code.
+    bool GravarRetorno();
+    // Re-keys the guide and its worker guides and sets its total, all or nothing (inside the
+    // caller's transaction when one is active).
+    bool AtualizarCodigo(const QString &codigoAntigo, const QString &codigoNovo, double valor);
+    // Deletes the guides that satisfy the condition ("WHERE ..." over the guide table, without an
+    // alias) with their worker guides, all or nothing.
+    bool Excluir(const QString &condicao);
+    bool ExcluirGuia();
+    bool ExcluirArquivo(const QString &identificador);
+
+private:
+    // The column values of the guide in the insert order, as SQL literals (total left out on
+    // request).
+    QStringList Literais(bool comTotal);
+    bool Executar(const std::function<void()> &passos);
+
+    std::unique_ptr<TEmpresa> m_empresa;
+};

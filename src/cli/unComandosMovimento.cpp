@@ -5,12 +5,14 @@
 #include "unAlvoArvore.h"
 
 #include "unArvore.h"
+#include "unFechamento.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
 #include "unMovimento.h"
 #include "unNegocio.h"
 #include "unUtilitarios.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -224,6 +226,93 @@ int Simular(const QStringList &argumentos)
     return 0;
 }
 
+// ------------------------------------------------------------------------------ closing
+
+int Fechar(const QStringList &argumentos)
+{
+    const int saida = argumentos.indexOf(QStringLiteral("--saida"));
+    if (argumentos.size() != 2 || saida != 0 || argumentos[1].trimmed().isEmpty()) {
+        Erro() << "Uso: torvcli movimento fechar --saida ARQUIVO\n";
+        return 2;
+    }
+    CarregarDataEdital();
+    CarregarDataPagamento();
+    TArvore arvore;
+    try {
+        if (!arvore.Preencher())
+            return 1;
+    } catch (const EErro &erro) {
+        Erro() << erro.Mensagem() << '\n';
+        return 1;
+    }
+    TMovimento movimento;
+    bool validos = false;
+    {
+        TDialogosSilenciosos silencio;
+        validos = movimento.ValidarFechamento(arvore);
+    }
+    if (!validos) {
+        Recusa(movimento.Mensagem);
+        if (movimento.Mensagem == QLatin1String("FE0368"))
+            ListarInconsistencias();
+        return 1;
+    }
+    // The command itself is the confirmation the window asks for.
+    TGeracaoRescisorio geracao;
+    geracao.Destino = QFileInfo(argumentos[1]).absoluteFilePath();
+    TAcompanhamento acompanhamento;
+    bool ok = false;
+    {
+        TDialogosSilenciosos silencio;
+        ok = geracao.Executar(acompanhamento);
+    }
+    if (!ok) {
+        if (geracao.Mensagem.isEmpty())
+            return Recusa(QStringLiteral("990476"));
+        Recusa(QStringLiteral("FE") + geracao.Mensagem);
+        ListarInconsistencias();
+        return 1;
+    }
+    Saida() << "Arquivo " << geracao.Identificador << " gravado em " << geracao.Arquivo << '\n'
+            << "Empresas: " << geracao.Empresas << "\tVínculos: " << geracao.Vinculos
+            << "\tTotal: " << U::FormatarMoeda(geracao.Total) << '\n';
+    return 0;
+}
+
+int RetirarFechamento(const QStringList &argumentos)
+{
+    TAlvoArvore opcoes;
+    if (!LerAlvoArvore(argumentos, QStringLiteral("--sim"), opcoes)) {
+        Erro() << "Uso: torvcli movimento retirar-fechamento [--empresa INSCRICAO [--pis PIS [--admissao DATA]]] "
+                  "[--sim]\n";
+        return 2;
+    }
+    CarregarDataPagamento();
+    TArvore arvore;
+    if (!arvore.Preencher())
+        return 1;
+    TIdNo no = arvore.Registros().isEmpty() ? 0 : arvore.Registros().first().No;
+    if (opcoes.inscricao != 0) {
+        const TRecArvore *alvo = LinhaAlvo(arvore, opcoes);
+        if (!alvo)
+            return 1;
+        no = alvo->No;
+    }
+    // The window asks first; without --sim the answer is no, which changes nothing.
+    if (!opcoes.marcado /* --sim */) {
+        Saida() << "Nada foi alterado: confirme com --sim.\n";
+        return 1;
+    }
+    TMovimento movimento;
+    {
+        TDialogosSilenciosos silencio;
+        if (!movimento.RetirarFechamento(arvore, no))
+            return Recusa(movimento.Mensagem);
+    }
+    Saida() << "Fechamento retirado.\n";
+    return 0;
+}
+
 const TRegistro registroAbrir({QStringLiteral("movimento abrir"),
                                QStringLiteral("DD/MM/AAAA abre o recolhimento (ou muda a data de pagamento)"), Abrir});
 const TRegistro registroMarcar({QStringLiteral("movimento marcar"),
@@ -234,6 +323,16 @@ const TRegistro registroSimular(
      QStringLiteral("[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json] simula o cálculo do recolhimento "
                     "aberto: por empresa e por vínculo, as quatro parcelas e o total"),
      Simular});
+const TRegistro registroFechar(
+    {QStringLiteral("movimento fechar"),
+     QStringLiteral("--saida ARQUIVO fecha o recolhimento aberto: valida os vínculos participantes, calcula e grava "
+                    "o arquivo rescisório selado em ARQUIVO (o comando é a própria confirmação)"),
+     Fechar});
+const TRegistro registroRetirarFechamento(
+    {QStringLiteral("movimento retirar-fechamento"),
+     QStringLiteral("[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--sim] reabre os vínculos fechados (de "
+                    "todos ou da linha indicada); sem --sim nada é alterado"),
+     RetirarFechamento});
 
 } // namespace
 } // namespace Comandos

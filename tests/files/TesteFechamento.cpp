@@ -1,0 +1,271 @@
+// The closing of a small collection: the guide file written, read back and checked record by
+// record, the guides and the registry rows it leaves, and the closings that must leave nothing.
+#include "../calc/TesteMovimentoApoio.h"
+
+#include "unArqGuia.h"
+#include "unEnvelope.h"
+#include "unFechamento.h"
+#include "unMovimento.h"
+#include "unSelagem.h"
+#include "unSelagemEnvelope.h"
+#include "unTArqRescisorio.h"
+#include "unTexto1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace ApoioMovimento;
+using U = TUtilitarios;
+
+namespace
+{
+
+const QStringList kTabelasDoArquivo = {
+    QStringLiteral("SFGTBG13_ARQUIVO"), QStringLiteral("SFGTBG14_OCORRENCIA_GUIA"),
+    QStringLiteral("SFGTBG15_ENVIO_EMPRESA"), QStringLiteral("SFGTBG16_ENVIO_EMPREGADO"),
+    QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")};
+
+// A sealing that always fails, as a full disk or a missing library would.
+class TSelagemQueFalha : public TSelagem
+{
+public:
+    bool ExportarTabela(const QString &, const QString &, const QString &) override { return true; }
+    bool Selar(const QString &pasta, const QString &, const QList<QPair<QString, QString>> &,
+               const QStringList &componentes) override
+    {
+        for (const QString &c : componentes)
+            QFile::remove(QDir(pasta).filePath(c));
+        return false;
+    }
+    QString UltimoCodigo() const override { return QStringLiteral("0491"); }
+};
+
+// Asks the job to stop as soon as it looks.
+class TCancelado : public TAcompanhamento
+{
+public:
+    bool Cancelado() const override { return true; }
+};
+
+class Fechamento : public TTesteMovimento
+{
+protected:
+    void SetUp() override
+    {
+        TTesteMovimento::SetUp();
+        SoOPrimeiroParticipa();
+        // Parties with every field the bank's checks ask for.
+        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
+                                "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
+                                "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA', "
+                                "CO_ENDERECO_VIRTUAL_CONTATO = 'contato@exemplo.com.br'"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TORV_ZEVSELO), Pasta() + QStringLiteral("/libzevselo.so")));
+        InstalarSelagem(&TSelagemEnvelope::Padrao());
+        ASSERT_TRUE(m_saida.isValid());
+    }
+    void TearDown() override
+    {
+        InstalarSelagem(nullptr);
+        TTesteMovimento::TearDown();
+    }
+
+    QString Destino() const { return m_saida.filePath(QStringLiteral("GuiaTORV.KDF")); }
+
+    // The closing job as the window runs it, into the test's folder.
+    bool Fechar(TGeracaoRescisorio &geracao, TAcompanhamento &acompanhamento) const
+    {
+        geracao.Destino = Destino();
+        return geracao.Executar(acompanhamento);
+    }
+    bool Fechar(TGeracaoRescisorio &geracao) const
+    {
+        TAcompanhamento ninguem;
+        return Fechar(geracao, ninguem);
+    }
+
+    // The lines of the guide file inside the sealed file.
+    QStringList LinhasSeladas(const QString &identificador) const
+    {
+        QTemporaryDir aberto;
+        if (!ExtrairDoEnvelope(Destino(), identificador, TArqRescisorio::NomeComponente(), aberto.path()))
+            return {};
+        QFile arquivo(QDir(aberto.path()).filePath(TArqRescisorio::NomeComponente()));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return {};
+        return Texto1252::DividirLinhas(Texto1252::Decodificar(arquivo.readAll()));
+    }
+
+    int Contar(const QString &tabelaECondicao) const
+    {
+        return Valor(QStringLiteral("COUNT(*)"), tabelaECondicao).toInt();
+    }
+    // Rows of every table a generated file writes.
+    int LinhasDeArquivos() const
+    {
+        int total = Contar(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"));
+        for (const QString &tabela : kTabelasDoArquivo)
+            total += Contar(tabela);
+        return total;
+    }
+
+    void InserirComplementos(int numero, int quantidade) const
+    {
+        for (int i = 0; i < quantidade; ++i)
+            Executar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                                    "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                                    "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, %1, %2, 1, '2010-03-01', %3, %4, %5, "
+                                    "1234.56, 98.76)")
+                         .arg(Cnpj)
+                         .arg(PisA)
+                         .arg(numero)
+                         .arg(2000 + i / 12)
+                         .arg(i % 12 + 1));
+    }
+
+    QTemporaryDir m_saida;
+};
+
+qint64 Numero(const QString &linha, int inicio, int tamanho)
+{
+    return linha.mid(inicio - 1, tamanho).toLongLong();
+}
+
+TEST_F(Fechamento, ArquivoSeladoLidoDeVoltaComSomasECodigoDeBarras)
+{
+    TGeracaoRescisorio geracao;
+    ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+    EXPECT_EQ(geracao.Empresas, 1);
+    EXPECT_EQ(geracao.Vinculos, 1);
+    EXPECT_DOUBLE_EQ(geracao.Total, 672.0);
+
+    const QStringList linhas = LinhasSeladas(geracao.Identificador);
+    QStringList tipos;
+    for (int i = 0; i < linhas.size(); ++i) {
+        ASSERT_EQ(linhas[i].size(), 500) << "linha " << i + 1;
+        EXPECT_EQ(Numero(linhas[i], 495, 6), i + 1) << "the sequence numbers run without gaps";
+        tipos << linhas[i].left(2);
+    }
+    ASSERT_EQ(tipos, (QStringList{"00", "10", "40", "42", "80", "90"}));
+    EXPECT_EQ(linhas[0].mid(340, 30), geracao.Identificador);
+    EXPECT_EQ(linhas[0].mid(304, 8), QStringLiteral("15072024"));
+
+    // The employer's barcode: its check digits, its amount and the payment date.
+    const QString codigo = linhas[1].mid(216, 44);
+    ASSERT_TRUE(U::SomenteNumeros(codigo)) << codigo.toStdString();
+    EXPECT_EQ(codigo.mid(3, 1), U::DigitoModulo11(codigo.left(3) + codigo.mid(4)));
+    EXPECT_EQ(codigo.mid(4, 11).toLongLong(), 67200);
+    EXPECT_EQ(codigo.mid(19, 8), QStringLiteral("20240715"));
+    EXPECT_EQ(linhas[1].mid(284, 4), U::DigitosLinha(codigo));
+
+    // Record 80 and 90 carry the sums of the records 42.
+    qint64 deposito = 0;
+    for (int i = 0; i < 20; i += 5)
+        deposito += Numero(linhas[3], 54 + i * 13, 13);
+    EXPECT_EQ(Numero(linhas[4], 54, 15), deposito);
+    EXPECT_EQ(Numero(linhas[5], 71, 16), deposito);
+    EXPECT_EQ(Numero(linhas[4], 159, 6), 1) << "one record 40";
+    EXPECT_EQ(Numero(linhas[5], 147, 6), 1);
+
+    // The guides carry the barcode's typed line, the worker's guide too.
+    const QString linhaDigitavel = U::LinhaDigitavel(codigo);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%1' AND VR_TOTAL_RECOLHIDO = 672")
+                         .arg(linhaDigitavel)),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%1'").arg(linhaDigitavel)), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG14_OCORRENCIA_GUIA WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'")
+                         .arg(geracao.Identificador)),
+              linhas.size());
+    EXPECT_EQ(Valor(QStringLiteral("NM_ARQUIVO"), QStringLiteral("SFGTBG13_ARQUIVO")), Destino());
+    // The collection is closed with its file.
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO")), 0);
+    EXPECT_TRUE(Datas::Vazia(DataPagamento));
+
+    // The program's own reader finds the file clean.
+    TArqGuia leitor;
+    leitor.Linhas = linhas;
+    const bool valido = leitor.Validar();
+    QStringList achados;
+    const TResultadoPtr r = Banco().OpenQuery(QStringLiteral(
+        "SELECT NU_LINHA_ERRO, NU_MENSAGEM, DE_CONTEUDO_CAMPO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+        achados << r->Campo(0).AsString() + QLatin1Char(':') + r->Campo(1).AsString() + QLatin1Char(' ') +
+                       r->Campo(2).AsString().trimmed();
+    EXPECT_TRUE(valido) << "the file the program writes passes its own validation: "
+                        << achados.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(Fechamento, FamiliasDeComplementosDosTresTipos)
+{
+    InserirComplementos(1, 22);
+    InserirComplementos(2, 1);
+    InserirComplementos(3, 21);
+    TGeracaoRescisorio geracao;
+    ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+    const QStringList linhas = LinhasSeladas(geracao.Identificador);
+    QStringList tipos;
+    for (const QString &l : linhas)
+        tipos << l.left(2);
+    // 22 items make two records; 21 fill exactly one, with no record of zeros after it.
+    ASSERT_EQ(tipos, (QStringList{"00", "10", "40", "42", "44", "44", "45", "46", "80", "90"}));
+    EXPECT_EQ(linhas[4].mid(2, 51), linhas[2].mid(2, 51)) << "the complement records carry the bond's key";
+    EXPECT_EQ(linhas[4].mid(53, 21), QStringLiteral("200001000000000123456"));
+    EXPECT_EQ(linhas[5].mid(53 + 21, 494 - 74), QString(494 - 74, QLatin1Char('0')))
+        << "the last record of a family is completed with zeros";
+    EXPECT_EQ(linhas[7].mid(53 + 20 * 21, 21).left(6), QStringLiteral("200109"));
+    const QString totais = linhas[8];
+    EXPECT_EQ(Numero(totais, 171, 6), 2);
+    EXPECT_EQ(Numero(totais, 177, 6), 1);
+    EXPECT_EQ(Numero(totais, 183, 6), 1);
+}
+
+TEST_F(Fechamento, SelagemQueFalhaNaoDeixaNadaDoArquivo)
+{
+    TSelagemQueFalha falha;
+    InstalarSelagem(&falha);
+    const int antes = LinhasDeArquivos();
+    TGeracaoRescisorio geracao;
+    EXPECT_FALSE(Fechar(geracao));
+    EXPECT_EQ(geracao.Mensagem, QStringLiteral("0491"));
+    EXPECT_EQ(LinhasDeArquivos(), antes) << "no row of the identifier in any table";
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO")), 1);
+    EXPECT_FALSE(QFile::exists(Destino()));
+    EXPECT_FALSE(QFile::exists(m_saida.filePath(TArqRescisorio::NomeComponente())));
+}
+
+TEST_F(Fechamento, CanceladoDeixaABaseComoEstava)
+{
+    const int antes = LinhasDeArquivos();
+    const QString rescisao = Valor(QStringLiteral("VR_DEPOSITO_RESCISAO"),
+                                   QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(PisA));
+    TGeracaoRescisorio geracao;
+    TCancelado cancelado;
+    EXPECT_FALSE(Fechar(geracao, cancelado));
+    EXPECT_TRUE(geracao.Mensagem.isEmpty()) << "a cancel needs no message";
+    EXPECT_EQ(LinhasDeArquivos(), antes);
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
+    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_RESCISAO"),
+                    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(PisA)),
+              rescisao)
+        << "the amounts computed are rolled back too";
+    EXPECT_FALSE(QFile::exists(Destino()));
+}
+
+TEST_F(Fechamento, RetirarFechamentoReabreOsVinculos)
+{
+    TGeracaoRescisorio geracao;
+    ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+    TArvore arvore;
+    ASSERT_TRUE(arvore.Preencher());
+    TMovimento movimento;
+    ASSERT_TRUE(movimento.RetirarFechamento(arvore, arvore.Registros().first().No));
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora);
+    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_RESCISAO"),
+                    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(PisA)),
+              QString())
+        << "the amounts of the closing are cleared";
+}
+
+} // namespace

@@ -100,6 +100,7 @@ void TArqGuia::Inicializar()
     TipoGuia = 3;
     TotalValores = 0.0;
     m_dataRecolhimento = DataVazia;
+    m_valido = true;
     ReiniciarValidacao();
 }
 
@@ -107,7 +108,6 @@ void TArqGuia::LiberarObjetos() {}
 
 void TArqGuia::ReiniciarValidacao()
 {
-    m_valido = true;
     m_tipoResponsavel.clear();
     m_inscricaoResponsavel.clear();
     m_nomeResponsavel.clear();

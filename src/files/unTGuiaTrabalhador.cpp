@@ -247,8 +247,8 @@ QString TGuiaTrabalhador::SqlInclusao()
         QStringList parametros;
         for (const TColuna &coluna : Colunas()) {
             nomes << coluna.nome;
-            // Bound as text, the amount is converted by the engine exactly; a bound double would be
-            // scaled and cut, a cent lost now and then.
+            // Bound as its two-decimal text, the amount is converted by the engine itself, to the
+            // exact cent, whatever the driver would do with a double.
             parametros << (coluna.tipo == TTipoColuna::Valor ? QStringLiteral("CAST(? AS VARCHAR(24))")
                                                              : QStringLiteral("?"));
         }

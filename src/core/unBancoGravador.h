@@ -2,7 +2,9 @@
 
 #include "unTDBUtils.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QVector>
 
 // A database access object that passes every statement on to another and records it: what an
 // operation sends to the database, for the tests that count statements and the benchmarks that
@@ -14,6 +16,9 @@ public:
 
     QStringList Consultas; // the SELECTs, in order
     QStringList Comandos;  // the other statements, in order
+    // The seconds each took, in the same order as the two lists.
+    QVector<double> TemposConsultas;
+    QVector<double> TemposComandos;
 
     bool InTransaction() override { return m_real.InTransaction(); }
     void SetConnectionParams() override {}
@@ -23,17 +28,28 @@ public:
     TResultadoPtr OpenQuery(const QString &texto) override
     {
         Consultas << texto;
-        return m_real.OpenQuery(texto);
+        QElapsedTimer relogio;
+        relogio.start();
+        TResultadoPtr r = m_real.OpenQuery(texto);
+        TemposConsultas << relogio.nsecsElapsed() / 1e9;
+        return r;
     }
     int ExecSql(const QString &texto) override
     {
         Comandos << texto;
-        return m_real.ExecSql(texto);
+        QElapsedTimer relogio;
+        relogio.start();
+        const int linhas = m_real.ExecSql(texto);
+        TemposComandos << relogio.nsecsElapsed() / 1e9;
+        return linhas;
     }
     void ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override
     {
         Comandos << texto;
+        QElapsedTimer relogio;
+        relogio.start();
         m_real.ExecSqlLote(texto, linhas);
+        TemposComandos << relogio.nsecsElapsed() / 1e9;
     }
     void Disconnect() override {}
 

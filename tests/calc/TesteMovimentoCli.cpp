@@ -4,6 +4,7 @@
 
 #include "unSistema.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,12 +112,47 @@ TEST_F(LinhaComandoMovimento, AbrirMarcarESimularComAsRecusasEmCodigo)
     EXPECT_TRUE(e.saida.endsWith(QStringLiteral("Total\t672,00\n"))) << e.saida.toStdString();
 }
 
+TEST_F(LinhaComandoMovimento, FecharGravaArquivoSeladoQueOsOutrosComandosAceitam)
+{
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
+                            "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
+                            "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA', "
+                            "CO_ENDERECO_VIRTUAL_CONTATO = 'contato@exemplo.com.br'"));
+    Sistema::FecharBaseDados();
+    const QString arquivo = Pasta() + QStringLiteral("/saida/GuiaTORV.KDF");
+    QDir().mkpath(Pasta() + QStringLiteral("/saida"));
+
+    TExecucao e = Rodar({QStringLiteral("movimento"), QStringLiteral("fechar"), QStringLiteral("--saida"), arquivo});
+    ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Empresas: 1\tVínculos: 1\tTotal: 672,00"))) << e.saida.toStdString();
+    e = Rodar({QStringLiteral("envelope"), QStringLiteral("verificar"), arquivo});
+    EXPECT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+    e = Rodar({QStringLiteral("guia"), QStringLiteral("validar"), arquivo});
+    EXPECT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+
+    // Closed: nothing is left to close, and reopening asks for its confirmation first.
+    e = Rodar({QStringLiteral("movimento"), QStringLiteral("fechar"), QStringLiteral("--saida"), arquivo});
+    EXPECT_EQ(e.codigo, 1);
+    e = Rodar({QStringLiteral("movimento"), QStringLiteral("retirar-fechamento")});
+    EXPECT_EQ(e.codigo, 1);
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+    Sistema::FecharBaseDados();
+    e = Rodar({QStringLiteral("movimento"), QStringLiteral("retirar-fechamento"), QStringLiteral("--sim")});
+    EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora);
+    Sistema::FecharBaseDados();
+}
+
 TEST_F(LinhaComandoMovimento, UsoErradoSai2)
 {
     for (const QStringList &args : {QStringList{QStringLiteral("movimento"), QStringLiteral("abrir")},
                                     QStringList{QStringLiteral("movimento"), QStringLiteral("marcar")},
                                     QStringList{QStringLiteral("movimento"), QStringLiteral("simular"),
-                                                QStringLiteral("--pis"), QStringLiteral("1")}}) {
+                                                QStringLiteral("--pis"), QStringLiteral("1")},
+                                    QStringList{QStringLiteral("movimento"), QStringLiteral("fechar")}}) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         EXPECT_EQ(Rodar(args).codigo, 2);
     }

@@ -24,7 +24,8 @@ inline constexpr int Nao = 7;
 
 // What business code needs from the screen: modal dialogs and the names of the active window and
 // control for the logs. The desktop program installs a widget implementation; the command-line
-// program and the tests install their own.
+// program and the tests install their own. A job on a worker thread calls it too: an
+// implementation on widgets shows the dialog on the user-interface thread and waits for it.
 class TDialogos {
 public:
     virtual ~TDialogos() = default;
@@ -35,6 +36,17 @@ public:
     virtual QString TituloJanelaAtiva() const = 0;
     virtual QString NomeJanelaAtiva() const = 0;
     virtual QString NomeControleFoco() const = 0;
+    // Asks where to save a file, proposing nomeProposto in pasta; filtro as "Texto (*.EXT)". The
+    // chosen path, or empty when the user gave up; without a screen nobody chooses.
+    virtual QString EscolherArquivoSalvar(const QString &titulo, const QString &pasta, const QString &nomeProposto,
+                                          const QString &filtro)
+    {
+        (void)titulo;
+        (void)pasta;
+        (void)nomeProposto;
+        (void)filtro;
+        return QString();
+    }
     // Repaints every open window.
     virtual void AtualizarJanelas() {}
     // Rebuilds the register tree of the main window, when there is one.

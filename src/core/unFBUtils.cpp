@@ -68,7 +68,7 @@ void TIbxUtils::AbrirConexao()
     if (!banco.open())
         throw EBancoDados(TextoErro(banco.lastError()));
     QMutexLocker trava(&m_mutex);
-    m_conexoes.insert(QThread::currentThread(), TConexao{m_nomePrincipal, false});
+    m_conexoes.insert_or_assign(QThread::currentThread(), TConexao{m_nomePrincipal, false});
 }
 
 TIbxUtils::TConexao &TIbxUtils::ConexaoDaThread()
@@ -77,7 +77,7 @@ TIbxUtils::TConexao &TIbxUtils::ConexaoDaThread()
     QThread *thread = QThread::currentThread();
     auto it = m_conexoes.find(thread);
     if (it != m_conexoes.end())
-        return it.value();
+        return it->second;
     if (!Connected)
         throw EBancoDados(QStringLiteral("A base de dados não está conectada."));
     const QString nome = m_nomeBase + QStringLiteral("-%1").arg(reinterpret_cast<quintptr>(thread), 0, 16);
@@ -88,7 +88,7 @@ TIbxUtils::TConexao &TIbxUtils::ConexaoDaThread()
         QSqlDatabase::removeDatabase(nome);
         throw EBancoDados(erro);
     }
-    return m_conexoes.insert(thread, TConexao{nome, false}).value();
+    return m_conexoes.insert_or_assign(thread, TConexao{nome, false}).first->second;
 }
 
 QSqlDatabase TIbxUtils::Banco(const TConexao &conexao) const
@@ -234,15 +234,17 @@ void TIbxUtils::ExecSqlLote(const QString &texto, const QVector<QVector<QVariant
              [&] { return texto + QStringLiteral("\n-- ") + QString::number(linhas.size()) + " linhas"; });
 }
 
-void TIbxUtils::FecharConexaoDaThread()
+bool TIbxUtils::FecharConexaoDaThread()
 {
     QString nome;
+    bool emTransacao = false;
     {
         QMutexLocker trava(&m_mutex);
         auto it = m_conexoes.find(QThread::currentThread());
-        if (it == m_conexoes.end() || it->nome == m_nomePrincipal)
-            return;
-        nome = it->nome;
+        if (it == m_conexoes.end() || it->second.nome == m_nomePrincipal)
+            return false;
+        nome = it->second.nome;
+        emTransacao = it->second.emTransacao;
         m_conexoes.erase(it);
     }
     {
@@ -253,6 +255,7 @@ void TIbxUtils::FecharConexaoDaThread()
         }
     }
     QSqlDatabase::removeDatabase(nome);
+    return emTransacao;
 }
 
 void TIbxUtils::Disconnect()
@@ -267,8 +270,8 @@ void TIbxUtils::FecharTodas()
     QStringList nomes;
     {
         QMutexLocker trava(&m_mutex);
-        for (const TConexao &c : std::as_const(m_conexoes))
-            nomes << c.nome;
+        for (const auto &entrada : m_conexoes)
+            nomes << entrada.second.nome;
         m_conexoes.clear();
     }
     if (!m_nomePrincipal.isEmpty() && !nomes.contains(m_nomePrincipal))

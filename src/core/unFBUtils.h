@@ -2,10 +2,10 @@
 
 #include "unTDBUtils.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <functional>
+#include <unordered_map>
 
 class QSqlQuery;
 
@@ -33,8 +33,9 @@ public:
     void ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override;
     void Disconnect() override;
 
-    // Rolls back and closes the calling thread's connection (not the main one's).
-    void FecharConexaoDaThread();
+    // Rolls back and closes the calling thread's connection (not the main one's). True when a
+    // transaction was still active there, which a job that ended normally should not leave.
+    bool FecharConexaoDaThread();
 
 protected:
     void AbrirConexao() override;
@@ -63,5 +64,7 @@ private:
     QString m_nomeBase;
     QString m_nomePrincipal;
     QMutex m_mutex;
-    QHash<QThread *, TConexao> m_conexoes;
+    // A node-based map: a thread keeps a reference to its own entry while other threads add and
+    // remove theirs.
+    std::unordered_map<QThread *, TConexao> m_conexoes;
 };

@@ -6,10 +6,15 @@
 #include "unSistema.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
+#include <exception>
+#include <type_traits>
 
 namespace {
 
@@ -37,9 +42,43 @@ const TBotao kBotoes[] = {
     {Botao::Cancelar, QMessageBox::Cancel, "Cancelar"},
 };
 
-} // namespace
+// Runs the work and hands back its exception instead of letting it leave an event handler.
+template <typename Trabalho> std::exception_ptr Capturar(Trabalho &&trabalho)
+{
+    try {
+        trabalho();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
 
-int TDialogosQt::Mostrar(const QString &texto, TTipoDialogo tipo, int botaoPadrao, int botoes)
+// Widgets belong to the user-interface thread. A job on a worker thread asks there and waits for
+// the answer (the user-interface thread must be running its event loop, as it does under the
+// modal progress window); what the work raises is raised again in the caller.
+template <typename Trabalho> auto NaThreadDaTela(Trabalho trabalho) -> decltype(trabalho())
+{
+    QCoreApplication *aplicacao = QCoreApplication::instance();
+    if (!aplicacao || QThread::currentThread() == aplicacao->thread())
+        return trabalho();
+    using TValor = decltype(trabalho());
+    std::exception_ptr falha;
+    if constexpr (std::is_void_v<TValor>) {
+        QMetaObject::invokeMethod(
+            aplicacao, [&] { falha = Capturar(trabalho); }, Qt::BlockingQueuedConnection);
+        if (falha)
+            std::rethrow_exception(falha);
+    } else {
+        TValor valor{};
+        QMetaObject::invokeMethod(
+            aplicacao, [&] { falha = Capturar([&] { valor = trabalho(); }); }, Qt::BlockingQueuedConnection);
+        if (falha)
+            std::rethrow_exception(falha);
+        return valor;
+    }
+}
+
+int MostrarCaixa(const QString &texto, TTipoDialogo tipo, int botaoPadrao, int botoes)
 {
     QMessageBox caixa(Icone(tipo), QString::fromUtf8(TituloSistema), texto, QMessageBox::NoButton,
                       QApplication::activeWindow());
@@ -61,46 +100,76 @@ int TDialogosQt::Mostrar(const QString &texto, TTipoDialogo tipo, int botaoPadra
     return respostas.value(caixa.clickedButton(), Resposta::Cancelar);
 }
 
+} // namespace
+
+int TDialogosQt::Mostrar(const QString &texto, TTipoDialogo tipo, int botaoPadrao, int botoes)
+{
+    return NaThreadDaTela([&] { return MostrarCaixa(texto, tipo, botaoPadrao, botoes); });
+}
+
 void TDialogosQt::CaixaErroSistema(const QString &texto, const QString &titulo)
 {
-    QMessageBox caixa(QMessageBox::Critical, titulo, texto, QMessageBox::Ok);
-    caixa.exec();
+    NaThreadDaTela([&] {
+        QMessageBox caixa(QMessageBox::Critical, titulo, texto, QMessageBox::Ok);
+        caixa.exec();
+    });
+}
+
+QString TDialogosQt::EscolherArquivoSalvar(const QString &titulo, const QString &pasta, const QString &nomeProposto,
+                                           const QString &filtro)
+{
+    return NaThreadDaTela([&] {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, QDir(pasta).filePath(nomeProposto),
+                                            filtro);
+    });
 }
 
 QString TDialogosQt::TituloJanelaAtiva() const
 {
-    const QWidget *janela = QApplication::activeWindow();
-    return janela ? janela->windowTitle() : QString();
+    return NaThreadDaTela([] {
+        const QWidget *janela = QApplication::activeWindow();
+        return janela ? janela->windowTitle() : QString();
+    });
 }
 
 QString TDialogosQt::NomeJanelaAtiva() const
 {
-    const QWidget *janela = QApplication::activeWindow();
-    return janela ? janela->objectName() : QString();
+    return NaThreadDaTela([] {
+        const QWidget *janela = QApplication::activeWindow();
+        return janela ? janela->objectName() : QString();
+    });
 }
 
 QString TDialogosQt::NomeControleFoco() const
 {
-    const QWidget *foco = QApplication::focusWidget();
-    return foco ? foco->objectName() : QString();
+    return NaThreadDaTela([] {
+        const QWidget *foco = QApplication::focusWidget();
+        return foco ? foco->objectName() : QString();
+    });
 }
 
 void TDialogosQt::AtualizarJanelas()
 {
-    const auto janelas = QApplication::topLevelWidgets();
-    for (QWidget *janela : janelas)
-        janela->repaint();
+    NaThreadDaTela([] {
+        const auto janelas = QApplication::topLevelWidgets();
+        for (QWidget *janela : janelas)
+            janela->repaint();
+    });
 }
 
 void TDialogosQt::RecarregarArvore(int modo)
 {
     (void)modo; // the progress of a fill is shown by the import's own window
-    if (TfrmPrincipal *principal = TfrmPrincipal::Instancia())
-        principal->Recarregar();
+    NaThreadDaTela([] {
+        if (TfrmPrincipal *principal = TfrmPrincipal::Instancia())
+            principal->Recarregar();
+    });
 }
 
 void TDialogosQt::EstadoResponsavelAlterado(int tipo, qint64 inscricao, const QString &estado)
 {
-    if (TArvore *arvore = ArvoreAtiva())
-        arvore->AtualizarResponsavel(tipo, inscricao, estado);
+    NaThreadDaTela([&] {
+        if (TArvore *arvore = ArvoreAtiva())
+            arvore->AtualizarResponsavel(tipo, inscricao, estado);
+    });
 }

@@ -24,11 +24,19 @@ public:
     QString NomeJanelaAtiva() const override { return nomeJanela; }
     QString NomeControleFoco() const override { return nomeControle; }
     void RecarregarArvore(int modo) override { arvoresRecarregadas << modo; }
+    QString EscolherArquivoSalvar(const QString &titulo, const QString &pasta, const QString &nomeProposto,
+                                  const QString &filtro) override
+    {
+        arquivosPedidos << QStringList{titulo, pasta, nomeProposto, filtro}.join(QLatin1Char('|'));
+        return arquivoSalvar;
+    }
 
     QVector<TMensagem> mensagens;
     QStringList caixasSistema; // "titulo|texto"
     QList<int> respostas;      // answers given in order; the default button once exhausted
     QList<int> arvoresRecarregadas;
+    QStringList arquivosPedidos; // "titulo|pasta|nomeProposto|filtro"
+    QString arquivoSalvar;       // the path chosen when a file to save is asked; empty gives up
     QString tituloJanela;
     QString nomeJanela;
     QString nomeControle;

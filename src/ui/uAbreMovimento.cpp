@@ -54,7 +54,6 @@ TfrmAbreMovimento::TfrmAbreMovimento(QWidget *pai) : QWidget(pai)
     m_novaAbertura = CriarBotao(this, QStringLiteral("&Nova Abertura"), "btnNovaAbertura");
     m_simulacao = CriarBotao(this, QStringLiteral("&Simulação"), "btnSimulacao");
     m_fechamento = CriarBotao(this, QStringLiteral("Fec&hamento"), "btnFechamento");
-    m_fechamento->setToolTip(QStringLiteral("O fechamento do movimento ainda não está disponível nesta versão."));
     for (QPushButton *b : {m_salvar, m_cancelar, m_novaAbertura, m_simulacao, m_fechamento})
         botoes->addWidget(b);
     botoes->addStretch(1);
@@ -65,6 +64,7 @@ TfrmAbreMovimento::TfrmAbreMovimento(QWidget *pai) : QWidget(pai)
     connect(m_cancelar, &QPushButton::clicked, this, &TfrmAbreMovimento::btnCancelarClick);
     connect(m_novaAbertura, &QPushButton::clicked, this, &TfrmAbreMovimento::btnNovaAberturaClick);
     connect(m_simulacao, &QPushButton::clicked, this, &TfrmAbreMovimento::simulacaoPedida);
+    connect(m_fechamento, &QPushButton::clicked, this, &TfrmAbreMovimento::fechamentoPedido);
     Editar(false);
 }
 
@@ -104,8 +104,7 @@ void TfrmAbreMovimento::HabilitarTela(bool ativo)
     const bool aberto = !Datas::Vazia(DataPagamento);
     m_novaAbertura->setEnabled(ativo);
     m_simulacao->setEnabled(ativo && aberto);
-    // The closing of the collection arrives with the guide file.
-    m_fechamento->setEnabled(false);
+    m_fechamento->setEnabled(ativo && aberto);
 }
 
 void TfrmAbreMovimento::btnNovaAberturaClick()

@@ -34,6 +34,8 @@ signals:
     void habilitarJanela(bool ativo);
     // A simulation of every bond taking part.
     void simulacaoPedida();
+    // The closing of the collection.
+    void fechamentoPedido();
     // The collection was opened with a new date: the tree's menus follow.
     void aberturaGravada();
 

@@ -72,6 +72,8 @@ public:
     void RelatorioInconsistencias(int tipoArquivo);
     // uPrincipalMovimento.cpp: the simulation of the selected line (root, employer or bond).
     void Simular();
+    void RetirarFechamento();
+    void Fechar();
 
 signals:
     void fechada();

@@ -112,7 +112,8 @@ void TfrmPrincipal::CriarMenus()
         Comando(m_menuEditar, QStringLiteral("Marcar Participação"), "acaoMarcar", &TfrmPrincipal::MarcarParticipacao);
     m_acoes.desmarcar = Comando(m_menuEditar, QStringLiteral("Desmarcar Participação"), "acaoDesmarcar",
                                 &TfrmPrincipal::DesmarcarParticipacao);
-    m_acoes.retirar = Comando(m_menuEditar, QStringLiteral("&Retirar Fechamento"), "acaoRetirarFechamento");
+    m_acoes.retirar = Comando(m_menuEditar, QStringLiteral("&Retirar Fechamento"), "acaoRetirarFechamento",
+                              &TfrmPrincipal::RetirarFechamento);
     m_acoes.localizar = Comando(m_menuEditar, QStringLiteral("&Localizar"), "acaoLocalizar", &TfrmPrincipal::Localizar);
     m_acoes.localizar->setIcon(Icones::Acao("edit-find"));
     connect(m_menuEditar, &QMenu::aboutToShow, this, [this] { AtualizarMenus(); });

@@ -5,7 +5,11 @@
 #include "uAbreMovimento.h"
 #include "uPainelEditores.h"
 #include "uSimulaMovimento.h"
+#include "uProgImporta.h"
+#include "unFechamento.h"
+#include "unInconsistencia.h"
 #include "unMovimento.h"
+#include "unUtilitarios.h"
 
 #include <optional>
 
@@ -21,6 +25,57 @@ void TfrmPrincipal::ConectarMovimento()
     connect(abertura, &TfrmAbreMovimento::simulacaoPedida, this,
             [this] { SimularEscopo(TMovimento::EscopoTodos, {}); });
     connect(abertura, &TfrmAbreMovimento::aberturaGravada, this, [this] { AtualizarMenus(); });
+    connect(abertura, &TfrmAbreMovimento::fechamentoPedido, this, &TfrmPrincipal::Fechar);
+}
+
+void TfrmPrincipal::Fechar()
+{
+    bool validos = false;
+    HabilitarJanela(false);
+    ComCursorEspera([&] {
+        TMovimento movimento;
+        validos = movimento.ValidarFechamento(m_arvore);
+    });
+    if (!validos || TUtilitarios::MostrarMensagem(QStringLiteral("990404"), TTipoDialogo::Confirmacao, 0, QString(), 1,
+                                                  Botao::SimNao) != Resposta::Sim) {
+        HabilitarJanela(true);
+        AtualizarMenus();
+        return;
+    }
+    TGeracaoRescisorio geracao;
+    TfrmProgImporta progresso(this);
+    progresso.Preparar(6, QStringLiteral("Geração de arquivo TORV"), {QStringLiteral("Calculando TORV")});
+    const bool ok = progresso.Executar(geracao);
+    if (ok) {
+        TUtilitarios::MostrarMensagem(QStringLiteral("990245"), TTipoDialogo::Informacao);
+        ComCursorEspera([&] { ConcluirFechamento(m_arvore); });
+    } else if (!progresso.Cancelado() && !geracao.Mensagem.isEmpty()) {
+        if (TUtilitarios::MostrarMensagem(QStringLiteral("FE0367"), TTipoDialogo::Confirmacao, 0, QString(), 0,
+                                          Botao::SimNao) == Resposta::Sim)
+            RelatorioInconsistencias(TInconsistencia::ArquivoRescisorio);
+        else
+            TUtilitarios::MostrarMensagem(QStringLiteral("990476"), TTipoDialogo::Informacao);
+    }
+    m_painel->AbreMovimento()->Carregar();
+    HabilitarJanela(true);
+    AtualizarMenus();
+}
+
+void TfrmPrincipal::RetirarFechamento()
+{
+    const TRecArvore *selecionada = LinhaSelecionada();
+    if (!selecionada)
+        return;
+    const TIdNo no = selecionada->No;
+    if (Dialogos().Mostrar(QStringLiteral("Confirma a retirada da participação de movimento?"),
+                           TTipoDialogo::Confirmacao, 1, Botao::SimNao) != Resposta::Sim)
+        return;
+    ComCursorEspera([&] {
+        TMovimento movimento;
+        movimento.RetirarFechamento(m_arvore, no);
+    });
+    Selecionar(no);
+    AtualizarMenus();
 }
 
 void TfrmPrincipal::Simular()

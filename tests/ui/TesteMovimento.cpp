@@ -173,7 +173,7 @@ protected:
     std::unique_ptr<TfrmPrincipal> janela;
 };
 
-TEST_F(JanelaMovimento, RaizDoMovimentoMostraAAberturaComOFechamentoAindaIndisponivel)
+TEST_F(JanelaMovimento, RaizDoMovimentoMostraAAberturaComSimulacaoEFechamento)
 {
     SelecionarRaiz();
     EXPECT_EQ(janela->Painel()->currentWidget(), Abertura());
@@ -181,8 +181,7 @@ TEST_F(JanelaMovimento, RaizDoMovimentoMostraAAberturaComOFechamentoAindaIndispo
     EXPECT_TRUE(Abertura()->Data()->isReadOnly());
     EXPECT_TRUE(Botao("btnSimulacao")->isEnabled());
     EXPECT_TRUE(Botao("btnNovaAbertura")->isEnabled());
-    EXPECT_FALSE(Botao("btnFechamento")->isEnabled());
-    EXPECT_FALSE(Botao("btnFechamento")->toolTip().isEmpty());
+    EXPECT_TRUE(Botao("btnFechamento")->isEnabled());
     EXPECT_TRUE(Botao("btnSalvar")->isHidden());
 
     // Without an open collection the date is empty and there is nothing to simulate.
@@ -192,6 +191,7 @@ TEST_F(JanelaMovimento, RaizDoMovimentoMostraAAberturaComOFechamentoAindaIndispo
     SelecionarRaiz();
     EXPECT_EQ(Abertura()->Data()->text(), QStringLiteral("//"));
     EXPECT_FALSE(Botao("btnSimulacao")->isEnabled());
+    EXPECT_FALSE(Botao("btnFechamento")->isEnabled());
 }
 
 TEST_F(JanelaMovimento, NovaAberturaRecusadaECanceladaVoltaADataAnterior)

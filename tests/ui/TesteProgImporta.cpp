@@ -255,6 +255,9 @@ TEST_F(ProgImporta, PerguntaDaThreadERespondidaNaTela)
             return false;
         proposto = dialogo->selectedFiles().value(0);
         filtros = dialogo->nameFilters();
+        // The dialog leaves the typed name alone while its name field has the focus.
+        if (QWidget *foco = dialogo->focusWidget())
+            foco->clearFocus();
         dialogo->selectFile(destino);
         static_cast<QDialog *>(dialogo)->accept();
         return true;

@@ -39,19 +39,6 @@ namespace
 constexpr double kMetaRazao = 4.0;
 constexpr double kMetaMemoriaMb = 500.0;
 
-// The peak resident memory of the process, in MB (VmHWM); negative when unknown.
-double PicoMemoriaMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    const QStringList linhas = QString::fromUtf8(status.readAll()).split(QLatin1Char('\n'));
-    for (const QString &linha : linhas)
-        if (linha.startsWith(QLatin1String("VmHWM:")))
-            return linha.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toDouble() / 1024.0;
-    return -1;
-}
-
 // The statements of the closing by their shape (the text up to WHERE or VALUES), the costliest first.
 void MostrarPerfil(const TBancoGravador &gravador)
 {

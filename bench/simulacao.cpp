@@ -172,19 +172,6 @@ TOpcoes LerOpcoes(int argc, char **argv)
     return opcoes;
 }
 
-// The peak resident memory of the process, in MB (VmHWM); negative when unknown.
-double PicoMemoriaMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    const QStringList linhas = QString::fromUtf8(status.readAll()).split(QLatin1Char('\n'));
-    for (const QString &linha : linhas)
-        if (linha.startsWith(QLatin1String("VmHWM:")))
-            return linha.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toDouble() / 1024.0;
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 
 #include "unAlvoArvore.h"
 
+#include "unAcompanhamentoTerminal.h"
 #include "unArvore.h"
 #include "unFechamento.h"
 #include "unExcecoes.h"
@@ -260,7 +261,7 @@ int Fechar(const QStringList &argumentos)
     // The command itself is the confirmation the window asks for.
     TGeracaoRescisorio geracao;
     geracao.Destino = QFileInfo(argumentos[1]).absoluteFilePath();
-    TAcompanhamento acompanhamento;
+    TAcompanhamentoTerminal acompanhamento({QStringLiteral("Calculando TORV")});
     bool ok = false;
     {
         TDialogosSilenciosos silencio;

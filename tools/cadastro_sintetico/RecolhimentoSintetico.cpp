@@ -4,7 +4,9 @@
 #include "unTDBUtils.h"
 #include "unTransacao.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 void PrepararRecolhimento(TDBUtils &banco)
 {
@@ -61,3 +63,15 @@ void PrepararRecolhimento(TDBUtils &banco)
     CarregarDataPagamento();
 }
 
+
+double PicoMemoriaMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QStringList linhas = QString::fromUtf8(status.readAll()).split(QLatin1Char('\n'));
+    for (const QString &linha : linhas)
+        if (linha.startsWith(QLatin1String("VmHWM:")))
+            return linha.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toDouble() / 1024.0;
+    return -1;
+}

@@ -7,3 +7,6 @@ class TDBUtils;
 // from the bank with its interest credited in June, and the index tables hold the rows the
 // portions look up. The shared payment and edict dates are read again.
 void PrepararRecolhimento(TDBUtils &banco);
+
+// The peak resident memory of the process, in MB (VmHWM); negative when unknown.
+double PicoMemoriaMb();

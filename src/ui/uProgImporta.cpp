@@ -89,11 +89,12 @@ void TfrmProgImporta::CriarFases(QGridLayout *grade)
 void TfrmProgImporta::Preparar(int tipo, const QString &titulo, const QStringList &rotulos)
 {
     m_tipo = tipo;
-    setWindowTitle(titulo);
+    setWindowTitle(titulo.isEmpty() ? QStringLiteral("Importação") : titulo);
     for (int i = 0; i < static_cast<int>(m_fases.size()); ++i) {
         const QString texto = rotulos.value(i);
         m_fases[i].rotulo->setText(texto);
         m_fases[i].rotulo->setVisible(!texto.isEmpty());
+        m_fases[i].imagem->setVisible(!texto.isEmpty());
     }
     m_acompanhamento.Reiniciar();
     Atualizar();
@@ -102,6 +103,8 @@ void TfrmProgImporta::Preparar(int tipo, const QString &titulo, const QStringLis
 
 bool TfrmProgImporta::Executar(TTarefa &tarefa)
 {
+    if (m_thread)
+        return false; // one job at a time
     m_acompanhamento.Reiniciar();
     m_sucesso = false;
     m_erroInesperado = false;

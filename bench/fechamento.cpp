@@ -39,15 +39,16 @@ namespace
 constexpr double kMetaRazao = 4.0;
 constexpr double kMetaMemoriaMb = 500.0;
 
-// The statements of the closing by their shape (the text up to WHERE or VALUES), the costliest first.
+// The statements of the closing by their shape (the text up to WHERE, VALUES or SET), the costliest first.
 void MostrarPerfil(const TBancoGravador &gravador)
 {
     std::map<QString, std::pair<int, double>> formas;
     const auto somar = [&](const QStringList &textos, const QVector<double> &tempos) {
         for (int i = 0; i < textos.size(); ++i) {
-            auto &[n, s] = formas[textos[i].section(QStringLiteral("WHERE"), 0, 0).section(QStringLiteral("VALUES"), 0, 0)
-                                      .simplified()
-                                      .left(100)];
+            QString forma = textos[i];
+            for (const char *corte : {"WHERE", "VALUES", " SET "})
+                forma = forma.section(QLatin1String(corte), 0, 0);
+            auto &[n, s] = formas[forma.simplified().left(100)];
             ++n;
             s += tempos.value(i);
         }

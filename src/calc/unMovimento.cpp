@@ -8,6 +8,7 @@
 #include "unInconsistencia.h"
 #include "unNegocio.h"
 #include "unRescisao.h"
+#include "unRescisoesLidas.h"
 #include "unResponsavel.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
@@ -216,7 +217,7 @@ struct TMovimento::TExecucao {
     TResultadoSimulacao resultado;
     QHash<TChaveVinculo, int> linhasVinculo;    // bond key -> index of its tree line
     QHash<TIdentidadeEmpresa, int> linhasEmpresa;        // employer -> index of its tree line
-    QHash<TChaveVinculo, TResultado> rescisoes; // bond key -> its rescission row, read at once for many bonds
+    TRescisoesLidas rescisoes; // the rescission rows, read at once for many bonds
     TAliquotas aliquotas;                     // the rate table, read once per run
     // bond key -> newest load date of its accounts, read at once for many bonds (when lidas)
     QHash<TChaveVinculo, TDateTime> gravacoesContas;
@@ -293,9 +294,9 @@ TResultadoSimulacao TMovimento::Percorrer(TArvore &arvore, int escopo, const TCh
         execucao.aliquotas.Carregar(*BancoDados());
         if (escopo != EscopoVinculo) {
             execucao.calculo->PrepararMuitos();
-            LerRescisoes(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
+            execucao.rescisoes.Ler(escopo == EscopoEmpresa ? &chave : nullptr);
             if (calcular)
-                resultado.Vinculos.reserve(execucao.rescisoes.size());
+                resultado.Vinculos.reserve(execucao.rescisoes.Quantidade());
             LerGravacoesContas(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
         }
         execucao.responsavel.CarregarResponsavel();
@@ -349,7 +350,7 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
         resultado.Empresas << empresa;
     }
 
-    UsarRescisaoLida(execucao, vinculo);
+    execucao.rescisoes.Usar(vinculo);
     // The checks take the rates and the age of the balances from what the run read at once.
     vinculo.Rescisao().DefinirAliquotas(&execucao.aliquotas);
     if (execucao.gravacoesLidas)
@@ -399,22 +400,6 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
     resultado.Vinculos << simulado;
 }
 
-void TMovimento::LerRescisoes(TExecucao &execucao, const TChaveVinculo *empresa)
-{
-    TRescisao modelo;
-    QString sql = modelo.Select + QLatin1Char(' ') + modelo.From;
-    if (empresa)
-        sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + U::SqlInteiro(empresa->TipoInscricao) +
-               QStringLiteral(" AND NU_INSCRICAO = ") + U::SqlInteiroLongo(empresa->Inscricao);
-    const TResultadoPtr r = BancoDados()->OpenQuery(sql);
-    execucao.rescisoes.reserve(r->Quantidade());
-    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-        TResultado linha(r->Colunas());
-        linha.AdicionarLinha(r->Linha());
-        execucao.rescisoes.insert(TChaveVinculo::DaLinha(*r), std::move(linha));
-    }
-}
-
 void TMovimento::LerGravacoesContas(TExecucao &execucao, const TChaveVinculo *empresa)
 {
     TContaSaldoTrabalhador contas;
@@ -424,22 +409,6 @@ void TMovimento::LerGravacoesContas(TExecucao &execucao, const TChaveVinculo *em
     for (const auto &[chave, data] : lista)
         execucao.gravacoesContas.insert(chave, data);
     execucao.gravacoesLidas = true;
-}
-
-void TMovimento::UsarRescisaoLida(TExecucao &execucao, TVinculo &vinculo)
-{
-    const auto linha = execucao.rescisoes.find(vinculo.Chave());
-    if (linha == execucao.rescisoes.end())
-        return; // the bond reads its own, as it would alone
-    // The bond's rescission data from the row already read; the checks read the bond's movement
-    // from the bond itself, so the data need not read it again either.
-    vinculo.Carregar = false;
-    TRescisao &rescisao = vinculo.Rescisao();
-    vinculo.Carregar = true;
-    rescisao.Carregar = false;
-    rescisao.DefinirDataSet(std::make_unique<TResultado>(std::move(linha.value())));
-    rescisao.Primeiro();
-    execucao.rescisoes.erase(linha);
 }
 
 void TMovimento::Retirar(TExecucao &execucao, TVinculo &vinculo)

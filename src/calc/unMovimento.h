@@ -125,8 +125,6 @@ private:
     TResultadoSimulacao Percorrer(TArvore &arvore, int escopo, const TChaveVinculo &chave, const QString &origem,
                                   bool calcular);
     bool Recusar(const QString &codigo, const QString &parametro = QString());
-    void LerRescisoes(TExecucao &execucao, const TChaveVinculo *empresa);
-    void UsarRescisaoLida(TExecucao &execucao, TVinculo &vinculo);
     void SimularVinculo(TExecucao &execucao, TVinculo &vinculo);
     void Retirar(TExecucao &execucao, TVinculo &vinculo);
     void RegistrarFalha(TExecucao &execucao, TVinculo &vinculo, int codigo);

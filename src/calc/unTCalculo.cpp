@@ -582,34 +582,71 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
     return true;
 }
 
-double TCalculo::CalcularGravar(TVinculo *vinculo)
+namespace
+{
+// The stored columns of the four portions: the due date, then deposit, interest, fine,
+// contribution and fine on the contribution.
+const std::array<std::array<const char *, 6>, 4> kColunasGravadas{{
+    {"DT_DEVIDA_ANTERIOR_RESCISAO", "VR_DEPOSITO_ANTERIOR_RESCISAO", "VR_JAM_ANTERIOR_RESCISAO",
+     "VR_MULTA_ANTERIOR_RESCISAO", "VR_CNTRO_ANTERIOR_RESCISAO", "VR_MULTA_CNTRO_ANTERIOR_RSCSO"},
+    {"DT_DEVIDA_RESCISAO", "VR_DEPOSITO_RESCISAO", "VR_JAM_RESCISAO", "VR_MULTA_RESCISAO", "VR_CNTRO_RESCISAO",
+     "VR_MULTA_CNTRO_RESCISAO"},
+    {"DT_DEVIDA_AVISO_PREVIO", "VR_DEPOSITO_AVISO_PREVIO", "VR_JAM_AVISO_PREVIO", "VR_MULTA_AVISO_PREVIO",
+     "VR_CNTRO_AVISO_PREVIO", "VR_MULTA_CNTRO_AVISO_PREVIO"},
+    {"DT_DEVIDA_MULTA_RESCISORIA", "VR_DEPOSITO_MULTA_RESCISORIA", "VR_JAM_MULTA_RESCISORIA",
+     "VR_MULTA_MULTA_RESCISORIA", "VR_CNTRO_MULTA_RESCISORIA", "VR_MULTA_CNTRO_MULTA_RESCISORIA"},
+}};
+
+// An amount bound as its two-decimal text, which the engine stores exactly.
+QVariant Montante(double valor)
+{
+    return U::SqlValor(valor);
+}
+} // namespace
+
+const QString &TCalculo::SqlGravacao()
+{
+    static const QString sql = [] {
+        const QString montante = QStringLiteral(" = CAST(? AS VARCHAR(24))");
+        QStringList atribuicoes{QStringLiteral("VR_JAM_SALDO_RESCISORIO") + montante};
+        for (const auto &parcela : kColunasGravadas) {
+            atribuicoes << QLatin1String(parcela[0]) + QStringLiteral(" = ?");
+            for (int j = 1; j < 6; ++j)
+                atribuicoes << QLatin1String(parcela[j]) + montante;
+        }
+        return QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET ") + atribuicoes.join(QStringLiteral(", ")) +
+               QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND "
+                              "NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?");
+    }();
+    return sql;
+}
+
+double TCalculo::CalcularGravar(TVinculo *vinculo, QVector<QVector<QVariant>> *lote)
 {
     if (!Calcular(vinculo))
         return -1.0;
     TRescisao &rescisao = vinculo->Rescisao();
-    static const std::array<std::array<const char *, 6>, 4> colunas{{
-        {"DT_DEVIDA_ANTERIOR_RESCISAO", "VR_DEPOSITO_ANTERIOR_RESCISAO", "VR_JAM_ANTERIOR_RESCISAO",
-         "VR_MULTA_ANTERIOR_RESCISAO", "VR_CNTRO_ANTERIOR_RESCISAO", "VR_MULTA_CNTRO_ANTERIOR_RSCSO"},
-        {"DT_DEVIDA_RESCISAO", "VR_DEPOSITO_RESCISAO", "VR_JAM_RESCISAO", "VR_MULTA_RESCISAO", "VR_CNTRO_RESCISAO",
-         "VR_MULTA_CNTRO_RESCISAO"},
-        {"DT_DEVIDA_AVISO_PREVIO", "VR_DEPOSITO_AVISO_PREVIO", "VR_JAM_AVISO_PREVIO", "VR_MULTA_AVISO_PREVIO",
-         "VR_CNTRO_AVISO_PREVIO", "VR_MULTA_CNTRO_AVISO_PREVIO"},
-        {"DT_DEVIDA_MULTA_RESCISORIA", "VR_DEPOSITO_MULTA_RESCISORIA", "VR_JAM_MULTA_RESCISORIA",
-         "VR_MULTA_MULTA_RESCISORIA", "VR_CNTRO_MULTA_RESCISORIA", "VR_MULTA_CNTRO_MULTA_RESCISORIA"},
-    }};
-    QStringList atribuicoes;
-    atribuicoes << QStringLiteral("VR_JAM_SALDO_RESCISORIO = ") +
-                       U::SqlValor(rescisao.ValorDissidio > 0.0 ? 0.0 : JamSaldo);
+    const auto data = [](TDateTime d) { return Datas::Vazia(d) ? QVariant() : QVariant(Datas::ParaQDate(d)); };
+    QVector<QVariant> valores{Montante(rescisao.ValorDissidio > 0.0 ? 0.0 : JamSaldo)};
+    for (const TParcela &p : Parcelas)
+        valores << data(p.DataDevida) << Montante(p.Deposito) << Montante(p.Jam) << Montante(p.Multa)
+                << Montante(p.Contribuicao) << Montante(p.MultaContribuicao);
+    const TChaveVinculo chave = vinculo->Chave();
+    valores << chave.TipoInscricao << chave.Inscricao << chave.PIS << chave.Categoria << data(chave.DataAdmissao);
+    if (lote)
+        lote->push_back(std::move(valores));
+    else
+        BancoDados()->ExecSqlLote(SqlGravacao(), {valores});
+    // The record takes what was just stored, without reading the row again.
+    rescisao.JamSaldoRescisorio = rescisao.ValorDissidio > 0.0 ? 0.0 : JamSaldo;
+    const std::array<TDateTime *, 4> datas{&rescisao.DataDevidaAnteriorRescisao, &rescisao.DataDevidaRescisao,
+                                           &rescisao.DataDevidaAvisoPrevio, &rescisao.DataDevidaMultaRescisoria};
+    const std::array<TParcelaRescisao *, 4> parcelas{&rescisao.ParcelaAnteriorRescisao, &rescisao.ParcelaRescisao,
+                                                     &rescisao.ParcelaAvisoPrevio, &rescisao.ParcelaMultaRescisoria};
     for (int i = 0; i < 4; ++i) {
         const TParcela &p = Parcelas[i];
-        const std::array<double, 5> valores{p.Deposito, p.Jam, p.Multa, p.Contribuicao, p.MultaContribuicao};
-        atribuicoes << QLatin1String(colunas[i][0]) + QStringLiteral(" = ") + U::SqlData(p.DataDevida);
-        for (int j = 0; j < 5; ++j)
-            atribuicoes << QLatin1String(colunas[i][j + 1]) + QStringLiteral(" = ") + U::SqlValor(valores[j]);
+        *datas[i] = Datas::Vazia(p.DataDevida) ? DataVazia : Datas::SoData(p.DataDevida);
+        *parcelas[i] = {p.Deposito, p.Jam, p.Multa, p.Contribuicao, p.MultaContribuicao};
     }
-    const TChaveVinculo chave = vinculo->Chave();
-    BancoDados()->ExecSql(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET ") +
-                          atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + chave.Condicao());
-    rescisao.LocalizarRescisao(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao);
     return Total();
 }

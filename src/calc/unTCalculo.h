@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QHash>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 #include <array>
 #include <map>
 #include <optional>
@@ -70,9 +72,12 @@ public:
     bool Calcular(TVinculo *vinculo);
     // The sum of the five amounts of the four portions.
     double Total() const;
-    // Computes and, when every portion is ok, stores the amounts in the bond's rescission data and
-    // reloads them; the total, or -1 when nothing was stored.
-    double CalcularGravar(TVinculo *vinculo);
+    // Computes and, when every portion is ok, stores the amounts in the bond's rescission data, in
+    // the table and in the bond's record; the total, or -1 when nothing was stored. With a batch,
+    // the table's row is added to it, for SqlGravacao to run for many bonds at once.
+    double CalcularGravar(TVinculo *vinculo, QVector<QVector<QVariant>> *lote = nullptr);
+    // The statement that stores one bond's amounts, with its values as CalcularGravar batches them.
+    static const QString &SqlGravacao();
 
     // The interest-and-update index of a competence; -1 (and inconsistency 372 recorded) when the
     // edict has no row for it; -1 also, except for category 2, for an option before 1967 or none.

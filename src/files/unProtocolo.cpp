@@ -400,6 +400,32 @@ bool TProtocolo::GravarTrabalhador(const QString &identificador, const TEnvioTra
                            ColunasTrabalhador(trabalhador)));
 }
 
+bool TProtocolo::GravarTrabalhadores(const QString &identificador, const QList<TEnvioTrabalhador> &trabalhadores)
+{
+    if (!Aceitar(identificador))
+        return false;
+    const auto data = [](TDateTime d) { return Informada(d) ? QVariant(Datas::ParaQDate(d)) : QVariant(); };
+    const auto texto = [](const QString &t) { return Informado(t) ? QVariant(t) : QVariant(); };
+    QVector<QVector<QVariant>> linhas;
+    linhas.reserve(trabalhadores.size());
+    for (const TEnvioTrabalhador &t : trabalhadores)
+        linhas.push_back({identificador, t.TipoInscricao, t.Inscricao, t.PIS, t.Categoria, data(t.Admissao),
+                          texto(t.NomeEmpregado), t.Total != 0.0 ? QVariant(U::SqlValor(t.Total)) : QVariant(),
+                          texto(t.CodigoMovimentacao), data(t.DataMovimentacao)});
+    try {
+        Banco().ExecSqlLote(
+            QStringLiteral("INSERT INTO SFGTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                           "NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, "
+                           "VR_TOTAL_RECOLHIDO, CO_MOVIMENTACAO, DT_MOVIMENTACAO) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                           "CAST(? AS VARCHAR(24)), ?, ?)"),
+            linhas);
+    } catch (const EBancoDados &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+    return true;
+}
+
 bool TProtocolo::GravarProcessamento(const QString &identificador, TDateTime data)
 {
     if (!Aceitar(identificador))

@@ -92,6 +92,9 @@ public:
     // Changes the given optional columns of the employer's row; true when the row exists.
     bool AlterarEmpresa(const QString &identificador, const TEnvioEmpresa &empresa);
     bool GravarTrabalhador(const QString &identificador, const TEnvioTrabalhador &trabalhador);
+    // The workers of a file in one prepared statement; a column not given is stored empty, as
+    // GravarTrabalhador leaves it.
+    bool GravarTrabalhadores(const QString &identificador, const QList<TEnvioTrabalhador> &trabalhadores);
     bool GravarProcessamento(const QString &identificador, TDateTime data);
     // Sets each employer's total of the file to the sum of its workers' totals (0 without
     // workers), in one statement. False for an invalid identifier; raises EBancoDados.

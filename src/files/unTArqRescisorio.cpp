@@ -9,6 +9,7 @@
 #include "unPastas.h"
 #include "unProtocolo.h"
 #include "unRescisao.h"
+#include "unRescisoesLidas.h"
 #include "unResponsavel.h"
 #include "unSelagem.h"
 #include "unTCalculo.h"
@@ -69,7 +70,8 @@ void TArqRescisorio::TSomas::Somar(const TSomas &outra)
 TArqRescisorio::TArqRescisorio()
     : m_responsavel(std::make_unique<TResponsavel>()), m_protocolo(std::make_unique<TProtocolo>()),
       m_leitor(std::make_unique<TArqGuia>()), m_guiaEmpresa(std::make_unique<TGuiaEmpresa>()),
-      m_guiaTrabalhador(std::make_unique<TGuiaTrabalhador>()), m_aliquotas(std::make_unique<TAliquotas>())
+      m_guiaTrabalhador(std::make_unique<TGuiaTrabalhador>()), m_aliquotas(std::make_unique<TAliquotas>()),
+      m_rescisoes(std::make_unique<TRescisoesLidas>())
 {
     TipoArquivo = TipoArquivoRescisorio;
     Prefixo = QStringLiteral("FE");
@@ -146,12 +148,13 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
     TTransacao transacao(Banco());
     m_transacaoAberta = true;
     LerDadosDaColecao();
-    TVinculo vinculo;
-    if (!vinculo.ListarEmMovimento(true, 0, DataVazia, 0, 0, 0))
-        throw EBancoDados(QStringLiteral("Não foi possível listar os vínculos do movimento."));
-    acompanhamento.DefinirMaximo(vinculo.Quantidade() + 3);
+    // The bonds of the collection with their workers, in one listing; their rescission data were
+    // read at once too.
+    TTrabalhador trabalhadores;
+    trabalhadores.ListarEmMovimento();
+    acompanhamento.DefinirMaximo(trabalhadores.Quantidade() + 3);
     acompanhamento.Avancar();
-    if (vinculo.Quantidade() == 0) {
+    if (trabalhadores.Quantidade() == 0) {
         Mensagem = QStringLiteral("0108");
         return false;
     }
@@ -164,7 +167,9 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
         throw EBancoDados(QStringLiteral("Não foi possível registrar o arquivo."));
     acompanhamento.Avancar();
 
-    for (vinculo.Primeiro(); !vinculo.Fim(); vinculo.Proximo()) {
+    for (trabalhadores.Primeiro(); !trabalhadores.Fim(); trabalhadores.Proximo()) {
+        TVinculo &vinculo = trabalhadores.Vinculo();
+        m_rescisoes->Usar(vinculo);
         if (!m_empresaAberta || vinculo.TipoInscricao != m_tipoEmpresa || vinculo.Inscricao != m_inscricaoEmpresa) {
             FecharEmpresa();
             AbrirEmpresa(vinculo);
@@ -227,6 +232,7 @@ void TArqRescisorio::LerDadosDaColecao()
         m_calculo->DefinirEmpresa(static_cast<int>(empresas->Campo(0).AsInteger()), empresas->Campo(1).AsInteger(),
                                   empresas->Campo(2).AsString(), static_cast<int>(empresas->Campo(3).AsInteger()));
     m_aliquotas->Carregar(Banco());
+    m_rescisoes->Ler();
 
     m_complementos.clear();
     const TResultadoPtr complementos = Banco().OpenQuery(QStringLiteral(
@@ -310,6 +316,8 @@ void TArqRescisorio::AbrirEmpresa(TVinculo &vinculo)
     m_somasEmpresa = {};
     m_contagensEmpresa = {};
     m_guiasTrabalhadores.clear();
+    m_gravacoesRescisao.clear();
+    m_envios.clear();
 
     TEndereco &endereco = empresa.Endereco();
     TRegistroSaida registro("10");
@@ -350,6 +358,7 @@ void TArqRescisorio::EscreverVinculo(TVinculo &vinculo)
 {
     TTrabalhador &trabalhador = vinculo.Trabalhador();
     const TChaveVinculo chave = vinculo.Chave();
+    const TVinculo &conta = trabalhador.Vinculo(); // the worker's reading carries the bank account
     TRegistroSaida registro("40");
     registro.SemPreencher(vinculo.TipoInscricao)
         .Numero(vinculo.Inscricao, 14)
@@ -361,7 +370,7 @@ void TArqRescisorio::EscreverVinculo(TVinculo &vinculo)
         .Texto(trabalhador.Nome, 70)
         .Literal(m_alteracoesNome.contains(chave) ? QStringLiteral("S") : QStringLiteral("N"));
 
-    if (m_calculo->CalcularGravar(&vinculo) < 0.0) {
+    if (m_calculo->CalcularGravar(&vinculo, &m_gravacoesRescisao) < 0.0) {
         RegistrarVinculo(vinculo, 422);
         return;
     }
@@ -377,7 +386,6 @@ void TArqRescisorio::EscreverVinculo(TVinculo &vinculo)
     }
 
     const TRescisao &rescisao = vinculo.Rescisao();
-    const TVinculo &conta = trabalhador.Vinculo(); // the worker's reading carries the bank account
     const QString pensao = rescisao.TipoPensao.trimmed().toUpper();
     registro.NumeroDoTexto(trabalhador.CTPS, 7)
         .NumeroDoTexto(trabalhador.SerieCTPS, 5)
@@ -443,16 +451,15 @@ void TArqRescisorio::EscreverVinculo(TVinculo &vinculo)
     m_leitor->PreencherValores(imagem42, *m_guiaTrabalhador);
     m_guiaTrabalhador->CodigoBarras = m_guiaEmpresa->CodigoBarras;
     m_guiasTrabalhadores.push_back(m_guiaTrabalhador->ValoresInclusao());
-    if (!m_protocolo->GravarTrabalhador(Identificador, {.TipoInscricao = vinculo.TipoInscricao,
-                                                         .Inscricao = vinculo.Inscricao,
-                                                         .PIS = vinculo.PIS,
-                                                         .Categoria = vinculo.Categoria,
-                                                         .Admissao = vinculo.DataAdmissao,
-                                                         .NomeEmpregado = trabalhador.Nome,
-                                                         .Total = m_calculo->Total(),
-                                                         .CodigoMovimentacao = vinculo.CodigoMovimentacao,
-                                                         .DataMovimentacao = vinculo.DataMovimentacao}))
-        throw EBancoDados(QStringLiteral("Não foi possível registrar o trabalhador do arquivo."));
+    m_envios.append({.TipoInscricao = vinculo.TipoInscricao,
+                     .Inscricao = vinculo.Inscricao,
+                     .PIS = vinculo.PIS,
+                     .Categoria = vinculo.Categoria,
+                     .Admissao = vinculo.DataAdmissao,
+                     .NomeEmpregado = trabalhador.Nome,
+                     .Total = m_calculo->Total(),
+                     .CodigoMovimentacao = vinculo.CodigoMovimentacao,
+                     .DataMovimentacao = vinculo.DataMovimentacao});
     EscreverComplementos(chaveRegistro, chave);
     ++QuantidadeVinculos;
 }
@@ -484,12 +491,19 @@ bool TArqRescisorio::EscreverComplementos(const QString &chave, const TChaveVinc
     return true;
 }
 
-void TArqRescisorio::GravarGuiasTrabalhadores()
+// What the employer's bonds left to store, each kind in one prepared statement: their computed
+// amounts, their guides and their entries in the file's registry.
+void TArqRescisorio::GravarVinculosDaEmpresa()
 {
-    if (m_guiasTrabalhadores.isEmpty())
-        return;
-    Banco().ExecSqlLote(TGuiaTrabalhador::SqlInclusao(), m_guiasTrabalhadores);
+    if (!m_gravacoesRescisao.isEmpty())
+        Banco().ExecSqlLote(TCalculo::SqlGravacao(), m_gravacoesRescisao);
+    m_gravacoesRescisao.clear();
+    if (!m_guiasTrabalhadores.isEmpty())
+        Banco().ExecSqlLote(TGuiaTrabalhador::SqlInclusao(), m_guiasTrabalhadores);
     m_guiasTrabalhadores.clear();
+    if (!m_envios.isEmpty() && !m_protocolo->GravarTrabalhadores(Identificador, m_envios))
+        throw EBancoDados(QStringLiteral("Não foi possível registrar os trabalhadores do arquivo."));
+    m_envios.clear();
 }
 
 // The employer's totals, its guide's barcode in its record 10 and its guide re-keyed with its
@@ -499,7 +513,7 @@ void TArqRescisorio::FecharEmpresa()
     if (!m_empresaAberta)
         return;
     m_empresaAberta = false;
-    GravarGuiasTrabalhadores();
+    GravarVinculosDaEmpresa();
     const double total = m_somasEmpresa.TotalGuia() / 100.0;
     const QString provisorio = U::LinhaDigitavel(kProvisorio);
     QString codigo;

@@ -5,6 +5,7 @@
 #include "unChaveVinculo.h"
 #include "unDatas.h"
 #include "unRegistroGuia.h"
+#include "unProtocolo.h"
 #include "unTarefa.h"
 
 #include <QHash>
@@ -17,10 +18,10 @@ class TCalculo;
 class TEmpresa;
 class TGuiaEmpresa;
 class TGuiaTrabalhador;
-class TProtocolo;
 class TResponsavel;
 class TVinculo;
 class TAliquotas;
+class TRescisoesLidas;
 
 // The rescission guide file: every bond taking part in the open collection computed and stored,
 // written as 500-character records (header, per employer its record, per bond its worker,
@@ -103,7 +104,7 @@ private:
     // Appends a finished record and hands its image to the guides; false when it was dropped.
     bool Acrescentar(const TRegistroSaida &registro, TRegistroGuia *imagem = nullptr);
     void RegistrarVinculo(TVinculo &vinculo, int codigo);
-    void GravarGuiasTrabalhadores();
+    void GravarVinculosDaEmpresa();
     void RegistrarPendentes();
     TCamposInconsistencia CamposResponsavel() const;
 
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<TGuiaEmpresa> m_guiaEmpresa;
     std::unique_ptr<TGuiaTrabalhador> m_guiaTrabalhador;
     std::unique_ptr<TAliquotas> m_aliquotas;
+    std::unique_ptr<TRescisoesLidas> m_rescisoes;
 
     int m_sequencia = 0;
     bool m_transacaoAberta = false;
@@ -129,7 +131,10 @@ private:
     int m_linhaEmpresa = -1; // index in Linhas of its record 10
     TSomas m_somasEmpresa;
     TContagens m_contagensEmpresa{};
-    QVector<QVector<QVariant>> m_guiasTrabalhadores; // rows of the employer's worker guides
+    // What the employer's bonds leave to store when the employer is closed.
+    QVector<QVector<QVariant>> m_guiasTrabalhadores;
+    QVector<QVector<QVariant>> m_gravacoesRescisao;
+    QList<TEnvioTrabalhador> m_envios;
     // The whole file.
     TSomas m_somasArquivo;
     TContagens m_contagensArquivo{};

@@ -118,10 +118,16 @@ void TTrabalhador::CarregarCampos()
 
 void TTrabalhador::AplicarRegraCTPS()
 {
-    const TResultadoPtr r =
-        Banco().OpenQuery(QStringLiteral("SELECT IC_CTPS FROM SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ") +
-                          U::SqlInteiro(Vinculo().Categoria));
-    if (!r->Vazio() && r->Campo(QStringLiteral("IC_CTPS")).AsString().trimmed() == QLatin1String("N")) {
+    const int categoria = Vinculo().Categoria;
+    auto semCTPS = m_categoriaSemCTPS.constFind(categoria);
+    if (semCTPS == m_categoriaSemCTPS.constEnd()) {
+        const TResultadoPtr r = Banco().OpenQuery(
+            QStringLiteral("SELECT IC_CTPS FROM SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ") +
+            U::SqlInteiro(categoria));
+        semCTPS = m_categoriaSemCTPS.insert(
+            categoria, !r->Vazio() && r->Campo(QStringLiteral("IC_CTPS")).AsString().trimmed() == QLatin1String("N"));
+    }
+    if (*semCTPS) {
         CTPS.clear();
         SerieCTPS.clear();
     }
@@ -323,6 +329,13 @@ QString TTrabalhador::NomePorPIS(const QString &pis)
         if (r.Campo(QStringLiteral("PIS_EMPREGADO")).AsInteger() == procurado)
             return r.Campo(QStringLiteral("NO_EMPREGADO")).AsString();
     return QString();
+}
+
+bool TTrabalhador::ListarEmMovimento()
+{
+    return Consultar(QStringLiteral("WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1 ORDER BY VINCULO.NU_TIPO_INSO_EMPRA, "
+                                    "VINCULO.NU_INSCRICAO, VINCULO.NU_PIS, VINCULO.DT_ADMISSAO_VINCULO, "
+                                    "VINCULO.NU_CATEGORIA"));
 }
 
 bool TTrabalhador::ListarTrabalhadores()

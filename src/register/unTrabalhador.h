@@ -3,6 +3,7 @@
 #include "unChaveVinculo.h"
 #include "unNegocio.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -56,6 +57,9 @@ public:
     bool ListarTrabalhadores();
     // The pairs whose name contains the text; true with rows.
     bool LocalizarPorNome(const QString &parte);
+    // The pairs whose bond takes part in the collection, in the order of the bonds' own listing
+    // (employer, PIS, admission, category); true with rows.
+    bool ListarEmMovimento();
     // The pairs of one employer that have rescission data, with the employer's NO_RAZAO_SOCIAL.
     bool ListarDaEmpresa(const QString &tipo, const QString &inscricao);
 
@@ -95,4 +99,5 @@ private:
     bool Consultar(const QString &resto);
 
     std::unique_ptr<TVinculo> m_vinculo;
+    QHash<int, bool> m_categoriaSemCTPS; // read once per category while this record lives
 };

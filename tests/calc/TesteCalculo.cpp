@@ -677,7 +677,7 @@ TEST_F(TTesteVinculoAtrasado, GravaAsColunasERecarregaARescisao)
         EXPECT_EQ(Valor(QLatin1String(coluna), tabela), QLatin1String(valor)) << coluna;
     EXPECT_EQ(Contar(tabela + QStringLiteral(" AND DT_DEVIDA_AVISO_PREVIO IS NULL")), 1);
 
-    // The bond's rescission data were read again.
+    // The bond's record carries what was stored.
     const TRescisao &r = v->Rescisao();
     EXPECT_DOUBLE_EQ(r.ParcelaMultaRescisoria.Multa, 4256.57);
     EXPECT_DOUBLE_EQ(r.ParcelaAnteriorRescisao.Jam, 2.95);

@@ -177,6 +177,13 @@ TEST_F(Fechamento, ArquivoSeladoLidoDeVoltaComSomasECodigoDeBarras)
                          .arg(geracao.Identificador)),
               linhas.size());
     EXPECT_EQ(Valor(QStringLiteral("NM_ARQUIVO"), QStringLiteral("SFGTBG13_ARQUIVO")), Destino());
+    // The file's registry: the worker with its total, and the employer with the sum of its workers.
+    EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO || '|' || VR_TOTAL_RECOLHIDO || '|' || CO_MOVIMENTACAO"),
+                    QStringLiteral("SFGTBG16_ENVIO_EMPREGADO WHERE NU_PIS_ENVIO = %1").arg(PisA)),
+              QStringLiteral("JOSE DA SILVA|672.00|I1"));
+    EXPECT_EQ(Valor(QStringLiteral("VR_TOTAL_RECOLHIDO || '|' || CO_BARRAS_ENVIO_EMPRESA"),
+                    QStringLiteral("SFGTBG15_ENVIO_EMPRESA")),
+              QStringLiteral("672.00|") + U::LinhaDigitavel(codigo));
     // The collection is closed with its file.
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO")), 0);

@@ -271,7 +271,8 @@ int Fechar(const QStringList &argumentos)
         if (geracao.Mensagem.isEmpty())
             return Recusa(QStringLiteral("990476"));
         Recusa(QStringLiteral("FE") + geracao.Mensagem);
-        ListarInconsistencias();
+        if (geracao.ComInconsistencias)
+            ListarInconsistencias();
         return 1;
     }
     Saida() << "Arquivo " << geracao.Identificador << " gravado em " << geracao.Arquivo << '\n'

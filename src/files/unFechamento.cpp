@@ -15,6 +15,7 @@ bool TGeracaoRescisorio::Executar(TAcompanhamento &acompanhamento)
     Empresas = arquivo.QuantidadeEmpresas;
     Vinculos = arquivo.QuantidadeVinculos;
     Total = arquivo.TotalArquivo;
+    ComInconsistencias = arquivo.ComInconsistencias();
     return ok;
 }
 

@@ -20,6 +20,7 @@ public:
     int Empresas = 0;
     int Vinculos = 0;
     double Total = 0.0;
+    bool ComInconsistencias = false; // the failure left findings for the report
 
     bool Executar(TAcompanhamento &acompanhamento) override;
 };

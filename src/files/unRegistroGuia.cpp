@@ -19,8 +19,10 @@ TRegistroSaida &TRegistroSaida::Texto(const QString &texto, int largura)
 
 TRegistroSaida &TRegistroSaida::Numero(qint64 numero, int largura)
 {
-    // A negative number cannot be written in a zero-filled field: it shows as zeros.
-    m_texto += U::CompletarCom(QString::number(qMax<qint64>(numero, 0)), QLatin1Char('0'), largura, true);
+    const QString digitos = QString::number(qMax<qint64>(numero, 0));
+    if (numero < 0 || digitos.size() > largura)
+        m_completo = false;
+    m_texto += U::CompletarCom(digitos, QLatin1Char('0'), largura, true);
     return *this;
 }
 

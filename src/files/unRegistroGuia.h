@@ -33,6 +33,10 @@ public:
     // Blanks up to and including the given 1-based position.
     TRegistroSaida &BrancosAte(int posicao);
 
+    // False when a number did not fit its field (or was negative): the record would carry a
+    // value other than the one given.
+    bool Completo() const { return m_completo; }
+
     // The text so far (positions 1 to its length).
     const QString &Parcial() const { return m_texto; }
     // The record with its sequence number; its length is 500 only when the fields filled 494.
@@ -40,6 +44,7 @@ public:
 
 private:
     QString m_texto;
+    bool m_completo = true;
 };
 
 // The amount of a field as whole cents: the value times 100, rounded.

@@ -78,6 +78,8 @@ TArqRescisorio::TArqRescisorio()
     m_protocolo->TipoArquivo = TipoArquivoRescisorio;
     m_leitor->TipoArquivo = TipoArquivoRescisorio;
     m_leitor->TipoGuia = TipoArquivoRescisorio;
+    // Loaded at creation: saving a file again from its lines needs it too.
+    m_responsavel->CarregarResponsavel();
 }
 
 TArqRescisorio::~TArqRescisorio() = default;
@@ -123,6 +125,7 @@ void TArqRescisorio::Reiniciar()
     Linhas.clear();
     Identificador.clear();
     m_pendentes.clear();
+    m_comInconsistencias = false;
     m_sequencia = 0;
     m_empresaAberta = false;
     m_somasArquivo = {};
@@ -143,6 +146,11 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
         Mensagem = QStringLiteral("0144");
         return false;
     }
+    // Where the file goes is asked before anything is changed, so that no row is held while the
+    // user chooses.
+    const QString destino = EscolherDestino();
+    if (destino.isEmpty())
+        return false;
     acompanhamento.Fase(1);
 
     TTransacao transacao(Banco());
@@ -202,19 +210,30 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
         return false;
     }
 
-    // Sealed before the commit: a file that cannot be saved leaves nothing of itself behind.
-    if (!SalvarArquivo(Linhas, Identificador, true, m_dataPagamento))
+    // Sealed under a provisional name before the commit, so that a file that cannot be saved
+    // leaves nothing of itself behind; the file takes its name only once the collection is closed
+    // with it, so that no finished-looking file exists of a collection still open.
+    const QString provisorio = destino + QStringLiteral(".parcial");
+    if (!Selar(provisorio, Linhas, Identificador, true, m_dataPagamento))
         return false;
-    m_protocolo->NomeArquivo = NomeArquivo;
+    m_protocolo->NomeArquivo = destino;
     if (!m_protocolo->Alterar()) {
-        QFile::remove(NomeArquivo);
+        QFile::remove(provisorio);
         throw EBancoDados(QStringLiteral("Não foi possível registrar o nome do arquivo."));
     }
     try {
         transacao.Confirmar();
     } catch (...) {
-        QFile::remove(NomeArquivo);
+        QFile::remove(provisorio);
         throw;
+    }
+    m_transacaoAberta = false;
+    NomeArquivo = destino;
+    QFile::remove(destino);
+    if (!QFile::rename(provisorio, destino)) {
+        // The collection is closed and its lines are registered: the file can be saved again.
+        Mensagem = QStringLiteral("0491");
+        return false;
     }
     DataPagamento = DataVazia;
     return true;
@@ -261,7 +280,11 @@ void TArqRescisorio::LerDadosDaColecao()
 bool TArqRescisorio::Acrescentar(const TRegistroSaida &registro, TRegistroGuia *imagem)
 {
     const QString linha = registro.Fechar(m_sequencia + 1);
-    if (linha.size() != TRegistroSaida::Tamanho) {
+    bool texto1252 = true;
+    Texto1252::Codificar(linha, &texto1252);
+    // A record whose length is wrong, whose number did not fit its field or that holds a character
+    // the file cannot carry is not written.
+    if (linha.size() != TRegistroSaida::Tamanho || !registro.Completo() || !texto1252) {
         RegistrarInconsistencia(CamposResponsavel(), 377, m_sequencia + 1);
         return false;
     }
@@ -318,6 +341,7 @@ void TArqRescisorio::AbrirEmpresa(TVinculo &vinculo)
     m_guiasTrabalhadores.clear();
     m_gravacoesRescisao.clear();
     m_envios.clear();
+    m_linhaEmpresa = -1;
 
     TEndereco &endereco = empresa.Endereco();
     TRegistroSaida registro("10");
@@ -407,9 +431,10 @@ void TArqRescisorio::EscreverVinculo(TVinculo &vinculo)
         .Numero(pensao == QLatin1String("P") ? Centavos(rescisao.ValorPensao) : 0, 5)
         .Valor(pensao == QLatin1String("V") ? rescisao.ValorPensao : 0.0, 15)
         .NumeroDoTexto(trabalhador.CPF, 11)
-        .NumeroDoTexto(conta.Banco, 3)
-        .NumeroDoTexto(conta.Agencia, 4)
-        .NumeroDoTexto(conta.Conta, 13)
+        // An agency or account may be written with a check digit after a dash: its digits go.
+        .NumeroDoTexto(U::ExtrairDigitos(conta.Banco), 3)
+        .NumeroDoTexto(U::ExtrairDigitos(conta.Agencia), 4)
+        .NumeroDoTexto(U::ExtrairDigitos(conta.Conta), 13)
         .Data(rescisao.DataDevidaAnteriorRescisao)
         .Valor(rescisao.RemuneracaoAnterior, 15)
         .Data(rescisao.DataDevidaRescisao)
@@ -601,6 +626,7 @@ void TArqRescisorio::RegistrarVinculo(TVinculo &vinculo, int codigo)
 
 void TArqRescisorio::RegistrarInconsistencia(const TCamposInconsistencia &campos, int codigo, int linha)
 {
+    m_comInconsistencias = true;
     if (!m_transacaoAberta) {
         TArquivo::RegistrarInconsistencia(campos, codigo, linha);
         return;
@@ -621,26 +647,37 @@ void TArqRescisorio::RegistrarPendentes()
 
 // ------------------------------------------------------------------------------ saving
 
+QString TArqRescisorio::EscolherDestino() const
+{
+    if (!Destino.trimmed().isEmpty())
+        return Destino;
+    const QString pasta = Pastas::Caminho(QStringLiteral("Arquivos/Guia Rescisoria"));
+    Pastas::CriarPasta(pasta);
+    return Dialogos()
+        .EscolherArquivoSalvar(QStringLiteral("Salvar arquivo rescisório"), pasta, NomeComponente() + QLatin1Char('F'),
+                               QStringLiteral("Arquivo Rescisório (*.KDF)"))
+        .trimmed();
+}
+
 bool TArqRescisorio::SalvarArquivo(const QStringList &linhas, const QString &identificador, bool exportarGuias,
                                    TDateTime data)
 {
     Mensagem.clear();
-    QString destino = Destino;
-    if (destino.isEmpty()) {
-        const QString pasta = Pastas::Caminho(QStringLiteral("Arquivos/Guia Rescisoria"));
-        Pastas::CriarPasta(pasta);
-        destino = Dialogos().EscolherArquivoSalvar(QStringLiteral("Salvar arquivo rescisório"), pasta,
-                                                   NomeComponente() + QLatin1Char('F'),
-                                                   QStringLiteral("Arquivo Rescisório (*.KDF)"));
-    }
-    if (destino.trimmed().isEmpty())
+    const QString destino = EscolherDestino();
+    if (destino.isEmpty())
         return false;
+    NomeArquivo = destino;
+    return Selar(destino, linhas, identificador, exportarGuias, data);
+}
+
+bool TArqRescisorio::Selar(const QString &destino, const QStringList &linhas, const QString &identificador,
+                           bool exportarGuias, TDateTime data)
+{
     TSelagem *selagem = Selagem();
     if (!selagem) {
         Mensagem = QStringLiteral("1147");
         return false;
     }
-    NomeArquivo = destino;
     const QFileInfo alvo(destino);
     const QString pasta = alvo.absolutePath();
     const QString componente = QDir(pasta).filePath(NomeComponente());
@@ -649,6 +686,12 @@ bool TArqRescisorio::SalvarArquivo(const QStringList &linhas, const QString &ide
         return false;
     }
 
+    // The employers are read from the lines themselves, so that a file saved again from its
+    // registered lines carries the same pairs.
+    QStringList empresas;
+    for (const QString &linha : linhas)
+        if (linha.startsWith(QLatin1String("10")))
+            empresas << linha.mid(2, 15);
     const TResponsavel &r = *m_responsavel;
     QList<QPair<QString, QString>> pares{
         {QStringLiteral("tparquivo"), QString::number(TipoArquivoRescisorio)},
@@ -658,11 +701,11 @@ bool TArqRescisorio::SalvarArquivo(const QStringList &linhas, const QString &ide
         {QStringLiteral("datarecolhimento"), U::FormatarDataOuZeros(QStringLiteral("dd/MM/yyyy"), true, data)},
         {QStringLiteral("nra"), identificador},
         {QStringLiteral("versaotorv"), U::VersaoSistema(false)},
-        {QStringLiteral("qtdempresas"), QString::number(QuantidadeEmpresas)},
+        {QStringLiteral("qtdempresas"), QString::number(empresas.size())},
     };
-    if (QuantidadeEmpresas == 1) {
-        pares.append({QStringLiteral("tpinscempresa"), QString::number(m_tipoEmpresa)});
-        pares.append({QStringLiteral("inscempresa"), QString::number(m_inscricaoEmpresa)});
+    if (empresas.size() == 1) {
+        pares.append({QStringLiteral("tpinscempresa"), empresas.first().left(1)});
+        pares.append({QStringLiteral("inscempresa"), empresas.first().mid(1)});
     }
     QStringList componentes{NomeComponente()};
     bool ok = true;

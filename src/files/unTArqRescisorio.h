@@ -60,6 +60,14 @@ public:
     // envelope's code otherwise (empty when the user cancelled the choice of the destination).
     bool SalvarArquivo(const QStringList &linhas, const QString &identificador, bool exportarGuias, TDateTime data);
 
+    // The destination and the sealing of SalvarArquivo, each on its own.
+    QString EscolherDestino() const;
+    bool Selar(const QString &destino, const QStringList &linhas, const QString &identificador, bool exportarGuias,
+               TDateTime data);
+
+    // Whether the last generation recorded inconsistencies (a failure the report explains).
+    bool ComInconsistencias() const { return m_comInconsistencias; }
+
     // Inconsistencies found while the generation's transaction is open are recorded when it has
     // ended, so that its rollback keeps them.
     void RegistrarInconsistencia(const TCamposInconsistencia &campos, int codigo, int linha) override;
@@ -119,6 +127,7 @@ private:
 
     int m_sequencia = 0;
     bool m_transacaoAberta = false;
+    bool m_comInconsistencias = false;
     QList<TPendente> m_pendentes;
     QHash<TChaveVinculo, QList<TComplemento>> m_complementos;
     QSet<TChaveVinculo> m_alteracoesNome;

@@ -49,12 +49,15 @@ void TfrmPrincipal::Fechar()
     if (ok) {
         TUtilitarios::MostrarMensagem(QStringLiteral("990245"), TTipoDialogo::Informacao);
         ComCursorEspera([&] { ConcluirFechamento(m_arvore); });
-    } else if (!progresso.Cancelado() && !geracao.Mensagem.isEmpty()) {
+    } else if (!progresso.Cancelado() && geracao.ComInconsistencias) {
         if (TUtilitarios::MostrarMensagem(QStringLiteral("FE0367"), TTipoDialogo::Confirmacao, 0, QString(), 0,
                                           Botao::SimNao) == Resposta::Sim)
             RelatorioInconsistencias(TInconsistencia::ArquivoRescisorio);
         else
             TUtilitarios::MostrarMensagem(QStringLiteral("990476"), TTipoDialogo::Informacao);
+    } else if (!progresso.Cancelado() && !geracao.Mensagem.isEmpty()) {
+        // A failure without findings (the envelope, the database): its own message says why.
+        TUtilitarios::MostrarMensagem(QStringLiteral("FE") + geracao.Mensagem, TTipoDialogo::Erro);
     }
     m_painel->AbreMovimento()->Carregar();
     HabilitarJanela(true);

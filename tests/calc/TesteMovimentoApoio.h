@@ -19,7 +19,7 @@ using namespace ApoioVinculo;
 inline const TDateTime Admissao = Data(2010, 3, 1);
 inline const TDateTime Pagamento = Data(2024, 7, 15);
 inline constexpr qint64 CnpjResponsavel = ApoioCadastro::CnpjC;
-inline constexpr qint64 PisD = 20000000014;
+inline constexpr qint64 PisD = 20000000013;
 
 // What the stand-in answers for one worker.
 struct TCasoCalculo {

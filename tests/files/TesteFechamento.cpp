@@ -203,6 +203,51 @@ TEST_F(Fechamento, ArquivoSeladoLidoDeVoltaComSomasECodigoDeBarras)
                         << achados.join(QStringLiteral("; ")).toStdString();
 }
 
+// Two employers, each guide with its own worker guide under its own barcode; a name change, an
+// alimony by percentage and a bank account written with its check digit after a dash.
+TEST_F(Fechamento, DuasEmpresasComSuasGuiasESeusDados)
+{
+    AtualizarVinculo(PisD, QStringLiteral("IC_ESTADO_MOVIMENTO = 1, DT_MOVIMENTACAO_VINCULO = '2024-08-05'"), CnpjOutra);
+    AtualizarVinculo(PisA,
+                     QStringLiteral("NU_BANCO_CONTA = '1', NU_AGENCIA_CONTA = '1234', NU_CONTA_BANCARIA = '12345-6'"));
+    AtualizarRescisao(PisA, QStringLiteral("IC_TIPO_PNSO_ALMNA = 'P', VR_PENSAO_ALMNA = 30"));
+    Executar(QStringLiteral("INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, "
+                            "IC_CONFIRMACAO) VALUES (1, %1, %2, 1, '2010-03-01', 406, 'JOSE SILVA', 'S')")
+                 .arg(Cnpj)
+                 .arg(PisA));
+    TGeracaoRescisorio geracao;
+    ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+    EXPECT_EQ(geracao.Empresas, 2);
+    const QStringList linhas = LinhasSeladas(geracao.Identificador);
+    QStringList tipos;
+    for (const QString &l : linhas)
+        tipos << l.left(2);
+    ASSERT_EQ(tipos, (QStringList{"00", "10", "40", "42", "80", "10", "40", "42", "80", "90"}));
+    const QString &a = linhas[2];
+    EXPECT_EQ(a.mid(123, 1), QStringLiteral("S")) << "the bond's name change";
+    EXPECT_EQ(a.mid(209, 6), QStringLiteral("P03000")) << "alimony of 30%";
+    EXPECT_EQ(a.mid(241, 20), QStringLiteral("00112340000000123456")) << "bank, agency and the account's digits";
+    EXPECT_EQ(linhas[6].mid(123, 1), QStringLiteral("N"));
+
+    // Each employer guide holds its own worker guide, under its record 10's barcode.
+    for (const int registro10 : {1, 5}) {
+        const QString linhaDigitavel = U::LinhaDigitavel(linhas[registro10].mid(216, 44));
+        const QString pis = linhas[registro10 + 1].mid(32, 11);
+        EXPECT_EQ(Contar(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%1' AND NU_PIS_GUIA = %2")
+                             .arg(linhaDigitavel, pis)),
+                  1)
+            << registro10;
+        EXPECT_EQ(Contar(QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%1'").arg(linhaDigitavel)), 1);
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL")), 2);
+    EXPECT_NE(linhas[1].mid(216, 44), linhas[5].mid(216, 44));
+
+    TArqGuia leitor;
+    leitor.Linhas = linhas;
+    EXPECT_TRUE(leitor.Validar()) << "the file the program writes passes its own validation";
+}
+
 TEST_F(Fechamento, FamiliasDeComplementosDosTresTipos)
 {
     InserirComplementos(1, 22);
@@ -239,7 +284,26 @@ TEST_F(Fechamento, SelagemQueFalhaNaoDeixaNadaDoArquivo)
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO")), 1);
     EXPECT_FALSE(QFile::exists(Destino()));
+    EXPECT_FALSE(QFile::exists(Destino() + QStringLiteral(".parcial")));
     EXPECT_FALSE(QFile::exists(m_saida.filePath(TArqRescisorio::NomeComponente())));
+    EXPECT_FALSE(geracao.ComInconsistencias) << "a sealing failure has no findings to report";
+}
+
+TEST_F(Fechamento, VinculoQueNaoCalculaFicaRegistradoEONadaMuda)
+{
+    // A balance from the bank whose interest credit date is unknown cannot be computed.
+    AtualizarRescisao(PisA, QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO = 'C', VR_SALDO_RESCISORIO = 1000"));
+    Executar(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS"));
+    const int antes = LinhasDeArquivos();
+    TGeracaoRescisorio geracao;
+    EXPECT_FALSE(Fechar(geracao));
+    EXPECT_EQ(geracao.Mensagem, QStringLiteral("0422"));
+    EXPECT_TRUE(geracao.ComInconsistencias);
+    EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("%1:422").arg(PisA)})
+        << "the finding outlives the rollback of the generation";
+    EXPECT_EQ(LinhasDeArquivos(), antes);
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
+    EXPECT_FALSE(QFile::exists(Destino()));
 }
 
 TEST_F(Fechamento, CanceladoDeixaABaseComoEstava)

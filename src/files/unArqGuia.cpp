@@ -120,6 +120,9 @@ void TArqGuia::ReiniciarValidacao()
     m_nomeEmpregado.clear();
     m_chaveEmpresa.clear();
     m_codigoEmpresa.clear();
+    m_recolhimento.clear();
+    m_registroEmpresa = TRegistroGuia();
+    m_valorCodigoPendente = false;
     m_chaveVinculo.clear();
     m_ordemVinculo.clear();
     m_pisEmpresa.clear();
@@ -284,14 +287,16 @@ void TArqGuia::PreencherValores(const TRegistroGuia &r, TGuiaTrabalhador &guia)
 
 // ------------------------------------------------------------------------------ findings
 
+void TArqGuia::LimparContextoVinculo()
+{
+    m_pis.clear();
+    m_admissao.clear();
+    m_categoria.clear();
+    m_nomeEmpregado.clear();
+}
+
 void TArqGuia::AtualizarContexto(const TRegistroGuia &r)
 {
-    const auto limparVinculo = [this] {
-        m_pis.clear();
-        m_admissao.clear();
-        m_categoria.clear();
-        m_nomeEmpregado.clear();
-    };
     switch (r.Tipo) {
     case 0:
         m_tipoResponsavel = r.Campo(61, 1);
@@ -300,13 +305,13 @@ void TArqGuia::AtualizarContexto(const TRegistroGuia &r)
         m_tipoEmpresa.clear();
         m_inscricaoEmpresa.clear();
         m_nomeEmpresa.clear();
-        limparVinculo();
+        LimparContextoVinculo();
         break;
     case 10:
         m_tipoEmpresa = r.Campo(3, 1);
         m_inscricaoEmpresa = r.Campo(4, 14);
         m_nomeEmpresa = r.Campo(54, 40).trimmed();
-        limparVinculo();
+        LimparContextoVinculo();
         break;
     case 40:
         m_pis = r.Campo(33, 11);
@@ -315,13 +320,13 @@ void TArqGuia::AtualizarContexto(const TRegistroGuia &r)
         m_nomeEmpregado = r.Campo(54, 70).trimmed();
         break;
     case 80:
-        limparVinculo();
+        LimparContextoVinculo();
         break;
     case 90:
         m_tipoEmpresa.clear();
         m_inscricaoEmpresa.clear();
         m_nomeEmpresa.clear();
-        limparVinculo();
+        LimparContextoVinculo();
         break;
     default:
         break;
@@ -430,7 +435,8 @@ bool TArqGuia::ValidarEstrutura()
         case 44:
         case 45:
         case 46:
-            return tipo == 10 || tipo == 40 || tipo == 44 || tipo == 45 || tipo == 46 || tipo == 80;
+            // An employer ends with its totals: a record 10 here means a record 80 is missing.
+            return tipo == 40 || tipo == 44 || tipo == 45 || tipo == 46 || tipo == 80;
         case 80:
             return tipo == 10 || tipo == 90;
         default:
@@ -519,6 +525,12 @@ bool TArqGuia::ValidarCampos()
             m_valido = false;
             return false;
         }
+        // An employer without its record 80 still gets its barcode's amount checked, under its
+        // own name.
+        if (m_valorCodigoPendente && (r.Tipo == 0 || r.Tipo == 10 || r.Tipo == 90)) {
+            LimparContextoVinculo();
+            ConferirValorCodigo();
+        }
         AtualizarContexto(r);
         switch (r.Tipo) {
         case 0:
@@ -549,6 +561,10 @@ bool TArqGuia::ValidarCampos()
         }
         if (Acompanhamento)
             Acompanhamento->Avancar();
+    }
+    if (m_valorCodigoPendente) {
+        LimparContextoVinculo();
+        ConferirValorCodigo();
     }
     return m_registradas == antes;
 }
@@ -595,6 +611,7 @@ void TArqGuia::ValidarCabecalho(const TRegistroGuia &r)
     Regra(r, e.ValidarUF(), e.Mensagem, QStringLiteral("UF: "), r.Campo(224, 2));
 
     const QString recolhimento = r.Campo(305, 8);
+    m_recolhimento = recolhimento;
     const TDateTime dataRecolhimento = DataDoTexto(recolhimento);
     if (U::TodosZeros(recolhimento, 8) || U::Vazio(recolhimento))
         Registrar(r, 62, QStringLiteral("Data Recolhimento: ") + recolhimento);
@@ -659,8 +676,43 @@ void TArqGuia::ValidarEmpresa(const TRegistroGuia &r)
         Registrar(r, 13, QStringLiteral("Posições 18 a 53: ") + r.Campo(18, 36));
     // 285-288 carry the check digits of the typed line's blocks; the filler starts after them.
     Digitos(r, 285, 4, QStringLiteral("Dígitos da Linha Digitável: "));
+    ConferirCodigoBarras(r);
     Brancos(r, 289, 494);
     Sequencia(r);
+}
+
+// The barcode is "858", its check digit, the amount in cents (11), "0239", the collection date
+// "yyyyMMdd" and the guide number (17).
+void TArqGuia::ConferirCodigoBarras(const TRegistroGuia &r)
+{
+    const QString codigo = r.Campo(217, 44);
+    const QString rotulo = QStringLiteral("Código de Barras: ");
+    if (!Numerico(codigo)) {
+        Registrar(r, 241, rotulo + codigo);
+        return;
+    }
+    if (U::DigitoModulo11(codigo.left(3) + codigo.mid(4)) != codigo.mid(3, 1))
+        Registrar(r, 242, rotulo + codigo);
+    const QString digitos = r.Campo(285, 4);
+    if (Numerico(digitos) && digitos != U::DigitosLinha(codigo))
+        Registrar(r, 242, rotulo + codigo + QStringLiteral(" - ") + digitos);
+    if (!m_recolhimento.isEmpty()) {
+        const QString recolhimento = m_recolhimento.mid(4, 4) + m_recolhimento.mid(2, 2) + m_recolhimento.left(2);
+        if (codigo.mid(19, 8) != recolhimento)
+            Registrar(r, 457, rotulo + codigo);
+    }
+    m_registroEmpresa = r;
+    m_valorCodigoPendente = true;
+}
+
+void TArqGuia::ConferirValorCodigo()
+{
+    m_valorCodigoPendente = false;
+    const std::array<qint64, 7> &s = m_somasEmpresa.valores;
+    const qint64 total = s[0] + s[1] + s[2] + s[3] + s[4];
+    const QString codigo = m_registroEmpresa.Campo(217, 44);
+    if (Centavos(codigo.mid(4, 11)) != total)
+        Registrar(m_registroEmpresa, 458, QStringLiteral("Código de Barras: ") + codigo);
 }
 
 void TArqGuia::ValidarTrabalhador(const TRegistroGuia &r)
@@ -856,6 +908,8 @@ void TArqGuia::ConferirContagens(const TRegistroGuia &r, int inicio, const std::
 
 void TArqGuia::ValidarTotaisEmpresa(const TRegistroGuia &r)
 {
+    if (m_valorCodigoPendente)
+        ConferirValorCodigo();
     if (r.Campo(3, 15) != m_chaveEmpresa)
         Registrar(r, 349, QStringLiteral("Inscrição: ") + r.Campo(3, 15));
     if (!U::TodosNoves(r.Campo(18, 36), 36))

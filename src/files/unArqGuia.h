@@ -78,6 +78,10 @@ private:
     void ValidarChavesLinha(const TRegistroGuia &r);
     void ValidarCabecalho(const TRegistroGuia &r);
     void ValidarEmpresa(const TRegistroGuia &r);
+    // The barcode of a record 10: its digits and check digits, and its date against the header's.
+    void ConferirCodigoBarras(const TRegistroGuia &r);
+    // Once the employer's records 42 are read: its barcode's amount against their sum.
+    void ConferirValorCodigo();
     void ValidarTrabalhador(const TRegistroGuia &r);
     void ValidarRegraTrabalhador(const TRegistroGuia &r);
     void ValidarValores(const TRegistroGuia &r);
@@ -93,6 +97,7 @@ private:
     // Parses without recording anything.
     bool Analisar(const QString &linha, TRegistroGuia &registro, int numeroLinha);
     void AtualizarContexto(const TRegistroGuia &r);
+    void LimparContextoVinculo();
     void PreencherEmpresa(const TRegistroGuia &r, TEmpresa &empresa);
 
     bool m_valido = true;
@@ -105,8 +110,11 @@ private:
     QString m_pis, m_admissao, m_categoria, m_nomeEmpregado;
 
     // The order and totals of the field check.
-    QString m_chaveEmpresa;     // positions 3-17 of the current record 10
-    QString m_codigoEmpresa;    // its barcode
+    QString m_chaveEmpresa;          // positions 3-17 of the current record 10
+    QString m_codigoEmpresa;         // its barcode
+    QString m_recolhimento;          // the header's collection date, "ddMMyyyy"
+    TRegistroGuia m_registroEmpresa; // the record 10 whose barcode amount is still to be checked
+    bool m_valorCodigoPendente = false;
     QString m_chaveVinculo;     // positions 3-53 of the current record 40
     QString m_ordemVinculo;     // PIS, category and admission of the previous bond, to compare
     QSet<QString> m_pisEmpresa; // the PIS numbers already seen for the employer

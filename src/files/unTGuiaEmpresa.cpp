@@ -13,6 +13,8 @@ using U = TUtilitarios;
 
 const QString kErroBanco = QStringLiteral("0144");
 const QString kIdentificadorInvalido = QStringLiteral("0451");
+const QString kNaoEncontrado = QStringLiteral("0092");
+const QString kPontoCodigo = QStringLiteral("GUIA_EMPRESA_CODIGO");
 
 const QStringList &Colunas()
 {
@@ -313,20 +315,52 @@ bool TGuiaEmpresa::AtualizarCodigo(const QString &codigoAntigo, const QString &c
     Mensagem.clear();
     if (codigoAntigo.trimmed().isEmpty() || codigoNovo.trimmed().isEmpty())
         return false;
-    const bool feito = Executar([&] {
-        TDBUtils &banco = TNegocio::Banco();
-        banco.ExecSql(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET CO_BARRAS = ") +
-                      U::SqlTexto(codigoNovo.trimmed()) + QStringLiteral(", VR_TOTAL_RECOLHIDO = ") +
-                      U::SqlValor(valor) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
-        // No reference in the store carries the new code to the worker guides.
-        banco.ExecSql(QStringLiteral("UPDATE SFGTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
-                      U::SqlTexto(codigoNovo.trimmed()) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
-    });
-    if (feito && CodigoBarras.trimmed() == codigoAntigo.trimmed()) {
+    TDBUtils &banco = TNegocio::Banco();
+    // A failed statement undoes only itself: inside the caller's transaction a savepoint takes the
+    // other update back too, and the caller can still retry or commit. Outside one, the own
+    // transaction is rolled back when it is left unconfirmed.
+    const bool pontoSalvamento = banco.InTransaction();
+    const auto desfazer = [&] {
+        if (pontoSalvamento) {
+            banco.ExecSql(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPontoCodigo);
+            banco.ExecSql(QStringLiteral("RELEASE SAVEPOINT ") + kPontoCodigo);
+        }
+    };
+    try {
+        TTransacaoPropria transacao(banco);
+        if (pontoSalvamento)
+            banco.ExecSql(QStringLiteral("SAVEPOINT ") + kPontoCodigo);
+        int guias = 0;
+        try {
+            guias = banco.ExecSql(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET CO_BARRAS = ") +
+                                  U::SqlTexto(codigoNovo.trimmed()) + QStringLiteral(", VR_TOTAL_RECOLHIDO = ") +
+                                  U::SqlValor(valor) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
+            // No reference in the store carries the new code to the worker guides; those left under
+            // a code without its employer guide stay where they are.
+            if (guias == 1)
+                banco.ExecSql(QStringLiteral("UPDATE SFGTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
+                              U::SqlTexto(codigoNovo.trimmed()) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
+        } catch (const EErro &) {
+            desfazer();
+            throw;
+        }
+        if (guias != 1) {
+            desfazer();
+            Mensagem = kNaoEncontrado;
+            return false;
+        }
+        if (pontoSalvamento)
+            banco.ExecSql(QStringLiteral("RELEASE SAVEPOINT ") + kPontoCodigo);
+        transacao.Confirmar();
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+    if (CodigoBarras.trimmed() == codigoAntigo.trimmed()) {
         CodigoBarras = codigoNovo.trimmed();
         ValorTotal = valor;
     }
-    return feito;
+    return true;
 }
 
 bool TGuiaEmpresa::Excluir(const QString &condicao)

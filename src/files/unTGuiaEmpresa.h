@@ -54,8 +54,9 @@ public:
     // Stores the bank's data of a processed guide: bank, agency and the three dates on the stored
     // guide, or the whole guide (without total) when it is not stored. False with an empty code.
     bool GravarRetorno();
-    // Re-keys the guide and its worker guides and sets its total, all or nothing (inside the
-    // caller's transaction when one is active).
+    // Re-keys the guide and its worker guides and sets its total, all or nothing: false, with nothing
+    // changed, when no guide has the old code ("0092") or a statement fails. Inside the caller's
+    // transaction the caller commits, and after a failure its transaction is still usable.
     bool AtualizarCodigo(const QString &codigoAntigo, const QString &codigoNovo, double valor);
     // Deletes the guides that satisfy the condition ("WHERE ..." over the guide table, without an
     // alias) with their worker guides, all or nothing.

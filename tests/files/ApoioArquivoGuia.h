@@ -20,6 +20,7 @@ inline constexpr qint64 CnpjResponsavel = ApoioCadastro::CnpjC;
 inline constexpr qint64 CnpjPrimeira = ApoioCadastro::CnpjA;
 inline constexpr qint64 CnpjSegunda = ApoioCadastro::CnpjB;
 inline const QString Identificador = QStringLiteral("202407151230450000000001234567");
+inline const QString Recolhimento = QStringLiteral("15072024"); // the header's collection date
 
 struct TVinculoArquivo {
     qint64 pis = PisA;
@@ -35,7 +36,7 @@ struct TVinculoArquivo {
 struct TEmpresaArquivo {
     qint64 cnpj = CnpjPrimeira;
     QString nome;
-    QString codigoBarras; // 44 digits
+    int guia = 1; // the guide number of its barcode
     QVector<TVinculoArquivo> vinculos;
 };
 
@@ -84,13 +85,37 @@ public:
         simples.saldo = 29;
         for (int i = 0; i < 20; ++i)
             simples.valores[i] = 1000 * (i + 1) + 7;
-        c.empresas.push_back(
-            {CnpjPrimeira, QStringLiteral("COMERCIO ALFA LTDA"), Codigo(1), {comComplementos, simples}});
-        c.empresas.push_back({CnpjSegunda, QStringLiteral("SERVICOS BETA LTDA"), Codigo(2), {simples}});
+        c.empresas.push_back({CnpjPrimeira, QStringLiteral("COMERCIO ALFA LTDA"), 1, {comComplementos, simples}});
+        c.empresas.push_back({CnpjSegunda, QStringLiteral("SERVICOS BETA LTDA"), 2, {simples}});
         return c;
     }
 
-    static QString Codigo(int n) { return QStringLiteral("858") + Num(n, 41); }
+    // A barcode as the closing of an employer makes it: "858", check digit, amount in cents, "0239",
+    // date "yyyyMMdd", guide number with its own check digit.
+    static QString CodigoBarras(qint64 centavos, const QString &data, int guia)
+    {
+        const QString numero = Num(guia, 16);
+        const QString resto =
+            Num(centavos, 11) + QStringLiteral("0239") + data + numero + TUtilitarios::DigitoModulo11(numero);
+        return QStringLiteral("858") + TUtilitarios::DigitoModulo11(QStringLiteral("858") + resto) + resto;
+    }
+
+    // The employer's barcode: the twenty amounts of its records 42 and the header's date.
+    static QString CodigoBarras(const TEmpresaArquivo &e)
+    {
+        qint64 total = 0;
+        for (const TVinculoArquivo &v : e.vinculos)
+            for (const qint64 valor : v.valores)
+                total += valor;
+        return CodigoBarras(total, Recolhimento.mid(4, 4) + Recolhimento.mid(2, 2) + Recolhimento.left(2), e.guia);
+    }
+
+    // Puts a barcode and its block check digits into a record 10.
+    static void TrocarCodigo(QString &registro10, const QString &codigo)
+    {
+        Por(registro10, 217, codigo);
+        Por(registro10, 285, TUtilitarios::DigitosLinha(codigo));
+    }
 
     QStringList Linhas() const
     {
@@ -135,7 +160,7 @@ private:
         Por(l, 224, QStringLiteral("SP001132221234"));
         Por(l, 238, Txt(QStringLiteral("RH@ESCRITORIO.COM.BR"), 60));
         Por(l, 298,
-            QStringLiteral("00312") + QStringLiteral("0T") + QStringLiteral("15072024") + QStringLiteral("TORC01") +
+            QStringLiteral("00312") + QStringLiteral("0T") + Recolhimento + QStringLiteral("TORC01") +
                 QStringLiteral("15072024093000") + QStringLiteral("00000000"));
         Por(l, 341, Identificador + QStringLiteral("ICP"));
         return l;
@@ -151,7 +176,8 @@ private:
         Por(l, 164, QStringLiteral("01310100"));
         Por(l, 172, Txt(QStringLiteral("SAO PAULO"), 20));
         Por(l, 192, QStringLiteral("SP0011322212341515") + QStringLiteral("6201501"));
-        Por(l, 217, e.codigoBarras + QString(24, QLatin1Char('0')) + TUtilitarios::DigitosLinha(e.codigoBarras));
+        Por(l, 261, QString(24, QLatin1Char('0')));
+        TrocarCodigo(l, CodigoBarras(e));
         return l;
     }
 

@@ -73,6 +73,16 @@ TEST_F(ArquivoGuia, CadaDefeitoRegistraSeuCodigoNaSuaLinha)
     const auto trocarPis = [](TLinhas &l, int indice, qint64 cnpj, qint64 pis) {
         Por(l[indice], 3, TConstrutorGuia::Chave(cnpj, pis));
     };
+    // A record 10 gets a barcode whose check digits are right but whose amount or date is changed.
+    const auto trocarCodigo = [](QString &registro10, qint64 acrescimo, const QString &data, int guia) {
+        const qint64 valor = registro10.mid(220, 11).toLongLong();
+        TConstrutorGuia::TrocarCodigo(
+            registro10,
+            TConstrutorGuia::CodigoBarras(valor + acrescimo, data.isEmpty() ? registro10.mid(235, 8) : data, guia));
+    };
+    const auto somarUm = [](QString &texto, int indice) {
+        texto[indice] = QChar(u'0' + (texto[indice].digitValue() + 1) % 10);
+    };
     const QVector<TCaso> casos = {
         {"registro com 499 posições", [](TLinhas &l) { l[3].chop(1); }, 410, 4},
         {"registro com 501 posições", [](TLinhas &l) { l[5] += QLatin1Char('0'); }, 410, 6},
@@ -81,6 +91,8 @@ TEST_F(ArquivoGuia, CadaDefeitoRegistraSeuCodigoNaSuaLinha)
         {"última linha não é o 90", [](TLinhas &l) { l.removeLast(); }, 385, 14},
         {"42 antes do seu 40", [](TLinhas &l) { l.swapItemsAt(11, 12); }, 135, 12},
         {"80 seguido de 40", [](TLinhas &l) { l[10] = l[11]; }, 135, 12},
+        {"42 seguido de 10, sem o 80 da empresa", [](TLinhas &l) { l.removeAt(9); }, 135, 10},
+        {"46 seguido de 10", [](TLinhas &l) { l.remove(7, 3); }, 135, 8},
         {"cabeçalho repetido", [](TLinhas &l) { l[9] = l[0]; }, 385, 10},
         {"CNPJ da empresa com dígito errado", [](TLinhas &l) { Por(l[1], 17, QStringLiteral("2")); }, 21, 2},
         {"tipo de inscrição 3", [](TLinhas &l) { Por(l[10], 3, QStringLiteral("3")); }, 129, 11},
@@ -124,6 +136,25 @@ TEST_F(ArquivoGuia, CadaDefeitoRegistraSeuCodigoNaSuaLinha)
         {"42 de outro trabalhador", [&](TLinhas &l) { trocarPis(l, 8, CnpjPrimeira, PisB); }, 349, 9},
         {"código de barras repetido na empresa seguinte", [](TLinhas &l) { Por(l[10], 217, l[1].mid(216, 44)); }, 386,
          11},
+        {"código de barras em branco", [](TLinhas &l) { Por(l[1], 217, QString(44, QLatin1Char(' '))); }, 241, 2},
+        {"código de barras provisório",
+         [](TLinhas &l) {
+             Por(l[1], 217, QString(44, QLatin1Char('9')));
+             Por(l[1], 285, QStringLiteral("0000"));
+         },
+         242, 2},
+        {"dígito verificador do código de barras errado",
+         [&](TLinhas &l) {
+             QString codigo = l[1].mid(216, 44);
+             somarUm(codigo, 3);
+             TConstrutorGuia::TrocarCodigo(l[1], codigo);
+         },
+         242, 2},
+        {"dígitos da linha digitável do 10 não conferem", [&](TLinhas &l) { somarUm(l[10], 286); }, 242, 11},
+        {"valor do código de barras um centavo acima", [&](TLinhas &l) { trocarCodigo(l[1], 1, QString(), 1); }, 458,
+         2},
+        {"data do código de barras diferente da data de recolhimento",
+         [&](TLinhas &l) { trocarCodigo(l[10], 0, QStringLiteral("20240716"), 2); }, 457, 11},
         {"reservado do 10 com informação após os dígitos", [](TLinhas &l) { Por(l[1], 289, QStringLiteral("X")); }, 9,
          2},
         {"zeros do 10 com informação", [](TLinhas &l) { Por(l[1], 20, QStringLiteral("5")); }, 13, 2},
@@ -166,6 +197,34 @@ TEST_F(ArquivoGuia, DigitosDaLinhaDigitavelNoRegistroDaEmpresaNaoSaoReservado)
     EXPECT_TRUE(arquivo.Validar()) << Descrever(Achados());
 }
 
+// The amounts of an employer's records 42 are all read at its record 80; without one, its barcode's
+// amount is checked when the next employer or the trailer starts.
+TEST_F(ArquivoGuia, ValorDoCodigoDeBarrasConferidoSemOTotalizadorDaEmpresa)
+{
+    struct TCaso {
+        const char *nome;
+        int indice10;
+        int indice80;
+    };
+    for (const TCaso &caso : {TCaso{"primeira empresa", 1, 9}, TCaso{"última empresa", 10, 13}}) {
+        SCOPED_TRACE(caso.nome);
+        Executar(QStringLiteral("DELETE FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
+        TArqGuia arquivo;
+        arquivo.Linhas = TConstrutorGuia::Padrao().Linhas();
+        QString &registro10 = arquivo.Linhas[caso.indice10];
+        TConstrutorGuia::TrocarCodigo(
+            registro10,
+            TConstrutorGuia::CodigoBarras(registro10.mid(220, 11).toLongLong() + 1, registro10.mid(235, 8), 7));
+        arquivo.Linhas.removeAt(caso.indice80);
+        EXPECT_FALSE(arquivo.ValidarCampos());
+        const QVector<TAchado> achados = Achados();
+        const bool encontrado = std::any_of(achados.begin(), achados.end(), [&](const TAchado &a) {
+            return a.codigo == 458 && a.linha == caso.indice10 + 1;
+        });
+        EXPECT_TRUE(encontrado) << Descrever(achados);
+    }
+}
+
 TEST_F(ArquivoGuia, RegistrosPreenchemAsGuias)
 {
     const QStringList linhas = TConstrutorGuia::Padrao().Linhas();
@@ -183,7 +242,8 @@ TEST_F(ArquivoGuia, RegistrosPreenchemAsGuias)
     ASSERT_TRUE(arquivo.LerRegistro(linhas[1], registro, 2));
     TGuiaEmpresa guiaEmpresa;
     arquivo.PreencherGuiaEmpresa(registro, guiaEmpresa);
-    EXPECT_EQ(guiaEmpresa.CodigoBarras, TUtilitarios::LinhaDigitavel(TConstrutorGuia::Codigo(1)));
+    EXPECT_EQ(guiaEmpresa.CodigoBarras,
+              TUtilitarios::LinhaDigitavel(TConstrutorGuia::CodigoBarras(TConstrutorGuia::Padrao().empresas[0])));
     EXPECT_EQ(guiaEmpresa.CodigoBarras.size(), 48);
     EXPECT_EQ(Datas::ParaQDate(guiaEmpresa.DataRecolhimento), QDate(2024, 7, 15));
     EXPECT_EQ(guiaEmpresa.Empresa().NumeroInscricao(), CnpjPrimeira);

@@ -12,6 +12,8 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -19,6 +21,7 @@ const QString kArquivo = QStringLiteral("202407151230450000000001234567");
 const QString kProvisorio = TUtilitarios::LinhaDigitavel(QString(44, QLatin1Char('9')));
 const QString kCodigoA = TUtilitarios::LinhaDigitavel(QStringLiteral("858") + QString(40, QLatin1Char('0')) + '1');
 const QString kCodigoB = TUtilitarios::LinhaDigitavel(QStringLiteral("858") + QString(40, QLatin1Char('0')) + '2');
+const QString kCodigoC = TUtilitarios::LinhaDigitavel(QStringLiteral("858") + QString(40, QLatin1Char('0')) + '3');
 constexpr qint64 kPisA = 12345678919;
 constexpr qint64 kPisB = 10000000016;
 
@@ -138,20 +141,71 @@ TEST_F(Guias, AtualizarCodigoLevaAsGuiasDosTrabalhadores)
     EXPECT_EQ(trabalhadores.Vinculo().Inscricao, 11222333000181);
 }
 
+// A worker guide already under the new code makes the second update fail: the employer guide keeps
+// its code too, in a transaction of its own or in the caller's, which stays usable for a retry.
 TEST_F(Guias, AtualizarCodigoTudoOuNada)
 {
-    GravarDuasGuias();
-    // A worker guide already under the new code makes the second update fail: the employer guide
-    // must keep its code too.
-    TGuiaTrabalhador conflito;
-    PreencherTrabalhador(conflito, kCodigoA, kPisA);
-    ASSERT_TRUE(conflito.Gravar());
-    TGuiaEmpresa guia;
-    EXPECT_FALSE(guia.AtualizarCodigo(kProvisorio, kCodigoA, 10.0));
-    EXPECT_EQ(guia.Mensagem, QStringLiteral("0144"));
-    EXPECT_EQ(Guias08(kProvisorio), 1);
-    EXPECT_EQ(Guias08(kCodigoA), 0);
-    EXPECT_EQ(Guias09(kProvisorio), 2);
+    for (const bool transacaoDeQuemChama : {false, true}) {
+        SCOPED_TRACE(transacaoDeQuemChama ? "na transação de quem chama" : "em transação própria");
+        Executar(QStringLiteral("DELETE FROM SFGTBG09_GUIA_INDIVIDUAL"));
+        Executar(QStringLiteral("DELETE FROM SFGTBG08_GUIA_TOTALIZADORA"));
+        GravarDuasGuias();
+        TGuiaTrabalhador conflito;
+        PreencherTrabalhador(conflito, kCodigoA, kPisA);
+        ASSERT_TRUE(conflito.Gravar());
+
+        std::optional<TTransacao> transacao;
+        if (transacaoDeQuemChama)
+            transacao.emplace(Banco());
+        TGuiaEmpresa guia;
+        EXPECT_FALSE(guia.AtualizarCodigo(kProvisorio, kCodigoA, 10.0));
+        EXPECT_EQ(guia.Mensagem, QStringLiteral("0144"));
+        EXPECT_EQ(Banco().InTransaction(), transacaoDeQuemChama);
+        EXPECT_EQ(Guias08(kProvisorio), 1);
+        EXPECT_EQ(Guias08(kCodigoA), 0);
+        EXPECT_EQ(Guias09(kProvisorio), 2);
+        EXPECT_EQ(Guias09(kCodigoA), 1);
+
+        ASSERT_TRUE(guia.AtualizarCodigo(kProvisorio, kCodigoC, 10.0)) << guia.Mensagem.toStdString();
+        if (transacao)
+            transacao->Confirmar();
+        EXPECT_EQ(Guias08(kProvisorio), 0);
+        EXPECT_EQ(Guias08(kCodigoC), 1);
+        EXPECT_EQ(Guias09(kProvisorio), 0);
+        EXPECT_EQ(Guias09(kCodigoC), 2);
+        EXPECT_EQ(Guias09(kCodigoA), 1); // the clashing guide is not taken along
+    }
+}
+
+// Re-keying a code that has no employer guide changes nothing, not even worker guides left under it.
+TEST_F(Guias, AtualizarCodigoSemAGuiaAntigaFalha)
+{
+    for (const bool transacaoDeQuemChama : {false, true}) {
+        SCOPED_TRACE(transacaoDeQuemChama ? "na transação de quem chama" : "em transação própria");
+        Executar(QStringLiteral("DELETE FROM SFGTBG09_GUIA_INDIVIDUAL"));
+        Executar(QStringLiteral("DELETE FROM SFGTBG08_GUIA_TOTALIZADORA"));
+        GravarDuasGuias();
+        TGuiaTrabalhador orfa;
+        PreencherTrabalhador(orfa, kCodigoA, kPisA);
+        ASSERT_TRUE(orfa.Gravar());
+
+        std::optional<TTransacao> transacao;
+        if (transacaoDeQuemChama)
+            transacao.emplace(Banco());
+        TGuiaEmpresa guia;
+        guia.CodigoBarras = kCodigoA;
+        EXPECT_FALSE(guia.AtualizarCodigo(kCodigoA, kCodigoC, 10.0));
+        EXPECT_FALSE(guia.Mensagem.isEmpty());
+        EXPECT_EQ(guia.CodigoBarras.toStdString(), kCodigoA.toStdString());
+        EXPECT_EQ(Banco().InTransaction(), transacaoDeQuemChama);
+        if (transacao)
+            transacao->Confirmar();
+        EXPECT_EQ(Guias08(kCodigoC), 0);
+        EXPECT_EQ(Guias09(kCodigoC), 0);
+        EXPECT_EQ(Guias09(kCodigoA), 1);
+        EXPECT_EQ(Guias08(kProvisorio), 1);
+        EXPECT_EQ(Guias09(kProvisorio), 2);
+    }
 }
 
 TEST_F(Guias, AtualizarCodigoDentroDaTransacaoDeQuemChama)

@@ -6,9 +6,12 @@
 #include "uPainelEditores.h"
 #include "uPrincipal.h"
 #include "uSimulaMovimento.h"
+#include "unSelagem.h"
+#include "unSelagemEnvelope.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -283,3 +286,91 @@ TEST_F(JanelaMovimento, SimulacaoDeUmVinculoInconsistenteTiraOVinculoDaArvore)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------------------ the closing
+
+class JanelaFechamento : public JanelaMovimento
+{
+protected:
+    void SetUp() override
+    {
+        JanelaMovimento::SetUp();
+        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
+                                "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
+                                "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA'"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TORV_ZEVSELO), Pasta() + QStringLiteral("/libzevselo.so")));
+        InstalarSelagem(&TSelagemEnvelope::Padrao());
+        dialogos.arquivoSalvar = Pasta() + QStringLiteral("/GuiaTORV.KDF");
+    }
+    void TearDown() override
+    {
+        InstalarSelagem(nullptr);
+        JanelaMovimento::TearDown();
+    }
+
+    QStringList Codigos() const
+    {
+        QStringList codigos;
+        for (const auto &m : dialogos.mensagens)
+            codigos << m.texto.left(6);
+        return codigos;
+    }
+    int EstadoNaArvore(qint64 pis) const
+    {
+        for (const TRecArvore &r : janela->Registros().Registros())
+            if (r.EhVinculo() && r.PIS == pis)
+                return r.Estado;
+        return -1;
+    }
+};
+
+TEST_F(JanelaFechamento, FechamentoPelaJanelaGravaOArquivoEFechaOsVinculos)
+{
+    SelecionarRaiz();
+    ASSERT_TRUE(Botao("btnFechamento")->isEnabled());
+    // The progress window shows while the worker runs; its caption is read once it is up.
+    QString tituloProgresso;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&tituloProgresso] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && tituloProgresso.isEmpty())
+            tituloProgresso = modal->windowTitle();
+    });
+    vigia.start(1);
+    dialogos.respostas = {Resposta::Sim};
+    Botao("btnFechamento")->click();
+    vigia.stop();
+
+    const QStringList codigos = Codigos();
+    ASSERT_TRUE(codigos.contains(QStringLiteral("990245"))) << codigos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(codigos.first(), QStringLiteral("990404")) << "the user confirms before anything is written";
+    EXPECT_EQ(tituloProgresso, QStringLiteral("Geração de arquivo TORV"));
+    EXPECT_EQ(dialogos.arquivosPedidos.size(), 1);
+    EXPECT_TRUE(QFile::exists(dialogos.arquivoSalvar));
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+    EXPECT_EQ(EstadoNaArvore(PisA), EstadoMovimento::Fechado) << "the tree shows the bond closed";
+    EXPECT_TRUE(Datas::Vazia(DataPagamento));
+    EXPECT_FALSE(Botao("btnFechamento")->isEnabled()) << "no collection is open any more";
+
+    // Taking the closing back: answered No nothing changes, answered Yes the bond is out again.
+    SelecionarRaiz();
+    QAction *retirar = janela->findChild<QAction *>(QStringLiteral("acaoRetirarFechamento"));
+    ASSERT_NE(retirar, nullptr);
+    dialogos.respostas = {Resposta::Nao};
+    retirar->trigger();
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+    dialogos.respostas = {Resposta::Sim};
+    retirar->trigger();
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora);
+    EXPECT_EQ(EstadoNaArvore(PisA), EstadoMovimento::Fora);
+}
+
+TEST_F(JanelaFechamento, FechamentoNaoConfirmadoNaoMudaNada)
+{
+    SelecionarRaiz();
+    dialogos.respostas = {Resposta::Nao};
+    Botao("btnFechamento")->click();
+    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("990404")});
+    EXPECT_TRUE(dialogos.arquivosPedidos.isEmpty());
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG13_ARQUIVO")), 0);
+}

@@ -9,7 +9,8 @@
 // so each is measured once, the simulation first. The last line of the output is
 // "fechamento ratio R (A s vs B s)": A the closing, B the simulation. The goal is R <= 4 and a
 // peak resident memory under 500 MB. With --perfil (which slows the closing a little) the
-// closing's statements are listed by shape with the time they took.
+// closing's statements are listed by shape with the time they took; with --preparar PASTA nothing
+// is measured: PASTA gets a program folder holding the prepared collection, to close by hand.
 
 #include "GeradorCadastro.h"
 #include "RecolhimentoSintetico.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
@@ -69,12 +71,16 @@ void MostrarPerfil(const TBancoGravador &gravador)
                   << "x " << std::get<2>(ordem[i]).toStdString() << std::endl;
 }
 
-bool LerTamanho(int argc, char **argv, TTamanhoCadastro &tamanho, bool &perfil)
+bool LerTamanho(int argc, char **argv, TTamanhoCadastro &tamanho, bool &perfil, QString &preparar)
 {
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--perfil")) {
             perfil = true;
+            continue;
+        }
+        if (arg == QLatin1String("--preparar") && i + 1 < argc) {
+            preparar = QString::fromLocal8Bit(argv[++i]);
             continue;
         }
         int *destino = arg == QLatin1String("--vinculos")   ? &tamanho.vinculos
@@ -89,6 +95,23 @@ bool LerTamanho(int argc, char **argv, TTamanhoCadastro &tamanho, bool &perfil)
     return true;
 }
 
+// A program folder holding the prepared collection, for closing it by hand in the program.
+int CopiarPasta(const TCadastroSintetico &cadastro, const QString &destino)
+{
+    GeradorCadastro::Fechar();
+    QDir().mkpath(destino + QStringLiteral("/BD"));
+    for (const char *arquivo : {"BD/TORV.FDB", "TORC.ini", "libzevselo.so"}) {
+        const QString nome = QLatin1String(arquivo);
+        QFile::remove(destino + QLatin1Char('/') + nome);
+        if (!QFile::copy(cadastro.Pasta() + QLatin1Char('/') + nome, destino + QLatin1Char('/') + nome)) {
+            std::cerr << "fechamento: não foi possível copiar " << arquivo << '\n';
+            return 1;
+        }
+    }
+    std::cout << "recolhimento preparado em " << destino.toStdString() << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,8 +120,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TTamanhoCadastro tamanho;
     bool perfil = false;
-    if (!LerTamanho(argc, argv, tamanho, perfil)) {
-        std::cerr << "uso: fechamento [--vinculos N] [--empresas N] [--perfil]\n";
+    QString preparar;
+    if (!LerTamanho(argc, argv, tamanho, perfil, preparar)) {
+        std::cerr << "uso: fechamento [--vinculos N] [--empresas N] [--perfil] [--preparar PASTA]\n";
         return 2;
     }
     auto cadastro = std::make_unique<TCadastroSintetico>(QStringLiteral(TORV_BANCO_MODELO), tamanho);
@@ -114,6 +138,8 @@ int main(int argc, char **argv)
     double fechamento = -1;
     try {
         PrepararRecolhimento(*BancoDados());
+        if (!preparar.isEmpty())
+            return CopiarPasta(*cadastro, preparar);
         TArvore arvore;
         arvore.Preencher();
 

@@ -161,7 +161,7 @@ QString BlocoVinculos(const TTamanhoCadastro &tamanho)
             "    sorteio = MOD(s, 100);\n"
             "    est = CASE WHEN sorteio < 55 THEN 0 WHEN sorteio < 80 THEN 1 WHEN sorteio < 93 THEN 2 ELSE 3 END;\n"
             "    sorteio = MOD(s / 100, 20);\n"
-            "    cat = CASE WHEN sorteio = 0 THEN 103 WHEN sorteio = 1 THEN 105 ELSE 101 END;\n"
+            "    cat = CASE WHEN sorteio = 0 THEN 4 WHEN sorteio = 1 THEN 7 ELSE 1 END;\n"
             "    valido = IIF(MOD(s / 2000, 20) = 0, 'S', 'N');\n"
             "    adm = DATE '2023-12-29' - MOD(s / 40000, 6000);\n"
             "    saldo = MOD(s, 2500000) / 100.00;\n")

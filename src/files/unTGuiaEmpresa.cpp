@@ -14,7 +14,7 @@ using U = TUtilitarios;
 const QString kErroBanco = QStringLiteral("0144");
 const QString kIdentificadorInvalido = QStringLiteral("0451");
 const QString kNaoEncontrado = QStringLiteral("0092");
-const QString kPontoCodigo = QStringLiteral("GUIA_EMPRESA_CODIGO");
+const QString kPontoSalvamento = QStringLiteral("GUIA_EMPRESA");
 
 const QStringList &Colunas()
 {
@@ -232,11 +232,36 @@ QStringList TGuiaEmpresa::Literais(bool comTotal)
     return valores;
 }
 
-bool TGuiaEmpresa::Executar(const std::function<void()> &passos)
+bool TGuiaEmpresa::Executar(const std::function<bool()> &passos)
 {
+    TDBUtils &banco = TNegocio::Banco();
+    // A failed statement undoes only itself: inside the caller's transaction a savepoint takes the
+    // other steps back too, and the caller can still retry or commit. Outside one, the own
+    // transaction is rolled back when it is left unconfirmed.
+    const bool pontoSalvamento = banco.InTransaction();
+    const auto desfazer = [&] {
+        if (pontoSalvamento) {
+            banco.ExecSql(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPontoSalvamento);
+            banco.ExecSql(QStringLiteral("RELEASE SAVEPOINT ") + kPontoSalvamento);
+        }
+    };
     try {
-        TTransacaoPropria transacao(TNegocio::Banco());
-        passos();
+        TTransacaoPropria transacao(banco);
+        if (pontoSalvamento)
+            banco.ExecSql(QStringLiteral("SAVEPOINT ") + kPontoSalvamento);
+        bool feito = false;
+        try {
+            feito = passos();
+        } catch (const EErro &) {
+            desfazer();
+            throw;
+        }
+        if (!feito) {
+            desfazer();
+            return false;
+        }
+        if (pontoSalvamento)
+            banco.ExecSql(QStringLiteral("RELEASE SAVEPOINT ") + kPontoSalvamento);
         transacao.Confirmar();
         return true;
     } catch (const EErro &) {
@@ -315,47 +340,23 @@ bool TGuiaEmpresa::AtualizarCodigo(const QString &codigoAntigo, const QString &c
     Mensagem.clear();
     if (codigoAntigo.trimmed().isEmpty() || codigoNovo.trimmed().isEmpty())
         return false;
-    TDBUtils &banco = TNegocio::Banco();
-    // A failed statement undoes only itself: inside the caller's transaction a savepoint takes the
-    // other update back too, and the caller can still retry or commit. Outside one, the own
-    // transaction is rolled back when it is left unconfirmed.
-    const bool pontoSalvamento = banco.InTransaction();
-    const auto desfazer = [&] {
-        if (pontoSalvamento) {
-            banco.ExecSql(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPontoCodigo);
-            banco.ExecSql(QStringLiteral("RELEASE SAVEPOINT ") + kPontoCodigo);
-        }
-    };
-    try {
-        TTransacaoPropria transacao(banco);
-        if (pontoSalvamento)
-            banco.ExecSql(QStringLiteral("SAVEPOINT ") + kPontoCodigo);
-        int guias = 0;
-        try {
-            guias = banco.ExecSql(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET CO_BARRAS = ") +
-                                  U::SqlTexto(codigoNovo.trimmed()) + QStringLiteral(", VR_TOTAL_RECOLHIDO = ") +
-                                  U::SqlValor(valor) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
-            // No reference in the store carries the new code to the worker guides; those left under
-            // a code without its employer guide stay where they are.
-            if (guias == 1)
-                banco.ExecSql(QStringLiteral("UPDATE SFGTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
-                              U::SqlTexto(codigoNovo.trimmed()) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
-        } catch (const EErro &) {
-            desfazer();
-            throw;
-        }
+    const bool feito = Executar([&] {
+        TDBUtils &banco = TNegocio::Banco();
+        const int guias = banco.ExecSql(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET CO_BARRAS = ") +
+                                        U::SqlTexto(codigoNovo.trimmed()) + QStringLiteral(", VR_TOTAL_RECOLHIDO = ") +
+                                        U::SqlValor(valor) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
         if (guias != 1) {
-            desfazer();
             Mensagem = kNaoEncontrado;
             return false;
         }
-        if (pontoSalvamento)
-            banco.ExecSql(QStringLiteral("RELEASE SAVEPOINT ") + kPontoCodigo);
-        transacao.Confirmar();
-    } catch (const EErro &) {
-        Mensagem = kErroBanco;
+        // No reference in the store carries the new code to the worker guides; those left under
+        // a code without its employer guide stay where they are.
+        banco.ExecSql(QStringLiteral("UPDATE SFGTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
+                      U::SqlTexto(codigoNovo.trimmed()) + QLatin1Char(' ') + CondicaoCodigo(codigoAntigo));
+        return true;
+    });
+    if (!feito)
         return false;
-    }
     if (CodigoBarras.trimmed() == codigoAntigo.trimmed()) {
         CodigoBarras = codigoNovo.trimmed();
         ValorTotal = valor;
@@ -372,6 +373,7 @@ bool TGuiaEmpresa::Excluir(const QString &condicao)
                                      "SFGTBG08_GUIA_TOTALIZADORA ") +
                       condicao + QLatin1Char(')'));
         banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG08_GUIA_TOTALIZADORA ") + condicao);
+        return true;
     });
 }
 
@@ -385,6 +387,7 @@ bool TGuiaEmpresa::ExcluirGuia()
         TDBUtils &banco = TNegocio::Banco();
         banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG09_GUIA_INDIVIDUAL ") + CondicaoCodigo(CodigoBarras));
         banco.ExecSql(QStringLiteral("DELETE FROM SFGTBG08_GUIA_TOTALIZADORA ") + CondicaoCodigo(CodigoBarras));
+        return true;
     });
 }
 

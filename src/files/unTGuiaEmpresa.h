@@ -68,7 +68,8 @@ private:
     // The column values of the guide in the insert order, as SQL literals (total left out on
     // request).
     QStringList Literais(bool comTotal);
-    bool Executar(const std::function<void()> &passos);
+    // The steps all or nothing, also inside a caller's transaction; false undoes them.
+    bool Executar(const std::function<bool()> &passos);
 
     std::unique_ptr<TEmpresa> m_empresa;
 };

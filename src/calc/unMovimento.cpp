@@ -16,7 +16,9 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <QSet>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -223,6 +225,9 @@ struct TMovimento::TExecucao {
     QHash<TChaveVinculo, TDateTime> gravacoesContas;
     bool gravacoesLidas = false;
     QString origem;        // of the participation checks
+    // The workers already in the collection per employer (type, inscription, PIS): a guide file
+    // carries a worker once per employer.
+    QSet<std::pair<qint64, qint64>> trabalhadoresPorEmpresa; // (type and inscription, PIS)
     bool calcular = true;  // false: the bonds are only checked
     bool inconsistencia = false;
     bool interrompida = false;
@@ -359,6 +364,15 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
         Retirar(execucao, vinculo);
         return;
     }
+    // A second bond of the same worker and employer waits for the next collection.
+    const std::pair<qint64, qint64> trabalhador{vinculo.TipoInscricao * 1000000000000000LL + vinculo.Inscricao,
+                                                 vinculo.PIS};
+    if (execucao.trabalhadoresPorEmpresa.contains(trabalhador)) {
+        RegistrarFalha(execucao, vinculo, 359);
+        Retirar(execucao, vinculo);
+        return;
+    }
+    execucao.trabalhadoresPorEmpresa.insert(trabalhador);
     if (!execucao.calcular)
         return;
     TCalculoSimulacao &calculo = *execucao.calculo;

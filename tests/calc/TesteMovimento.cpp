@@ -384,6 +384,24 @@ TEST_F(SimulacaoMovimento, ArvoreDesatualizadaSemVinculoListadoMostraFE0238)
     EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0238")});
 }
 
+TEST_F(SimulacaoMovimento, SegundoVinculoDoMesmoTrabalhadorNaEmpresaFicaParaOutroRecolhimento)
+{
+    // A also has an earlier bond with the employer, both taking part: the file carries a worker
+    // once per employer, so the later bond leaves with 359.
+    const TDateTime primeiraAdmissao = Data(2005, 1, 10);
+    GravarVinculo(PisA, primeiraAdmissao, EstadoMovimento::Participando);
+    ASSERT_TRUE(arvore().Preencher());
+    const TResultadoSimulacao r = Simular({});
+    EXPECT_EQ(r.Mensagem, QStringLiteral("FE0368"));
+    EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("%1:359").arg(PisA)});
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora) << "the later admission leaves";
+    EXPECT_EQ(Valor(QStringLiteral("IC_ESTADO_MOVIMENTO"), QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") +
+                                                                Chave(PisA, primeiraAdmissao).Condicao()),
+              QStringLiteral("1"));
+    // Another employer's bond of another worker is not affected.
+    EXPECT_EQ(EstadoGravado(PisD, CnpjOutra), EstadoMovimento::Participando);
+}
+
 TEST_F(SimulacaoMovimento, VinculoQueNaoPodeSerRecolhidoSaiRegistradoESemSomar)
 {
     // B fails its calculation for a missing index, C has a fine base below the category's minimum

@@ -471,8 +471,7 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
     const TDateTime opcao = vinculo.DataOpcao;
     QString textoFpas;
     int simples = 0;
-    const auto empresaConhecida =
-        m_empresas.constFind({vinculo.TipoInscricao, vinculo.Inscricao});
+    const auto empresaConhecida = m_empresas.constFind({vinculo.TipoInscricao, vinculo.Inscricao});
     if (empresaConhecida != m_empresas.constEnd()) {
         textoFpas = empresaConhecida->first;
         simples = empresaConhecida->second;
@@ -597,17 +596,17 @@ const std::array<std::array<const char *, 6>, 4> kColunasGravadas{{
      "VR_MULTA_MULTA_RESCISORIA", "VR_CNTRO_MULTA_RESCISORIA", "VR_MULTA_CNTRO_MULTA_RESCISORIA"},
 }};
 
-// An amount bound as its two-decimal text, which the engine stores exactly.
+// An amount bound as whole cents, which the engine scales back exactly.
 QVariant Montante(double valor)
 {
-    return U::SqlValor(valor);
+    return QVariant::fromValue<qint64>(std::llround(valor * 100.0));
 }
 } // namespace
 
 const QString &TCalculo::SqlGravacao()
 {
     static const QString sql = [] {
-        const QString montante = QStringLiteral(" = CAST(? AS VARCHAR(24))");
+        const QString montante = QStringLiteral(" = CAST(? AS BIGINT) * 0.01");
         QStringList atribuicoes{QStringLiteral("VR_JAM_SALDO_RESCISORIO") + montante};
         for (const auto &parcela : kColunasGravadas) {
             atribuicoes << QLatin1String(parcela[0]) + QStringLiteral(" = ?");

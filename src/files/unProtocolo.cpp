@@ -5,6 +5,7 @@
 #include "unUtilitarios.h"
 
 #include <QPair>
+#include <cmath>
 
 using U = TUtilitarios;
 
@@ -410,14 +411,15 @@ bool TProtocolo::GravarTrabalhadores(const QString &identificador, const QList<T
     linhas.reserve(trabalhadores.size());
     for (const TEnvioTrabalhador &t : trabalhadores)
         linhas.push_back({identificador, t.TipoInscricao, t.Inscricao, t.PIS, t.Categoria, data(t.Admissao),
-                          texto(t.NomeEmpregado), t.Total != 0.0 ? QVariant(U::SqlValor(t.Total)) : QVariant(),
+                          texto(t.NomeEmpregado),
+                          t.Total != 0.0 ? QVariant::fromValue<qint64>(std::llround(t.Total * 100.0)) : QVariant(),
                           texto(t.CodigoMovimentacao), data(t.DataMovimentacao)});
     try {
         Banco().ExecSqlLote(
             QStringLiteral("INSERT INTO SFGTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
                            "NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, "
                            "VR_TOTAL_RECOLHIDO, CO_MOVIMENTACAO, DT_MOVIMENTACAO) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                           "CAST(? AS VARCHAR(24)), ?, ?)"),
+                           "CAST(? AS BIGINT) * 0.01, ?, ?)"),
             linhas);
     } catch (const EBancoDados &) {
         Mensagem = kErroBanco;

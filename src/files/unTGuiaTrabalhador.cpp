@@ -7,6 +7,7 @@
 #include "unVinculo.h"
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -91,9 +92,10 @@ QVariant ComoData(TDateTime data)
     return data > 0 ? QVariant(Datas::ParaQDate(data)) : QVariant(QMetaType::fromType<QDate>());
 }
 
+// An amount as whole cents: bound, the engine scales it back exactly.
 QVariant ComoValor(double valor)
 {
-    return QVariant(U::SqlValor(valor));
+    return QVariant::fromValue<qint64>(std::llround(valor * 100.0));
 }
 
 // A value of ValoresInclusao written as the literal of its column.
@@ -108,8 +110,14 @@ QString Literal(const QVariant &valor, TTipoColuna tipo)
         return U::SqlInteiroLongo(valor.toLongLong());
     case TTipoColuna::Data:
         return U::SqlData(Datas::DeQDate(valor.toDate()));
-    case TTipoColuna::Valor:
-        return valor.toString(); // SqlValor's own text
+    case TTipoColuna::Valor: {
+        // The cents written exactly, with no trip through a double.
+        const qint64 centavos = valor.toLongLong();
+        return QStringLiteral("%1%2.%3")
+            .arg(centavos < 0 ? QStringLiteral("-") : QString())
+            .arg(qAbs(centavos) / 100)
+            .arg(qAbs(centavos) % 100, 2, 10, QLatin1Char('0'));
+    }
     }
     return QStringLiteral("Null");
 }
@@ -247,9 +255,9 @@ QString TGuiaTrabalhador::SqlInclusao()
         QStringList parametros;
         for (const TColuna &coluna : Colunas()) {
             nomes << coluna.nome;
-            // Bound as its two-decimal text, the amount is converted by the engine itself, to the
-            // exact cent, whatever the driver would do with a double.
-            parametros << (coluna.tipo == TTipoColuna::Valor ? QStringLiteral("CAST(? AS VARCHAR(24))")
+            // Bound as whole cents, the amount is scaled by the engine itself, to the exact cent,
+            // whatever the driver would do with a double.
+            parametros << (coluna.tipo == TTipoColuna::Valor ? QStringLiteral("CAST(? AS BIGINT) * 0.01")
                                                              : QStringLiteral("?"));
         }
         return QStringLiteral("INSERT INTO SFGTBG09_GUIA_INDIVIDUAL (") + nomes.join(QStringLiteral(", ")) +

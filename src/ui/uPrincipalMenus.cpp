@@ -3,6 +3,7 @@
 
 #include "uIcones.h"
 #include "uRelatorioInconsistencias.h"
+#include "uSolicitacaoIS.h"
 #include "uVisaoArvoreQt.h"
 #include "unInconsistencia.h"
 
@@ -131,9 +132,16 @@ void TfrmPrincipal::CriarMenus()
                 {QStringLiteral("Guias &Processadas na NOLVA"), QStringLiteral("&Valor para Fins Rescisórios"),
                  QStringLiteral("Ocorrência Chave Identificação")});
     Comando(carga, QStringLiteral("&Índices do FGTS"), "acaoIndicesFgts", &TfrmPrincipal::ImportarIndicesFgts);
-    Submenu(ferramentas, QStringLiteral("&Gerar"),
-            {QStringLiteral("Solicitação de Saldo &Rescisório"),
-             QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")});
+    QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
+    QAction *solicitacaoSaldo = gerar->addAction(QStringLiteral("Solicitação de Saldo &Rescisório"));
+    solicitacaoSaldo->setObjectName(QStringLiteral("acaoSolicitacaoSaldo"));
+    connect(solicitacaoSaldo, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        SolicitarSaldoRescisorio(this, m_arvore.Quantidade());
+        HabilitarJanela(true);
+    });
+    m_disponiveis << solicitacaoSaldo;
+    Entradas(gerar, {QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")});
     Comando(ferramentas, QStringLiteral("&Fazer Backup"), "acaoFazerBackup", &TfrmPrincipal::FazerBackup);
     Comando(ferramentas, QStringLiteral("&Restaurar Backup"), "acaoRestaurarBackup", &TfrmPrincipal::RestaurarBackup);
     Comando(ferramentas, QStringLiteral("Restaurar Backup versão 1.3.3"), "acaoRestaurarBackupAntigo")->setVisible(false);

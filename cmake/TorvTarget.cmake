@@ -29,7 +29,8 @@ endfunction()
 
 # A test executable of one folder of tests/: every .cpp of the folder plus the shared support,
 # run by CTest with the offscreen platform. GUI tests get a QApplication, the others a
-# QCoreApplication. TORV_BANCO_MODELO is the delivered database the tests copy.
+# QCoreApplication. TORV_BANCO_MODELO is the delivered database the tests copy, TORV_ZEVSELO the
+# sealing library a test puts in its program folder.
 function(torv_test name)
   cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -42,13 +43,14 @@ function(torv_test name)
     TORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     TORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TORV_BANCO_MODELO="${TORV_DELIVERED_DB}"
-    TORVCLI="$<TARGET_FILE:torvcli>")
+    TORVCLI="$<TARGET_FILE:torvcli>"
+    TORV_ZEVSELO="$<TARGET_FILE:zevselo>")
   if(ARG_GUI)
     target_compile_definitions(${name} PRIVATE TORV_TEST_GUI)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
   endif()
   torv_settings(${name})
-  add_dependencies(${name} torv_database torvcli)
+  add_dependencies(${name} torv_database torvcli zevselo)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

@@ -1,6 +1,7 @@
 // The rescission calculation: one portion with the rate table, the index look-ups, and whole bonds
 // from the register (due dates, flags, fine base, storage).
 #include "../register/ApoioVinculo.h"
+#include "ApoioCli.h"
 
 #include "unBancoGravador.h"
 #include "unNegocio.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QScopeGuard>
 #include <memory>
 #include <vector>
@@ -773,11 +773,9 @@ TEST_F(TTesteVinculoAtrasado, ComandoCalcularMostraAMemoriaSemGravar)
     const auto rodar = [this](const QStringList &argumentos) {
         Sistema::FecharBaseDados();
         const auto reabrir = qScopeGuard([] { Sistema::AbrirBaseDados(); });
-        QProcess processo;
-        processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), Pasta()} + argumentos);
-        EXPECT_TRUE(processo.waitForFinished(60000));
-        return TSaidaComando{processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()),
-                             QString::fromUtf8(processo.readAllStandardError())};
+        const TSaidaTorvcli execucao = RodarTorvcli(Pasta(), argumentos);
+        EXPECT_TRUE(execucao.terminou);
+        return TSaidaComando{execucao.codigo, execucao.saida, execucao.erro};
     };
 
     const TSaidaComando todos = rodar({QStringLiteral("calcular"), QStringLiteral("--json")});

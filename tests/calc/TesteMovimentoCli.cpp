@@ -1,5 +1,6 @@
 // torvcli movimento driven as a process over a small register: opening, marking every bond and
 // the simulation as text and JSON, with the coded messages of a refusal.
+#include "ApoioCli.h"
 #include "TesteMovimentoApoio.h"
 
 #include "unSistema.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 using namespace ApoioMovimento;
 
@@ -31,23 +31,8 @@ protected:
         TTesteMovimento::TearDown();
     }
 
-    struct TExecucao {
-        int codigo = -1;
-        QString saida;
-        QString erro;
-    };
-    TExecucao Rodar(const QStringList &argumentos) const
-    {
-        QProcess processo;
-        processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), Pasta()} + argumentos);
-        TExecucao e;
-        if (!processo.waitForFinished(60000))
-            return e;
-        e.codigo = processo.exitCode();
-        e.saida = QString::fromUtf8(processo.readAllStandardOutput());
-        e.erro = QString::fromUtf8(processo.readAllStandardError());
-        return e;
-    }
+    using TExecucao = TSaidaTorvcli;
+    TExecucao Rodar(const QStringList &argumentos) const { return RodarTorvcli(Pasta(), argumentos); }
 };
 
 TEST_F(LinhaComandoMovimento, SimularJsonComValoresDeDuasCasas)

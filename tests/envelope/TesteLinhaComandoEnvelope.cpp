@@ -1,9 +1,8 @@
+#include "ApoioCli.h"
 #include "ApoioEnvelope.h"
 
 #include "unEnvelope.h"
 #include "unSistema.h"
-
-#include <QProcess>
 
 namespace
 {
@@ -88,13 +87,12 @@ TEST_F(LinhaComandoEnvelope, VerificarAbrirCriar)
     };
     const auto rodar = [](const QString &pasta, const TCaso &caso, const QString &programa = QStringLiteral(TORVCLI)) {
         SCOPED_TRACE(caso.nome);
-        QProcess processo;
-        processo.start(programa,
-                       QStringList{QStringLiteral("--pasta"), pasta, QStringLiteral("envelope")} + caso.argumentos);
-        ASSERT_TRUE(processo.waitForFinished(60000));
-        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
-        const QString erro = QString::fromUtf8(processo.readAllStandardError());
-        EXPECT_EQ(processo.exitCode(), caso.saida) << erro.toStdString();
+        const TSaidaTorvcli execucao =
+            RodarTorvcli(pasta, QStringList{QStringLiteral("envelope")} + caso.argumentos, programa);
+        ASSERT_TRUE(execucao.terminou);
+        const QString &saida = execucao.saida;
+        const QString &erro = execucao.erro;
+        EXPECT_EQ(execucao.codigo, caso.saida) << erro.toStdString();
         for (const QString &texto : caso.saidaContem)
             EXPECT_TRUE(saida.contains(texto)) << texto.toStdString() << "\n" << saida.toStdString();
         EXPECT_TRUE(erro.contains(caso.erroContem)) << erro.toStdString();

@@ -1,6 +1,7 @@
 // torvcli guia validar as a process: a clean file (plain or sealed) exits 0, a broken one exits 1
 // with its line and code, a misuse exits 2; the findings of the program's own runs stay as they were.
 #include "ApoioArquivoGuia.h"
+#include "ApoioCli.h"
 #include "BaseTeste.h"
 
 #include "unSistema.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace ApoioArquivoGuia;
 
@@ -35,23 +35,8 @@ protected:
         TBaseTeste::TearDown();
     }
 
-    struct TExecucao {
-        int codigo = -1;
-        QString saida;
-        QString erro;
-    };
-    TExecucao Rodar(const QStringList &argumentos) const
-    {
-        QProcess processo;
-        processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), Pasta()} + argumentos);
-        TExecucao e;
-        if (!processo.waitForFinished(60000))
-            return e;
-        e.codigo = processo.exitCode();
-        e.saida = QString::fromUtf8(processo.readAllStandardOutput());
-        e.erro = QString::fromUtf8(processo.readAllStandardError());
-        return e;
-    }
+    using TExecucao = TSaidaTorvcli;
+    TExecucao Rodar(const QStringList &argumentos) const { return RodarTorvcli(Pasta(), argumentos); }
 
     QString GravarArquivo(const QString &nome, const QStringList &linhas) const
     {

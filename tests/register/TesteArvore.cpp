@@ -1,5 +1,6 @@
 // The register tree: its lines as the register holds them, the view that mirrors them, and the
 // participation of bonds in the open collection with its checks in both modes.
+#include "ApoioCli.h"
 #include "ApoioVinculo.h"
 
 #include "unAlteracaoCadastral.h"
@@ -8,7 +9,6 @@
 #include "unSistema.h"
 
 #include <QMap>
-#include <QProcess>
 
 using namespace ApoioVinculo;
 
@@ -517,12 +517,11 @@ TEST_F(Arvore, LinhaDeComando)
             Executar(abrir);
             Sistema::FecharBaseDados();
         }
-        QProcess processo;
-        processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), Pasta()} + caso.argumentos);
-        ASSERT_TRUE(processo.waitForFinished(60000));
-        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
-        const QString erro = QString::fromUtf8(processo.readAllStandardError());
-        EXPECT_EQ(processo.exitCode(), caso.saida) << erro.toStdString();
+        const TSaidaTorvcli execucao = RodarTorvcli(Pasta(), caso.argumentos);
+        ASSERT_TRUE(execucao.terminou);
+        const QString &saida = execucao.saida;
+        const QString &erro = execucao.erro;
+        EXPECT_EQ(execucao.codigo, caso.saida) << erro.toStdString();
         for (const QString &texto : caso.saidaContem)
             EXPECT_TRUE(saida.contains(texto)) << texto.toStdString() << "\n" << saida.toStdString();
         EXPECT_TRUE(erro.contains(caso.erroContem)) << erro.toStdString();

@@ -1,11 +1,10 @@
 // The employment bond: the whole validation chain with its message codes, the validation flag and
 // the movement state it stores, and the bond queries.
+#include "ApoioCli.h"
 #include "ApoioVinculo.h"
 
 #include "unEmpresa.h"
 #include "unSistema.h"
-
-#include <QProcess>
 
 #include <functional>
 
@@ -517,10 +516,7 @@ TEST_F(Vinculo, ComandosDeLinha)
          {}},
         {{QStringLiteral("validar"), QStringLiteral("linha"), linha}, 0, {QStringLiteral("valido")}, {}},
         {{QStringLiteral("validar"), QStringLiteral("linha"), linhaErrada}, 1, {QStringLiteral("invalido 0242")}, {}},
-        {{QStringLiteral("empresas")},
-         0,
-         {QStringLiteral("11222333000181\t"), QStringLiteral("12345678000195\t")},
-         {}},
+        {{QStringLiteral("empresas")}, 0, {QStringLiteral("11222333000181\t"), QStringLiteral("12345678000195\t")}, {}},
         {{QStringLiteral("validar"), QStringLiteral("cnpj"), QStringLiteral("11.222.333/0001-81")},
          0,
          {QStringLiteral("valido")},
@@ -529,7 +525,10 @@ TEST_F(Vinculo, ComandosDeLinha)
          1,
          {QStringLiteral("invalido")},
          {}},
-        {{QStringLiteral("validar"), QStringLiteral("cei"), QStringLiteral("111111111118")}, 0, {QStringLiteral("valido")}, {}},
+        {{QStringLiteral("validar"), QStringLiteral("cei"), QStringLiteral("111111111118")},
+         0,
+         {QStringLiteral("valido")},
+         {}},
         {{QStringLiteral("validar"), QStringLiteral("cei"), QStringLiteral("111111111111")},
          1,
          {QStringLiteral("invalido")},
@@ -547,13 +546,11 @@ TEST_F(Vinculo, ComandosDeLinha)
         {{QStringLiteral("--help")}, 0, {QStringLiteral("participacao desmarcar")}, {}},
     };
     for (const TCaso &caso : casos) {
-        QProcess processo;
-        processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), Pasta()} + caso.argumentos);
-        ASSERT_TRUE(processo.waitForFinished(60000));
-        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+        const TSaidaTorvcli execucao = RodarTorvcli(Pasta(), caso.argumentos);
+        ASSERT_TRUE(execucao.terminou);
+        const QString &saida = execucao.saida;
         const QString nome = caso.argumentos.join(QLatin1Char(' '));
-        EXPECT_EQ(processo.exitCode(), caso.saida) << nome.toStdString() << '\n'
-                                                   << processo.readAllStandardError().toStdString();
+        EXPECT_EQ(execucao.codigo, caso.saida) << nome.toStdString() << '\n' << execucao.erro.toStdString();
         for (const QString &texto : caso.contem)
             EXPECT_TRUE(saida.contains(texto)) << nome.toStdString() << '\n' << saida.toStdString();
         for (const QString &texto : caso.naoContem)

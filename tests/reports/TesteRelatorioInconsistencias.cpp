@@ -1,5 +1,6 @@
 // The inconsistency report of each kind of check: its rows and texts, the message instead of an
 // empty preview, the PDF, and torvcli inconsistencias over the same rows.
+#include "ApoioCli.h"
 #include "ApoioRelatorio.h"
 #include "BaseTeste.h"
 
@@ -8,7 +9,6 @@
 #include "unSistema.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace
@@ -192,13 +192,11 @@ TEST_F(RelatorioInconsistencias, LinhaDeComando)
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.argumentos.join(QLatin1Char(' ')).toStdString());
-        QProcess processo;
-        processo.start(QStringLiteral(TORVCLI),
-                       QStringList{QStringLiteral("--pasta"), Pasta(), QStringLiteral("inconsistencias")} +
-                           caso.argumentos);
-        ASSERT_TRUE(processo.waitForFinished(60000));
-        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
-        EXPECT_EQ(processo.exitCode(), caso.saida) << processo.readAllStandardError().toStdString();
+        const TSaidaTorvcli execucao =
+            RodarTorvcli(Pasta(), QStringList{QStringLiteral("inconsistencias")} + caso.argumentos);
+        ASSERT_TRUE(execucao.terminou);
+        const QString &saida = execucao.saida;
+        EXPECT_EQ(execucao.codigo, caso.saida) << execucao.erro.toStdString();
         QStringList tipos;
         for (const QString &linha : saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             tipos << linha.section(QLatin1Char('\t'), 0, 0);

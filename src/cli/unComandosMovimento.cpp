@@ -49,6 +49,18 @@ int Recusa(const QString &codigo, const QString &parametro = QString())
     return 1;
 }
 
+// The register tree the collection commands work on; false, after saying why, when it cannot be
+// read.
+bool PreencherArvore(TArvore &arvore)
+{
+    try {
+        return arvore.Preencher();
+    } catch (const EErro &erro) {
+        Erro() << erro.Mensagem() << '\n';
+        return false;
+    }
+}
+
 int Abrir(const QStringList &argumentos)
 {
     if (argumentos.size() != 1) {
@@ -195,13 +207,8 @@ int Simular(const QStringList &argumentos)
     }
     CarregarDataPagamento();
     TArvore arvore;
-    try {
-        if (!arvore.Preencher())
-            return 1;
-    } catch (const EErro &erro) {
-        Erro() << erro.Mensagem() << '\n';
+    if (!PreencherArvore(arvore))
         return 1;
-    }
     int escopo = TMovimento::EscopoTodos;
     TChaveVinculo chave;
     if (opcoes.inscricao != 0) {
@@ -239,13 +246,8 @@ int Fechar(const QStringList &argumentos)
     CarregarDataEdital();
     CarregarDataPagamento();
     TArvore arvore;
-    try {
-        if (!arvore.Preencher())
-            return 1;
-    } catch (const EErro &erro) {
-        Erro() << erro.Mensagem() << '\n';
+    if (!PreencherArvore(arvore))
         return 1;
-    }
     TMovimento movimento;
     bool validos = false;
     {
@@ -291,7 +293,7 @@ int RetirarFechamento(const QStringList &argumentos)
     }
     CarregarDataPagamento();
     TArvore arvore;
-    if (!arvore.Preencher())
+    if (!PreencherArvore(arvore))
         return 1;
     TIdNo no = arvore.Registros().isEmpty() ? 0 : arvore.Registros().first().No;
     if (opcoes.inscricao != 0) {

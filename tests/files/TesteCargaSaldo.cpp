@@ -5,6 +5,7 @@
 #include "../calc/TesteMovimentoApoio.h"
 
 #include "unArqCargaSaldo.h"
+#include "unSistema.h"
 #include "unTContaSaldoTrabalhador.h"
 
 #include <QDir>
@@ -355,6 +356,68 @@ TEST_F(CargaSaldo, EmpresaSemContaApagaSoSeusSaldosEMantemOsInformados)
     EXPECT_EQ(SaldoRescisao(PisC), QStringLiteral("N 555.55"));
     EXPECT_EQ(Contas(PisD, CnpjOutra), 1);
     EXPECT_EQ(SaldoRescisao(PisD, CnpjOutra), QStringLiteral("C 999999999.99"));
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ command line
+
+namespace
+{
+
+struct TSaidaProcesso {
+    int codigo = -1;
+    QString saida;
+    QString erro;
+};
+
+TSaidaProcesso RodarCli(const QString &pasta, const QStringList &argumentos)
+{
+    QProcess processo;
+    processo.start(QStringLiteral(TORVCLI), QStringList{QStringLiteral("--pasta"), pasta} + argumentos);
+    TSaidaProcesso s;
+    EXPECT_TRUE(processo.waitForFinished(60000));
+    s.codigo = processo.exitCode();
+    s.saida = QString::fromUtf8(processo.readAllStandardOutput());
+    s.erro = QString::fromUtf8(processo.readAllStandardError());
+    return s;
+}
+
+TEST_F(CargaSaldo, LinhaDeComandoCarregaListaAchadosERetidas)
+{
+    AtualizarVinculo(PisA, QStringLiteral("IC_ESTADO_MOVIMENTO = 1"));
+    Gerar({});
+    Gerar(
+        {QStringLiteral("--falha"), QStringLiteral("mes-competencia"), QStringLiteral("--conta"), QStringLiteral("-1")},
+        QStringLiteral("QUEBRADO.KD"));
+    const QString carregar = QStringLiteral("saldos");
+    // The command line opens the database file itself.
+    Sistema::FecharBaseDados();
+
+    TSaidaProcesso e =
+        RodarCli(Pasta(), {carregar, QStringLiteral("carregar"), Arquivo(QStringLiteral("QUEBRADO.KD"))});
+    EXPECT_EQ(e.codigo, 1) << e.saida.toStdString() << e.erro.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("linha 8\t0034\t"))) << e.saida.toStdString();
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("0253\t"))) << e.erro.toStdString();
+
+    e = RodarCli(Pasta(), {carregar, QStringLiteral("carregar"), Arquivo()});
+    EXPECT_EQ(e.codigo, 0) << e.saida.toStdString() << e.erro.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Contas gravadas: 3\t"))) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("1 11222333000181\t12345678919\t01/03/2010\t01\t")))
+        << e.saida.toStdString();
+
+    for (const QStringList &uso : {QStringList{carregar, QStringLiteral("carregar")},
+                                   QStringList{carregar, QStringLiteral("carregar"), Arquivo(), Arquivo()}}) {
+        e = RodarCli(Pasta(), uso);
+        EXPECT_EQ(e.codigo, 2) << uso.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(e.erro.contains(QStringLiteral("Uso:")));
+    }
+
+    Sistema::AbrirBaseDados();
+    // The participating bond's account was listed, not stored.
+    EXPECT_EQ(Contas(PisA), 0);
+    EXPECT_EQ(Contas(PisB), 2);
+    EXPECT_EQ(EstadoGravado(PisA), 1);
 }
 
 } // namespace

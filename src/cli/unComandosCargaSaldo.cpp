@@ -1,0 +1,91 @@
+// torvcli saldos carregar: loads the bank's balance file as the window does, prints each finding
+// with its line and code, or what was stored, and lists the accounts held back for bonds already
+// in a collection. Those are not stored here: confirming them is the window's.
+#include "unComandos.h"
+
+#include "unAcompanhamentoTerminal.h"
+#include "unArqCargaSaldo.h"
+#include "unInconsistencia.h"
+#include "unUtilitarios.h"
+
+#include <QFileInfo>
+
+namespace Comandos
+{
+namespace
+{
+
+using U = TUtilitarios;
+
+const char *const kUso = "Uso: torvcli saldos carregar ARQUIVO\n";
+
+int ListarAchados()
+{
+    TInconsistencia inconsistencias;
+    inconsistencias.ListarInconsistencias(QString::number(TArqCargaSaldo::TipoArquivoSaldo));
+    for (; !inconsistencias.Fim(); inconsistencias.Proximo()) {
+        const TInconsistencia &i = inconsistencias;
+        Saida() << "linha " << i.Linha << '\t' << QStringLiteral("%1").arg(i.NumeroMensagem, 4, 10, QLatin1Char('0'))
+                << '\t' << i.DescricaoMensagem.trimmed() << '\t' << i.Conteudo.trimmed() << '\n';
+    }
+    return inconsistencias.Quantidade();
+}
+
+void ListarRetidas(const QList<TContaCarga> &retidas)
+{
+    if (retidas.isEmpty())
+        return;
+    Saida() << "Contas não gravadas: vínculos em recolhimento (participando, fechados ou processados); confirme-as "
+               "na janela.\n";
+    for (const TContaCarga &c : retidas) {
+        Saida() << c.Chave.TipoInscricao << ' ' << QStringLiteral("%1").arg(c.Chave.Inscricao, 14, 10, QLatin1Char('0'))
+                << '\t' << QStringLiteral("%1").arg(c.Chave.PIS, 11, 10, QLatin1Char('0')) << '\t'
+                << Datas::Formatar(c.Chave.DataAdmissao, QStringLiteral("dd/MM/yyyy")) << '\t'
+                << QStringLiteral("%1").arg(c.Chave.Categoria, 2, 10, QLatin1Char('0')) << '\t' << c.Nome << '\t'
+                << U::FormatarMoeda(static_cast<double>(c.SaldoCentavos) / 100.0) << "\testado " << c.EstadoVinculo
+                << '\n';
+    }
+}
+
+int Carregar(const QStringList &argumentos)
+{
+    if (argumentos.size() != 1 || argumentos[0].startsWith(QLatin1String("--"))) {
+        Erro() << kUso;
+        return 2;
+    }
+    const QFileInfo informado(argumentos[0]);
+    if (!informado.isFile()) {
+        Erro() << "Arquivo não encontrado: " << argumentos[0] << '\n';
+        return 1;
+    }
+    TCargaSaldo carga;
+    carga.Arquivo = informado.absoluteFilePath();
+    TAcompanhamentoTerminal acompanhamento({QStringLiteral("Acessando Zevnet"), QStringLiteral("Validando Informações"),
+                                            QStringLiteral("Incluindo informações na base")});
+    const bool ok = carga.Executar(acompanhamento);
+    acompanhamento.Encerrar();
+
+    const int achados = ListarAchados();
+    Saida() << "Contas gravadas: " << carga.ContasGravadas << "\tVínculos atualizados: " << carga.VinculosAtualizados
+            << "\tContas retidas: " << carga.ContasRetidas.size() << '\n';
+    ListarRetidas(carga.ContasRetidas);
+    if (ok)
+        return 0;
+    if (!carga.Mensagem.isEmpty()) {
+        TTipoDialogo tipo = TTipoDialogo::Erro;
+        Erro() << carga.Mensagem << '\t' << U::TextoMensagem(carga.Mensagem, tipo) << '\n';
+    }
+    if (achados > 0)
+        Erro() << achados << " inconsistência(s) no arquivo.\n";
+    return 1;
+}
+
+const TRegistro
+    registro({QStringLiteral("saldos carregar"),
+              QStringLiteral("ARQUIVO: carrega o arquivo de saldo rescisório devolvido pela NOLVA; lista "
+                             "as inconsistências com a linha e o código, ou as contas gravadas, e as contas "
+                             "de vínculos em recolhimento, que só a janela grava"),
+              Carregar});
+
+} // namespace
+} // namespace Comandos

@@ -1,6 +1,7 @@
 // The main window's menu bar, tool bar and context menus, and what the selected line allows.
 #include "uPrincipal.h"
 
+#include "uConfAtualSaldoRescisorio.h"
 #include "uIcones.h"
 #include "uRelatorioInconsistencias.h"
 #include "uSolicitacaoIS.h"
@@ -127,10 +128,18 @@ void TfrmPrincipal::CriarMenus()
     EntradasRelatorios(menuBar()->addMenu(QStringLiteral("&Relatórios")), false);
 
     QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
-    QMenu *carga =
-        Submenu(ferramentas, QStringLiteral("&Carga"),
-                {QStringLiteral("Guias &Processadas na NOLVA"), QStringLiteral("&Valor para Fins Rescisórios"),
-                 QStringLiteral("Ocorrência Chave Identificação")});
+    QMenu *carga = Submenu(ferramentas, QStringLiteral("&Carga"), {QStringLiteral("Guias &Processadas na NOLVA")});
+    QAction *cargaSaldo = carga->addAction(QStringLiteral("&Valor para Fins Rescisórios"));
+    cargaSaldo->setObjectName(QStringLiteral("acaoCargaSaldo"));
+    connect(cargaSaldo, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        const bool mudou = CarregarSaldoRescisorio(this);
+        HabilitarJanela(true);
+        if (mudou)
+            Recarregar();
+    });
+    m_disponiveis << cargaSaldo;
+    Entradas(carga, {QStringLiteral("Ocorrência Chave Identificação")});
     Comando(carga, QStringLiteral("&Índices do FGTS"), "acaoIndicesFgts", &TfrmPrincipal::ImportarIndicesFgts);
     QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
     QAction *solicitacaoSaldo = gerar->addAction(QStringLiteral("Solicitação de Saldo &Rescisório"));

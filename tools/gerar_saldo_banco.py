@@ -59,7 +59,10 @@ def ler_solicitacao(caminho):
         for linha in arquivo:
             linha = linha.rstrip("\r\n")
             if linha.startswith("0"):
-                responsavel = (linha[1], linha[2:16].strip())
+                inscricao = linha[2:16].strip()
+                # A request without its responsible party's inscription leaves the default.
+                if linha[1] in "12" and inscricao.isdigit():
+                    responsavel = (linha[1], inscricao)
                 protocolo = linha[31:61]
             elif linha.startswith("2"):
                 contas.append(Conta(linha[1], linha[2:16], linha[16:27], linha[27:29], linha[29:37]))

@@ -5,8 +5,11 @@
 #include "../calc/TesteMovimentoApoio.h"
 
 #include "unArqCargaSaldo.h"
+#include "unProtocolo.h"
 #include "unSistema.h"
+#include "unSolicitacaoSaldoRecisorio.h"
 #include "unTContaSaldoTrabalhador.h"
+#include "unTexto1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -332,6 +335,49 @@ TEST_F(CargaSaldo, TarefaRelataInterrupcao)
     EXPECT_TRUE(tarefa.Interrompida);
     EXPECT_EQ(tarefa.Mensagem, QStringLiteral("0492"));
     EXPECT_EQ(tarefa.ContasGravadas, 2);
+}
+
+// ------------------------------------------------------------------------------ round trip
+
+TEST_F(CargaSaldo, SolicitacaoERespostaDosMesmosVinculos)
+{
+    // The request as the program writes and registers it; the bank's answer made from its lines.
+    TSolicitacaoSaldoRecisorio solicitacao;
+    QList<TItemSolicitacao> itens;
+    ASSERT_TRUE(solicitacao.ListarSolicitaveis(itens)) << solicitacao.Mensagem.toStdString();
+    itens = TSolicitacaoSaldoRecisorio::Agrupar(itens);
+    const QStringList linhas = solicitacao.MontarLinhas(itens, Data(2024, 6, 1));
+    ASSERT_FALSE(linhas.isEmpty()) << solicitacao.Mensagem.toStdString();
+    const QString protocolo = solicitacao.Identificador;
+    ASSERT_TRUE(solicitacao.RegistrarProtocolo(protocolo, QStringLiteral("SolicitacaoIS.KDF"), itens));
+    QFile pedido(m_saida.filePath(TSolicitacaoSaldoRecisorio::NomeComponente()));
+    ASSERT_TRUE(pedido.open(QIODevice::WriteOnly));
+    pedido.write(Texto1252::Codificar(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    pedido.close();
+
+    QProcess processo;
+    processo.start(QStringLiteral("python3"),
+                   {QStringLiteral(TORV_SOURCE_DIR "/tools/gerar_saldo_banco.py"), QStringLiteral("--solicitacao"),
+                    pedido.fileName(), QStringLiteral("--saida"), Arquivo()});
+    ASSERT_TRUE(processo.waitForFinished(60000));
+    ASSERT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+
+    TArqCargaSaldo carga;
+    ASSERT_TRUE(Carregar(carga)) << carga.Mensagem.toStdString() << ' '
+                                 << Achados().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(carga.Protocolo(), protocolo);
+    EXPECT_EQ(carga.ContasGravadas(), itens.size());
+    for (const TItemSolicitacao &item : itens) {
+        SCOPED_TRACE(item.PIS);
+        EXPECT_EQ(Contas(item.PIS, item.Inscricao), 1);
+        EXPECT_TRUE(SaldoRescisao(item.PIS, item.Inscricao).startsWith(QLatin1String("C ")))
+            << SaldoRescisao(item.PIS, item.Inscricao).toStdString();
+    }
+    // The request is answered: its registry row says something was loaded.
+    EXPECT_EQ(
+        Valor(QStringLiteral("IC_ARQUIVO_VALIDO"),
+              QStringLiteral("SFGTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = ") + TUtilitarios::SqlTexto(protocolo)),
+        QStringLiteral("S"));
 }
 
 // ------------------------------------------------------------------------------ balance refresh

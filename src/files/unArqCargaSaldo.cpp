@@ -120,7 +120,8 @@ bool TArqCargaSaldo::Executar(TAcompanhamento &acompanhamento)
         Mensagem = kNadaGravado;
         return false;
     }
-    acompanhamento.DefinirMaximo(static_cast<int>(3 * Linhas.size()));
+    // One step per line in the totals pass and one in the storing pass.
+    acompanhamento.DefinirMaximo(static_cast<int>(2 * Linhas.size()));
     acompanhamento.Fase(5);
 
     acompanhamento.Fase(2);

@@ -786,6 +786,7 @@ bool TCargaSaldo::Executar(TAcompanhamento &acompanhamento)
     AlteracoesCriadas = arquivo.AlteracoesCriadas();
     ContasGravadas = arquivo.ContasGravadas();
     VinculosAtualizados = arquivo.VinculosAtualizados();
+    Achados = arquivo.Achados();
     ContasRetidas = arquivo.ContasRetidas();
     return ok;
 }

@@ -64,6 +64,8 @@ public:
     bool Interrompida() const { return m_interrompida; }
     int ContasGravadas() const { return m_contasGravadas; }
     int VinculosAtualizados() const { return static_cast<int>(m_substituidos.size()); }
+    // How many findings the load recorded.
+    int Achados() const { return m_registradas; }
     bool AlteracoesCriadas() const { return m_alteracoesCriadas; }
     const QList<TContaCarga> &ContasRetidas() const { return m_retidas; }
     QString Protocolo() const { return m_protocolo; }
@@ -137,6 +139,7 @@ public:
     bool AlteracoesCriadas = false;
     int ContasGravadas = 0;
     int VinculosAtualizados = 0;
+    int Achados = 0;
     QList<TContaCarga> ContasRetidas;
 
     bool Executar(TAcompanhamento &acompanhamento) override;

@@ -168,7 +168,8 @@ void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TCa
 {
     if (progresso.ErroInesperado())
         return;
-    if (progresso.Cancelado() || carga.Interrompida) {
+    // A cancel that came after the last record left a complete load: only a stop midway says so.
+    if (carga.Interrompida) {
         TUtilitarios::MostrarMensagem(kPrefixo + QStringLiteral("0492"), TTipoDialogo::Aviso);
         return;
     }
@@ -180,8 +181,12 @@ void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TCa
         TUtilitarios::MostrarMensagem(QStringLiteral("99") + carga.Mensagem, TTipoDialogo::Erro);
         return;
     }
-    if (carga.Mensagem == QLatin1String("0253") || carga.Mensagem == QLatin1String("0402"))
-        TUtilitarios::MostrarMensagem(kPrefixo + carga.Mensagem, TTipoDialogo::Informacao);
+    const bool algoGravado = carga.Mensagem == QLatin1String("0253");
+    if (!carga.Mensagem.isEmpty())
+        TUtilitarios::MostrarMensagem(kPrefixo + carga.Mensagem,
+                                      algoGravado ? TTipoDialogo::Informacao : TTipoDialogo::Erro);
+    if (carga.Achados == 0)
+        return;
     if (TUtilitarios::MostrarMensagem(kPrefixo + QStringLiteral("0209"), TTipoDialogo::Confirmacao, 0, QString(), 0,
                                       Botao::SimNao) == Resposta::Sim)
         MostrarRelatorioInconsistencias(pai, TInconsistencia::ArquivoSaldos);

@@ -51,7 +51,7 @@ protected:
     }
 
     // The bank's answer for A and B, made by the generator.
-    QString Gerar() const
+    QString Gerar(const QStringList &opcoes = {}) const
     {
         const QString vinculos = m_saida.filePath(QStringLiteral("vinculos.tsv"));
         QFile lista(vinculos);
@@ -62,8 +62,9 @@ protected:
         const QString arquivo = m_saida.filePath(QStringLiteral("SALDO.KD"));
         QProcess processo;
         processo.start(QStringLiteral("python3"),
-                       {QStringLiteral(TORV_SOURCE_DIR "/tools/gerar_saldo_banco.py"), QStringLiteral("--vinculos"),
-                        vinculos, QStringLiteral("--saida"), arquivo});
+                       QStringList{QStringLiteral(TORV_SOURCE_DIR "/tools/gerar_saldo_banco.py"),
+                                   QStringLiteral("--vinculos"), vinculos, QStringLiteral("--saida"), arquivo} +
+                           opcoes);
         EXPECT_TRUE(processo.waitForFinished(60000));
         EXPECT_EQ(processo.exitCode(), 0);
         return arquivo;
@@ -142,8 +143,9 @@ TEST_F(JanelaCargaSaldo, CargaPelaJanelaPrincipalMostraProgressoEConfirmacao)
     });
     vigia.start(1);
     QuandoModal<QFileDialog>([arquivo](QFileDialog *dialogo) {
+        // Closed without the dialog's own check, which waits on its folder being read.
         dialogo->selectFile(arquivo);
-        static_cast<QDialog *>(dialogo)->accept();
+        static_cast<QDialog *>(dialogo)->done(QDialog::Accepted);
     });
     int linhasConfirmacao = -1;
     QuandoModal<TfrmConfAtualSaldoRescisorio>([&linhasConfirmacao](TfrmConfAtualSaldoRescisorio *confirmacao) {
@@ -165,6 +167,24 @@ TEST_F(JanelaCargaSaldo, CargaPelaJanelaPrincipalMostraProgressoEConfirmacao)
     TArvore &arvore = janela.Registros();
     ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, PisA, Cnpj));
     EXPECT_EQ(arvore.Atual().Estado, EstadoMovimento::Fora);
+}
+
+TEST_F(JanelaCargaSaldo, ArquivoComAchadosOfereceORelatorio)
+{
+    // B's account is faulty and A's waits for the user: nothing is stored.
+    const QString arquivo = Gerar(
+        {QStringLiteral("--falha"), QStringLiteral("situacao-pis"), QStringLiteral("--conta"), QStringLiteral("-1")});
+    CarregarDataEdital();
+    TfrmPrincipal janela;
+    janela.show();
+    QuandoModal<TfrmConfAtualSaldoRescisorio>([](TfrmConfAtualSaldoRescisorio *confirmacao) { confirmacao->reject(); });
+    dialogos.respostas = {Resposta::Ok, Resposta::Nao};
+    const bool mudou = CarregarSaldoRescisorio(&janela, [arquivo](QWidget *) { return arquivo; });
+
+    EXPECT_FALSE(mudou);
+    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("CT0402"), QStringLiteral("CT0209"), QStringLiteral("990476")}));
+    EXPECT_EQ(Contas(PisA), 0);
+    EXPECT_EQ(Contas(PisB), 0);
 }
 
 } // namespace

@@ -337,6 +337,44 @@ TEST_F(CargaSaldo, TarefaRelataInterrupcao)
     EXPECT_EQ(tarefa.ContasGravadas, 2);
 }
 
+// ------------------------------------------------------------------------------ other names
+
+TEST_F(CargaSaldo, OutroNomeDoBancoComPisSituacao2FicaParaConfirmar)
+{
+    // The bank's name for B differs from the register's; A's differs only in letter case.
+    const QString lista = m_saida.filePath(QStringLiteral("nomes.tsv"));
+    QFile arquivo(lista);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QStringLiteral("1\t%1\t%2\t1\t01032010\tjose da silva\t500\t0\t2\n"
+                                 "1\t%1\t%3\t1\t01032010\tJOAO SOUZA\t700\t0\t2\n")
+                      .arg(Cnpj)
+                      .arg(PisA)
+                      .arg(PisB)
+                      .toUtf8());
+    arquivo.close();
+    QProcess processo;
+    processo.start(QStringLiteral("python3"),
+                   {QStringLiteral(TORV_SOURCE_DIR "/tools/gerar_saldo_banco.py"), QStringLiteral("--vinculos"), lista,
+                    QStringLiteral("--saida"), Arquivo()});
+    ASSERT_TRUE(processo.waitForFinished(60000));
+    ASSERT_EQ(processo.exitCode(), 0);
+
+    for (int carga = 0; carga < 2; ++carga) {
+        SCOPED_TRACE(carga);
+        TArqCargaSaldo saldo;
+        ASSERT_TRUE(Carregar(saldo)) << Achados().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(saldo.AlteracoesCriadas());
+        // One pending change, refreshed by the second load rather than repeated.
+        EXPECT_EQ(Valor(QStringLiteral("COUNT(*)"), QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(Valor(QStringLiteral("DE_CONTEUDO_ANTERIOR || ' ' || IC_CONFIRMACAO"),
+                        QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL WHERE NU_PIS = %1").arg(PisB)),
+                  QStringLiteral("JOAO SOUZA N"));
+    }
+    // Only PIS situation 1 counts into the bond's balance: a balance, not a null one.
+    EXPECT_EQ(SaldoRescisao(PisB), QStringLiteral("C 0.00"));
+}
+
 // ------------------------------------------------------------------------------ round trip
 
 TEST_F(CargaSaldo, SolicitacaoERespostaDosMesmosVinculos)

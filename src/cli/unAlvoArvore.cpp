@@ -2,10 +2,23 @@
 
 #include "unArvore.h"
 #include "unComandos.h"
+#include "unExcecoes.h"
+#include "unNegocio.h"
 #include "unUtilitarios.h"
 
 namespace Comandos
 {
+
+bool PreencherArvore(TArvore &arvore)
+{
+    CarregarDataPagamento();
+    try {
+        return arvore.Preencher();
+    } catch (const EErro &erro) {
+        Erro() << erro.Mensagem() << '\n';
+        return false;
+    }
+}
 
 bool LerAlvoArvore(const QStringList &argumentos, const QString &opcao, TAlvoArvore &alvo)
 {

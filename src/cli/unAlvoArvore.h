@@ -10,6 +10,10 @@ struct TRecArvore;
 namespace Comandos
 {
 
+// The register tree filled, with the open collection's payment date read first; false (with the
+// reason on the error output) when it could not be.
+bool PreencherArvore(TArvore &arvore);
+
 // A tree line named on the command line: an employer by --empresa, a bond by --empresa and --pis
 // (and --admissao dd/mm/aaaa when the worker has two bonds there), plus one flag of the command.
 struct TAlvoArvore {

@@ -47,18 +47,6 @@ QString Estado(const TRecArvore &linha, bool movimento)
     return texto;
 }
 
-// The tree filled from the register; false (with the reason on the error output) when it could not be.
-bool Preencher(TArvore &arvore)
-{
-    CarregarDataPagamento();
-    try {
-        return arvore.Preencher();
-    } catch (const EErro &erro) {
-        Erro() << erro.Mensagem() << '\n';
-        return false;
-    }
-}
-
 int Arvore(const QStringList &argumentos)
 {
     const bool movimento = argumentos == QStringList{QStringLiteral("--movimento")};
@@ -67,7 +55,7 @@ int Arvore(const QStringList &argumentos)
         return 2;
     }
     TArvore arvore;
-    if (!Preencher(arvore))
+    if (!PreencherArvore(arvore))
         return 1;
     QString texto;
     texto.reserve(arvore.Quantidade() * 64);
@@ -112,7 +100,7 @@ int Participacao(const QStringList &argumentos, bool marcar)
         return 2;
     }
     TArvore arvore;
-    if (!Preencher(arvore) || !LocalizarAlvo(arvore, alvo))
+    if (!PreencherArvore(arvore) || !LocalizarAlvo(arvore, alvo))
         return 1;
     const TRecArvore linha = arvore.Atual();
     if (linha.Fechada()) {

@@ -6,8 +6,8 @@
 
 #include "unAcompanhamentoTerminal.h"
 #include "unArvore.h"
-#include "unFechamento.h"
 #include "unExcecoes.h"
+#include "unFechamento.h"
 #include "unInconsistencia.h"
 #include "unMovimento.h"
 #include "unNegocio.h"
@@ -47,18 +47,6 @@ int Recusa(const QString &codigo, const QString &parametro = QString())
     TTipoDialogo tipo = TTipoDialogo::Erro;
     Erro() << codigo << '\t' << U::TextoMensagem(codigo, tipo, parametro) << '\n';
     return 1;
-}
-
-// The register tree the collection commands work on; false, after saying why, when it cannot be
-// read.
-bool PreencherArvore(TArvore &arvore)
-{
-    try {
-        return arvore.Preencher();
-    } catch (const EErro &erro) {
-        Erro() << erro.Mensagem() << '\n';
-        return false;
-    }
 }
 
 int Abrir(const QStringList &argumentos)
@@ -205,7 +193,6 @@ int Simular(const QStringList &argumentos)
         Erro() << "Uso: torvcli movimento simular [--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json]\n";
         return 2;
     }
-    CarregarDataPagamento();
     TArvore arvore;
     if (!PreencherArvore(arvore))
         return 1;
@@ -244,7 +231,6 @@ int Fechar(const QStringList &argumentos)
         return 2;
     }
     CarregarDataEdital();
-    CarregarDataPagamento();
     TArvore arvore;
     if (!PreencherArvore(arvore))
         return 1;
@@ -291,7 +277,6 @@ int RetirarFechamento(const QStringList &argumentos)
                   "[--sim]\n";
         return 2;
     }
-    CarregarDataPagamento();
     TArvore arvore;
     if (!PreencherArvore(arvore))
         return 1;

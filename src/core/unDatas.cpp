@@ -40,15 +40,15 @@ QDate ParaQDate(TDateTime data)
 
 namespace
 {
-// The date and time of a value, in the given time spec (invalid for an empty date).
-QDateTime ComoQDateTime(TDateTime data, Qt::TimeSpec spec)
+// The date and time of a value, as local or universal time (invalid for an empty date).
+QDateTime ComoQDateTime(TDateTime data, Qt::TimeSpec referencia)
 {
     const QDate dia = ParaQDate(data);
     if (!dia.isValid())
         return QDateTime();
     const double fracao = data - std::floor(data);
     const int ms = static_cast<int>(std::llround(fracao * 86400000.0));
-    return QDateTime(dia, QTime::fromMSecsSinceStartOfDay(qMin(ms, 86399999)), spec);
+    return QDateTime(dia, QTime::fromMSecsSinceStartOfDay(qMin(ms, 86399999)), referencia);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "uAbreMovimento.h"
+#include "uUtilitariosTela.h"
 
 #include "unArvore.h"
 #include "unNegocio.h"
@@ -23,14 +24,6 @@ QPushButton *CriarBotao(QWidget *pai, const QString &texto, const char *nome)
     botao->setObjectName(QLatin1String(nome));
     return botao;
 }
-
-// The hourglass while a command runs.
-struct TCursorEspera {
-    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-    TCursorEspera(const TCursorEspera &) = delete;
-    TCursorEspera &operator=(const TCursorEspera &) = delete;
-};
 
 } // namespace
 
@@ -128,7 +121,7 @@ void TfrmAbreMovimento::btnSalvarClick()
     const TDateTime data = U::TextoParaData(m_data->text(), false);
     bool gravada = false;
     {
-        TCursorEspera cursor;
+        UtilitariosTela::TCursorEspera cursor;
         try {
             gravada = m_movimento.SalvarAbertura(data);
         } catch (const std::exception &erro) {

@@ -1,4 +1,5 @@
 #include "uPrincipal.h"
+#include "uUtilitariosTela.h"
 
 #include "uCentralizar.h"
 #include "uPainelEditores.h"
@@ -120,10 +121,7 @@ TAba TfrmPrincipal::Aba() const
 
 void TfrmPrincipal::ComCursorEspera(const std::function<void()> &trabalho)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TRestaurar {
-        ~TRestaurar() { QApplication::restoreOverrideCursor(); }
-    } restaurar;
+    const UtilitariosTela::TCursorEspera espera;
     try {
         trabalho();
     } catch (const std::exception &erro) {

@@ -1,4 +1,5 @@
 #include "uSolicitacaoIS.h"
+#include "uUtilitariosTela.h"
 
 #include "uGradeSelecao.h"
 #include "unUtilitarios.h"
@@ -55,14 +56,6 @@ QList<int> Indices(const TGradeSelecao *grade, bool todos)
             indices << item->data(Qt::UserRole).toInt();
     return indices;
 }
-
-// The hourglass until the scope ends.
-struct TCursorEspera {
-    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-    TCursorEspera(const TCursorEspera &) = delete;
-    TCursorEspera &operator=(const TCursorEspera &) = delete;
-};
 
 } // namespace
 
@@ -318,7 +311,7 @@ void TfrmSolicitacaoIS::btnSolicitarClick()
         return;
     bool ok = false;
     {
-        TCursorEspera espera;
+        UtilitariosTela::TCursorEspera espera;
         HabilitarBotoes(false);
         ok = solicitacao.Gerar(itens);
         HabilitarBotoes(true);
@@ -342,7 +335,7 @@ void SolicitarSaldoRescisorio(QWidget *pai, int linhasArvore)
         TfrmSolicitacaoIS janela(pai);
         bool carregada = false;
         {
-            TCursorEspera espera;
+            UtilitariosTela::TCursorEspera espera;
             carregada = janela.Carregar();
         }
         if (!carregada) {

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace UtilitariosTela {
+namespace UtilitariosTela
+{
 
-namespace {
+namespace
+{
 const char *const kNomeDica = "lblDica";
 }
 
@@ -54,6 +56,16 @@ void AvancarCampo(QChar tecla)
         return;
     if (campo->text().size() >= campo->maxLength())
         campo->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+}
+
+TCursorEspera::TCursorEspera()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TCursorEspera::~TCursorEspera()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace UtilitariosTela

@@ -1,6 +1,7 @@
 // The closing of a small collection: the guide file written, read back and checked record by
 // record, the guides and the registry rows it leaves, and the closings that must leave nothing.
 #include "../calc/TesteMovimentoApoio.h"
+#include "ApoioSelagem.h"
 
 #include "unArqGuia.h"
 #include "unEnvelope.h"
@@ -21,25 +22,10 @@ using U = TUtilitarios;
 namespace
 {
 
-const QStringList kTabelasDoArquivo = {
-    QStringLiteral("SFGTBG13_ARQUIVO"), QStringLiteral("SFGTBG14_OCORRENCIA_GUIA"),
-    QStringLiteral("SFGTBG15_ENVIO_EMPRESA"), QStringLiteral("SFGTBG16_ENVIO_EMPREGADO"),
-    QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")};
-
-// A sealing that always fails, as a full disk or a missing library would.
-class TSelagemQueFalha : public TSelagem
-{
-public:
-    bool ExportarTabela(const QString &, const QString &, const QString &) override { return true; }
-    bool Selar(const QString &pasta, const QString &, const QList<QPair<QString, QString>> &,
-               const QStringList &componentes) override
-    {
-        for (const QString &c : componentes)
-            QFile::remove(QDir(pasta).filePath(c));
-        return false;
-    }
-    QString UltimoCodigo() const override { return QStringLiteral("0491"); }
-};
+const QStringList kTabelasDoArquivo = {QStringLiteral("SFGTBG13_ARQUIVO"), QStringLiteral("SFGTBG14_OCORRENCIA_GUIA"),
+                                       QStringLiteral("SFGTBG15_ENVIO_EMPRESA"),
+                                       QStringLiteral("SFGTBG16_ENVIO_EMPREGADO"),
+                                       QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")};
 
 // Asks the job to stop as soon as it looks.
 class TCancelado : public TAcompanhamento
@@ -112,15 +98,16 @@ protected:
     void InserirComplementos(int numero, int quantidade) const
     {
         for (int i = 0; i < quantidade; ++i)
-            Executar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                                    "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
-                                    "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, %1, %2, 1, '2010-03-01', %3, %4, %5, "
-                                    "1234.56, 98.76)")
-                         .arg(Cnpj)
-                         .arg(PisA)
-                         .arg(numero)
-                         .arg(2000 + i / 12)
-                         .arg(i % 12 + 1));
+            Executar(
+                QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                               "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                               "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, %1, %2, 1, '2010-03-01', %3, %4, %5, "
+                               "1234.56, 98.76)")
+                    .arg(Cnpj)
+                    .arg(PisA)
+                    .arg(numero)
+                    .arg(2000 + i / 12)
+                    .arg(i % 12 + 1));
     }
 
     QTemporaryDir m_saida;
@@ -194,8 +181,8 @@ TEST_F(Fechamento, ArquivoSeladoLidoDeVoltaComSomasECodigoDeBarras)
     leitor.Linhas = linhas;
     const bool valido = leitor.Validar();
     QStringList achados;
-    const TResultadoPtr r = Banco().OpenQuery(QStringLiteral(
-        "SELECT NU_LINHA_ERRO, NU_MENSAGEM, DE_CONTEUDO_CAMPO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
+    const TResultadoPtr r = Banco().OpenQuery(
+        QStringLiteral("SELECT NU_LINHA_ERRO, NU_MENSAGEM, DE_CONTEUDO_CAMPO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
     for (r->Primeiro(); !r->Fim(); r->Proximo())
         achados << r->Campo(0).AsString() + QLatin1Char(':') + r->Campo(1).AsString() + QLatin1Char(' ') +
                        r->Campo(2).AsString().trimmed();
@@ -207,7 +194,8 @@ TEST_F(Fechamento, ArquivoSeladoLidoDeVoltaComSomasECodigoDeBarras)
 // alimony by percentage and a bank account written with its check digit after a dash.
 TEST_F(Fechamento, DuasEmpresasComSuasGuiasESeusDados)
 {
-    AtualizarVinculo(PisD, QStringLiteral("IC_ESTADO_MOVIMENTO = 1, DT_MOVIMENTACAO_VINCULO = '2024-08-05'"), CnpjOutra);
+    AtualizarVinculo(PisD, QStringLiteral("IC_ESTADO_MOVIMENTO = 1, DT_MOVIMENTACAO_VINCULO = '2024-08-05'"),
+                     CnpjOutra);
     AtualizarVinculo(PisA,
                      QStringLiteral("NU_BANCO_CONTA = '1', NU_AGENCIA_CONTA = '1234', NU_CONTA_BANCARIA = '12345-6'"));
     AtualizarRescisao(PisA, QStringLiteral("IC_TIPO_PNSO_ALMNA = 'P', VR_PENSAO_ALMNA = 30"));

@@ -1,5 +1,6 @@
 // The balance request: what can be requested, the file written and read back from its envelope
 // field by field, the registry rows it leaves, and the requests that must leave nothing.
+#include "ApoioSelagem.h"
 #include "ApoioSolicitacao.h"
 
 #include "unEnvelopadorZEV.h"
@@ -12,21 +13,6 @@ using U = TUtilitarios;
 
 namespace
 {
-
-// A sealing that always fails, as a full disk would.
-class TSelagemQueFalha : public TSelagem
-{
-public:
-    bool ExportarTabela(const QString &, const QString &, const QString &) override { return true; }
-    bool Selar(const QString &pasta, const QString &, const QList<QPair<QString, QString>> &,
-               const QStringList &componentes) override
-    {
-        for (const QString &c : componentes)
-            QFile::remove(QDir(pasta).filePath(c));
-        return false;
-    }
-    QString UltimoCodigo() const override { return QStringLiteral("0491"); }
-};
 
 QString Brancos(int n)
 {

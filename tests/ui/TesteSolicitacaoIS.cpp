@@ -1,6 +1,7 @@
 // The balance request window: the four buttons and drag and drop of both pairs of grids, the
 // worker page of one employer, "&Solicitar" writing the file of the selected bonds, its refusals,
 // and the main window's command.
+#include "../files/ApoioSelagem.h"
 #include "../files/ApoioSolicitacao.h"
 
 #include "uGradeSelecao.h"
@@ -21,21 +22,6 @@ using namespace ApoioSolicitacao;
 
 namespace
 {
-
-// A sealing that always fails.
-class TSelagemQueFalha : public TSelagem
-{
-public:
-    bool ExportarTabela(const QString &, const QString &, const QString &) override { return true; }
-    bool Selar(const QString &pasta, const QString &, const QList<QPair<QString, QString>> &,
-               const QStringList &componentes) override
-    {
-        for (const QString &c : componentes)
-            QFile::remove(QDir(pasta).filePath(c));
-        return false;
-    }
-    QString UltimoCodigo() const override { return QStringLiteral("0491"); }
-};
 
 // The texts of one column of a grid, top to bottom.
 QStringList Coluna(const QTableWidget *grade, int coluna)

@@ -22,6 +22,9 @@ struct TRegistro {
 QTextStream &Saida();
 QTextStream &Erro();
 
+// Prints the findings of a file type, one per line ("linha N", code, text, content); their number.
+int ListarAchados(int tipoArquivo);
+
 // Runs one command line (without the program name); the process exit code.
 int Executar(const QStringList &argumentos);
 

@@ -19,18 +19,6 @@ using U = TUtilitarios;
 
 const char *const kUso = "Uso: torvcli saldos carregar ARQUIVO\n";
 
-int ListarAchados()
-{
-    TInconsistencia inconsistencias;
-    inconsistencias.ListarInconsistencias(QString::number(TArqCargaSaldo::TipoArquivoSaldo));
-    for (; !inconsistencias.Fim(); inconsistencias.Proximo()) {
-        const TInconsistencia &i = inconsistencias;
-        Saida() << "linha " << i.Linha << '\t' << QStringLiteral("%1").arg(i.NumeroMensagem, 4, 10, QLatin1Char('0'))
-                << '\t' << i.DescricaoMensagem.trimmed() << '\t' << i.Conteudo.trimmed() << '\n';
-    }
-    return inconsistencias.Quantidade();
-}
-
 void ListarRetidas(const QList<TContaCarga> &retidas)
 {
     if (retidas.isEmpty())
@@ -65,7 +53,7 @@ int Carregar(const QStringList &argumentos)
     const bool ok = carga.Executar(acompanhamento);
     acompanhamento.Encerrar();
 
-    const int achados = ListarAchados();
+    const int achados = ListarAchados(TArqCargaSaldo::TipoArquivoSaldo);
     Saida() << "Contas gravadas: " << carga.ContasGravadas << "\tVínculos atualizados: " << carga.VinculosAtualizados
             << "\tContas retidas: " << carga.ContasRetidas.size() << '\n';
     ListarRetidas(carga.ContasRetidas);

@@ -90,6 +90,27 @@ int Inconsistencias(const QStringList &argumentos)
     return 0;
 }
 
+} // namespace
+
+int ListarAchados(int tipoArquivo)
+{
+    TInconsistencia inconsistencias;
+    inconsistencias.ListarInconsistencias(QString::number(tipoArquivo));
+    QString texto;
+    for (; !inconsistencias.Fim(); inconsistencias.Proximo()) {
+        const TInconsistencia &i = inconsistencias;
+        texto += QStringLiteral("linha %1\t%2\t%3\t%4\n")
+                     .arg(i.Linha)
+                     .arg(i.NumeroMensagem, 4, 10, QLatin1Char('0'))
+                     .arg(Campo(i.DescricaoMensagem), Campo(i.Conteudo));
+    }
+    Saida() << texto;
+    return inconsistencias.Quantidade();
+}
+
+namespace
+{
+
 const TRegistro registro({QStringLiteral("inconsistencias"),
                           QStringLiteral("[--tipo N] as inconsistências registradas (1 folha, 2 saldo, 3 fechamento, "
                                          "4 ocorrência, 5 guias processadas)"),

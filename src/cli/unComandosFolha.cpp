@@ -1,0 +1,61 @@
+// torvcli folha importar: imports the payroll file as the window does; prints each finding with
+// its line and code, or what was stored.
+#include "unComandos.h"
+
+#include "unAcompanhamentoTerminal.h"
+#include "unArqFolha.h"
+#include "unUtilitarios.h"
+
+#include <QFileInfo>
+
+namespace Comandos
+{
+namespace
+{
+
+using U = TUtilitarios;
+
+const char *const kUso = "Uso: torvcli folha importar ARQUIVO\n";
+
+int Importar(const QStringList &argumentos)
+{
+    if (argumentos.size() != 1 || argumentos[0].startsWith(QLatin1String("--"))) {
+        Erro() << kUso;
+        return 2;
+    }
+    const QFileInfo informado(argumentos[0]);
+    if (!informado.isFile()) {
+        Erro() << "Arquivo não encontrado: " << argumentos[0] << '\n';
+        return 1;
+    }
+    TImportacaoFolha importacao;
+    importacao.Arquivo = informado.absoluteFilePath();
+    TAcompanhamentoTerminal acompanhamento({QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
+                                            QStringLiteral("Incluindo informações na base")});
+    const bool ok = importacao.Executar(acompanhamento);
+    acompanhamento.Encerrar();
+
+    if (ok) {
+        const TTotaisFolha &t = importacao.Totais;
+        Saida() << "Empresas incluídas: " << t.EmpresasIncluidas << "\tEmpresas alteradas: " << t.EmpresasAlteradas
+                << "\tVínculos incluídos: " << t.VinculosIncluidos << "\tVínculos alterados: " << t.VinculosAlterados
+                << "\tCompetências de complemento: " << t.Competencias << '\n';
+        return 0;
+    }
+    const int achados = ListarAchados(TArqFolha::TipoArquivoFolha);
+    if (!importacao.Mensagem.isEmpty()) {
+        TTipoDialogo tipo = TTipoDialogo::Erro;
+        Erro() << importacao.Mensagem << '\t' << U::TextoMensagem(importacao.Mensagem, tipo) << '\n';
+    }
+    if (achados > 0)
+        Erro() << achados << " inconsistência(s) no arquivo; nada foi gravado.\n";
+    return 1;
+}
+
+const TRegistro registro({QStringLiteral("folha importar"),
+                          QStringLiteral("ARQUIVO: importa o arquivo da folha de pagamento (TORV.RE); lista as "
+                                         "inconsistências com a linha e o código, ou o que foi gravado (tudo ou nada)"),
+                          Importar});
+
+} // namespace
+} // namespace Comandos

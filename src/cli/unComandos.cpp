@@ -49,7 +49,25 @@ const TComando *Encontrar(const QStringList &args, int &palavras)
     return melhor;
 }
 
+QStringList &Desenhos()
+{
+    static QStringList nomes;
+    return nomes;
+}
+
 } // namespace
+
+TRegistroDesenho::TRegistroDesenho(const QString &nome) { Desenhos() << nome; }
+
+bool Desenha(const QStringList &argumentos)
+{
+    QStringList args = argumentos;
+    if (args.size() >= 2 && args[0] == QLatin1String("--pasta"))
+        args = args.mid(2);
+    int palavras = 0;
+    const TComando *comando = Encontrar(args, palavras);
+    return comando && Desenhos().contains(comando->nome);
+}
 
 TRegistro::TRegistro(TComando comando) { Tabela().push_back(std::move(comando)); }
 

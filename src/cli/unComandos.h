@@ -19,6 +19,14 @@ struct TRegistro {
     explicit TRegistro(TComando comando);
 };
 
+// A command that draws (a report into a PDF file) registers its name here too: it runs with the
+// fonts of a graphical application, without a screen.
+struct TRegistroDesenho {
+    explicit TRegistroDesenho(const QString &nome);
+};
+// Whether the command line (without the program name) runs a command that draws.
+bool Desenha(const QStringList &argumentos);
+
 QTextStream &Saida();
 QTextStream &Erro();
 

@@ -2,6 +2,7 @@
 #include "uPrincipal.h"
 
 #include "uConfAtualSaldoRescisorio.h"
+#include "uConsultaSaldoCarregadoIS.h"
 #include "uIcones.h"
 #include "uRelatorioInconsistencias.h"
 #include "uSolicitacaoIS.h"
@@ -121,8 +122,19 @@ void TfrmPrincipal::CriarMenus()
     connect(m_menuEditar, &QMenu::aboutToShow, this, [this] { AtualizarMenus(); });
 
     QMenu *exibir = menuBar()->addMenu(QStringLiteral("E&xibir"));
-    Entradas(exibir, {QStringLiteral("Arquivos &Gerados para Envio à NOLVA"), QStringLiteral("&Saldo Rescisório"),
-                      QStringLiteral("Arquivo &Reenvio Rejeitado")});
+    Entradas(exibir, {QStringLiteral("Arquivos &Gerados para Envio à NOLVA")});
+    QAction *consultaSaldo = exibir->addAction(QStringLiteral("&Saldo Rescisório"));
+    consultaSaldo->setObjectName(QStringLiteral("acaoConsultaSaldo"));
+    connect(consultaSaldo, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        const bool excluiu = ConsultarSaldoRescisorio(this);
+        HabilitarJanela(true);
+        // The tree already shows the change; the selected line's panel is shown again from it.
+        if (const TRecArvore *linha = excluiu ? LinhaSelecionada() : nullptr)
+            Selecionar(linha->No);
+    });
+    m_disponiveis << consultaSaldo;
+    Entradas(exibir, {QStringLiteral("Arquivo &Reenvio Rejeitado")});
     exibir->actions().last()->setVisible(false);
 
     EntradasRelatorios(menuBar()->addMenu(QStringLiteral("&Relatórios")), false);

@@ -152,9 +152,14 @@ bool ListarContas(int tipo, qint64 inscricao, QList<TContaSaldoCarregada> &conta
     conta.Carregar = false;
     conta.TipoInscricao = tipo;
     conta.Inscricao = inscricao;
-    const QString ordem = QStringLiteral("CTAEPR.") + ColunaOrdem(coluna) +
-                          (decrescente ? QStringLiteral(" DESC ") : QStringLiteral(" ASC ")) +
-                          QStringLiteral(", CTAEPR.NU_PIS, CTAEPR.DT_ADMISSAO_VINCULO, CTAEPR.NU_EMPREGADO_NOLVA");
+    // Equal values go by PIS, admission and bank number, in the same direction, as the grid
+    // sorts them.
+    const QString sentido = decrescente ? QStringLiteral(" DESC ") : QStringLiteral(" ASC ");
+    QStringList colunas;
+    for (const QString &c : {ColunaOrdem(coluna), QStringLiteral("NU_PIS"), QStringLiteral("DT_ADMISSAO_VINCULO"),
+                             QStringLiteral("NU_EMPREGADO_NOLVA")})
+        colunas << QStringLiteral("CTAEPR.") + c + sentido;
+    const QString ordem = colunas.join(QStringLiteral(", "));
     if (!conta.ListarPorEmpresa(ordem)) {
         mensagem = conta.Mensagem;
         return false;

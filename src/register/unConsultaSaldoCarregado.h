@@ -59,7 +59,7 @@ inline constexpr const char *OrdemSaldo = "VR_SALDO_RESCISORIO";
 // failure.
 bool ListarEmpresas(QList<TEmpresaSaldoCarregado> &empresas, QString &mensagem);
 // The accounts of one employer (all situations but "no account"), ordered by one of the columns
-// above (by name when it is none of them), then by PIS, admission and bank number.
+// above (by name when it is none of them), then by PIS, admission and bank number, all in that direction.
 bool ListarContas(int tipo, qint64 inscricao, QList<TContaSaldoCarregada> &contas, QString &mensagem,
                   const QString &coluna = QLatin1String(OrdemNome), bool decrescente = false);
 // The accounts of one PIS under every employer, by employer.

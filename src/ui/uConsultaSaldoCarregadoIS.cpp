@@ -30,6 +30,7 @@ constexpr int kPaginaEmpresa = 0;
 constexpr int kPaginaTrabalhador = 1;
 constexpr int kIndice = Qt::UserRole;          // the row's index in its list (first cell)
 constexpr int kChaveOrdem = Qt::UserRole + 1;  // what a click on the title sorts by
+constexpr int kDesempate = Qt::UserRole + 2;   // then by this, for equal values
 
 // Worker grid columns.
 enum TColunaTrabalhador { ColPis, ColNome, ColAdmissao, ColCategoria, ColCreditoJuros, ColSaldo };
@@ -47,9 +48,14 @@ public:
     {
         const QVariant a = data(kChaveOrdem);
         const QVariant b = outra.data(kChaveOrdem);
-        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-            return a.toString() < b.toString();
-        return a.toDouble() < b.toDouble();
+        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+            if (a.toString() != b.toString())
+                return a.toString() < b.toString();
+        } else if (a.toDouble() != b.toDouble()) {
+            return a.toDouble() < b.toDouble();
+        }
+        // Equal values keep the order the printed report gives them.
+        return data(kDesempate).toString() < outra.data(kDesempate).toString();
     }
 };
 
@@ -68,6 +74,8 @@ QTableWidget *NovaGrade(const QString &nome, const QStringList &titulos, QWidget
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->horizontalHeader()->setSortIndicatorShown(true);
+    // By name until the user clicks another title.
+    grade->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
     return grade;
 }
 
@@ -265,8 +273,6 @@ void TfrmConsultaSaldoCarregadoIS::PreencherEmpresas()
     grade->setColumnWidth(1, 360);
     grade->setColumnWidth(2, m_empresas.size() > 16 ? 120 : 136);
     grade->setSortingEnabled(true);
-    if (grade->horizontalHeader()->sortIndicatorSection() < 0 || grade->horizontalHeader()->sortIndicatorSection() > 2)
-        grade->sortByColumn(1, Qt::AscendingOrder);
     SelecionarLinha(grade, 0);
 }
 
@@ -308,12 +314,15 @@ void TfrmConsultaSaldoCarregadoIS::PreencherTrabalhadores()
         grade->setItem(i, 6, Celula(QString::number(c.Chave.TipoInscricao), c.Chave.TipoInscricao));
         grade->setItem(i, 7, Celula(QString::number(c.Chave.Inscricao), static_cast<double>(c.Chave.Inscricao)));
         grade->setItem(i, 8, Celula(QString::number(c.NumeroEmpregadoNolva), static_cast<double>(c.NumeroEmpregadoNolva)));
+        const QString desempate = QStringLiteral("%1|%2|%3")
+                                      .arg(c.Chave.PIS, 11, 10, QLatin1Char('0'))
+                                      .arg(Datas::Formatar(c.Chave.DataAdmissao, QStringLiteral("yyyyMMdd")))
+                                      .arg(c.NumeroEmpregadoNolva, 11, 10, QLatin1Char('0'));
+        for (int coluna = 0; coluna < grade->columnCount(); ++coluna)
+            grade->item(i, coluna)->setData(kDesempate, desempate);
     }
     grade->resizeColumnsToContents();
     grade->setSortingEnabled(true);
-    if (grade->horizontalHeader()->sortIndicatorSection() < ColPis ||
-        grade->horizontalHeader()->sortIndicatorSection() > ColSaldo)
-        grade->sortByColumn(ColNome, Qt::AscendingOrder);
     SelecionarLinha(grade, 0);
 }
 

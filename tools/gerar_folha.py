@@ -23,11 +23,14 @@ nova importação: alguns nomes de trabalhadores, alguns dados de rescisão e a 
 empresa mudam, e um vínculo novo aparece. Cada mudança sai numa linha da saída padrão:
 "variante<TAB>nome|rescisao|empresa|novo<TAB>TIPO<TAB>INSCRICAO<TAB>PIS<TAB>ADMISSAO<TAB>CATEGORIA".
 
+Sem --saida (ou com --saida -) o arquivo sai na saída padrão, e os rótulos do defeito e da
+variante saem no erro padrão.
+
 Com --verificar ARQUIVO nada é gerado: o arquivo dado é conferido (tamanho das linhas, ordem e
 estrutura dos registros, dígitos verificadores) e cada achado sai como "linha<TAB>descrição".
 
     python3 tools/gerar_folha.py --saida TORV.RE --empresas 200 --vinculos 50 --semente 7
-    python3 tools/gerar_folha.py --saida TORV.RE --falha pis-desc
+    python3 tools/gerar_folha.py --saida TORV.RE --falha pis-decrescente
 """
 
 import argparse
@@ -1023,7 +1026,8 @@ def ler_data(valor):
 
 def main():
     argumentos = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argumentos.add_argument("--saida", help="o arquivo a gravar (por exemplo TORV.RE)")
+    argumentos.add_argument("--saida", default="-",
+                            help="o arquivo a gravar (por exemplo TORV.RE); sem ele, ou com -, a saída padrão")
     argumentos.add_argument("--empresas", type=int, default=3, help="quantas empresas (padrão 3)")
     argumentos.add_argument("--vinculos", type=int, default=4, help="quantos vínculos por empresa (padrão 4)")
     argumentos.add_argument("--semente", type=int, default=1, help="a semente: a mesma semente dá o mesmo arquivo")
@@ -1049,8 +1053,6 @@ def main():
         for linha, descricao in achados:
             print(f"{linha}\t{descricao}")
         return 1 if achados else 0
-    if not opcoes.saida:
-        argumentos.error("informe --saida (ou --falhas, ou --verificar)")
     if opcoes.empresas < 1 or opcoes.vinculos < 1 or opcoes.variante < 0:
         argumentos.error("--empresas e --vinculos precisam ser ao menos 1, --variante não pode ser negativa")
     if opcoes.pagamento not in set(dias_uteis(opcoes.pagamento.year, opcoes.pagamento.year)):
@@ -1079,16 +1081,24 @@ def main():
             gerador.tornar_simples(alvo, contexto.empresa, complemento=perfil == "complemento")
 
     linhas = montar(gerador.responsavel_, empresas, data(opcoes.pagamento))
+    rotulos = []
     if opcoes.falha:
         marcada = falhar(linhas, contexto)
         if isinstance(marcada, tuple):
             marcada, codigo = marcada
         linha = 0 if marcada is None else next(i for i, l in enumerate(linhas, start=1) if l is marcada)
-        print(f"{opcoes.falha}\t{linha}\t{codigo:04d}")
-    for mudanca in mudancas:
-        print(mudanca)
-    with open(opcoes.saida, "w", encoding="cp1252", newline="") as arquivo:
-        arquivo.write("".join(l.texto + "\r\n" for l in linhas))
+        rotulos.append(f"{opcoes.falha}\t{linha}\t{codigo:04d}")
+    conteudo = "".join(l.texto + "\r\n" for l in linhas).encode("cp1252")
+    if opcoes.saida == "-":
+        sys.stdout.buffer.write(conteudo)
+        sys.stdout.buffer.flush()
+        destino_rotulos = sys.stderr
+    else:
+        with open(opcoes.saida, "wb") as arquivo:
+            arquivo.write(conteudo)
+        destino_rotulos = sys.stdout
+    for rotulo in rotulos + mudancas:
+        print(rotulo, file=destino_rotulos)
     return 0
 
 

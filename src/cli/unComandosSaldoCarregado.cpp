@@ -210,8 +210,7 @@ int Consultar(const QStringList &argumentos)
 void InformarExclusao(const TExclusaoSaldo &exclusao)
 {
     TTipoDialogo tipo = TTipoDialogo::Informacao;
-    Saida() << "SR" << exclusao.Mensagem << '\t' << U::TextoMensagem(QStringLiteral("SR") + exclusao.Mensagem, tipo)
-            << '\n';
+    Saida() << U::TextoMensagem(QStringLiteral("SR") + exclusao.Mensagem, tipo) << '\n';
     Saida() << "Contas excluídas: " << exclusao.ContasExcluidas << "\tSaldo restante da empresa: "
             << U::FormatarMoeda(exclusao.SaldoEmpresa) << '\n';
     for (const TChaveVinculo &v : exclusao.VinculosDesmarcados)

@@ -15,12 +15,13 @@
 namespace
 {
 
-// Every inscription is a CNPJ of 14 digits: an 8-digit root, branch 0001 and two final digits.
-// The responsible party takes number 0, the employers 1..n.
+// Every inscription is a CNPJ of 14 digits: an 8-digit root, branch 0001 and its two check
+// digits. The responsible party takes number 0, the employers 1..n.
 constexpr qint64 kRaizCnpj = 10000000;
 constexpr int kPassoRaiz = 4567;
-// PIS of 11 digits, one per bond.
-constexpr qint64 kBasePis = 12000000000;
+// PIS of 11 digits, one per bond: a 10-digit base inside the range the program accepts, and its
+// check digit.
+constexpr qint64 kBasePis = 1200000000;
 constexpr int kPassoPis = 7;
 // The bank's numbers of the employers' and the workers' accounts.
 constexpr qint64 kBaseEmpresaBanco = 700000000;
@@ -68,10 +69,30 @@ QString Escolher(const QString &expressao, const QStringList &lista)
     return sql + QLatin1Char(')');
 }
 
-// The PSQL expression of the inscription of employer number e (0: the responsible party).
+// A PSQL sub-function of a block: the modulo-11 check digit of a number, weights 2 to 9 from its
+// rightmost digit, 0 for a remainder below 2. Both CNPJ digits and the PIS digit are this one.
+const QString kFuncaoDigito = QStringLiteral("  DECLARE FUNCTION DIGITO(NUMERO BIGINT) RETURNS SMALLINT AS\n"
+                                             "    DECLARE resto BIGINT;\n"
+                                             "    DECLARE soma INTEGER = 0;\n"
+                                             "    DECLARE peso SMALLINT = 2;\n"
+                                             "  BEGIN\n"
+                                             "    resto = NUMERO;\n"
+                                             "    WHILE (resto > 0) DO\n"
+                                             "    BEGIN\n"
+                                             "      soma = soma + MOD(resto, 10) * peso;\n"
+                                             "      resto = resto / 10;\n"
+                                             "      peso = IIF(peso = 9, 2, peso + 1);\n"
+                                             "    END\n"
+                                             "    RETURN IIF(MOD(soma, 11) < 2, 0, 11 - MOD(soma, 11));\n"
+                                             "  END\n");
+
+// The PSQL statements that set insc to the CNPJ of employer number e (0: the responsible party),
+// through the variable base, in a block that declares DIGITO.
 QString Inscricao(const QString &e)
 {
-    return QStringLiteral("((%1 + %2 * %3) * 10000 + 1) * 100 + MOD(%2 * 37, 100)")
+    return QStringLiteral("    base = (%1 + %2 * %3) * 10000 + 1;\n"
+                          "    base = base * 10 + DIGITO(base);\n"
+                          "    insc = base * 10 + DIGITO(base);\n")
         .arg(TUtilitarios::SqlInteiroLongo(kRaizCnpj), e, TUtilitarios::SqlInteiro(kPassoRaiz));
 }
 
@@ -83,12 +104,14 @@ QString BlocoEmpresas(const TTamanhoCadastro &tamanho)
                "  DECLARE e INTEGER = 0;\n"
                "  DECLARE n INTEGER = %1;\n"
                "  DECLARE insc BIGINT;\n"
+               "  DECLARE base BIGINT;\n"
                "  DECLARE razao VARCHAR(100);\n"
                "  DECLARE logradouro VARCHAR(100);\n"
+               "%8"
                "BEGIN\n"
                "  WHILE (e <= n) DO\n"
                "  BEGIN\n"
-               "    insc = %2;\n"
+               "%2"
                "    razao = IIF(e = 0, %3, %4 || ' ' || %5 || ' ' || LPAD(CAST(e AS VARCHAR(6)), 4, '0') || ' LTDA');\n"
                "    logradouro = 'RUA ' || %6 || ', ' || (e + 10);\n"
                "    INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, NU_IBGE, "
@@ -104,7 +127,7 @@ QString BlocoEmpresas(const TTamanhoCadastro &tamanho)
              TUtilitarios::SqlTexto(QStringLiteral("ESCRITÓRIO CONTÁBIL RESPONSÁVEL")),
              Escolher(QStringLiteral("e"), kRamos), Escolher(QStringLiteral("e * 7"), kSobrenomes),
              Escolher(QStringLiteral("e * 5"), kSobrenomes),
-             TUtilitarios::SqlTexto(QStringLiteral("DEPARTAMENTO PESSOAL")));
+             TUtilitarios::SqlTexto(QStringLiteral("DEPARTAMENTO PESSOAL")), kFuncaoDigito);
 }
 
 // One worker per bond, the bond, its rescission row, its account rows and its name changes.
@@ -132,6 +155,7 @@ QString BlocoVinculos(const TTamanhoCadastro &tamanho)
             "  DECLARE s BIGINT = %3;\n"
             "  DECLARE e INTEGER;\n"
             "  DECLARE insc BIGINT;\n"
+            "  DECLARE base BIGINT;\n"
             "  DECLARE pis BIGINT;\n"
             "  DECLARE cat SMALLINT;\n"
             "  DECLARE adm DATE;\n"
@@ -145,12 +169,14 @@ QString BlocoVinculos(const TTamanhoCadastro &tamanho)
             "  DECLARE nolva_empresa BIGINT;\n"
             "  DECLARE saldo NUMERIC(15,2);\n"
             "  DECLARE sorteio INTEGER;\n"
+            "%12"
             "BEGIN\n"
             "  WHILE (j <= n) DO\n"
             "  BEGIN\n"
             "    e = MOD(j - 1, empresas) + 1;\n"
-            "    insc = %4;\n"
+            "%4"
             "    pis = %5 + j * %6;\n"
+            "    pis = pis * 10 + DIGITO(pis);\n"
             "    nolva = %7 + j * 10;\n"
             "    nolva_empresa = %8 + e;\n"
             "    s = MOD(s * 48271, 2147483647);\n"
@@ -170,7 +196,7 @@ QString BlocoVinculos(const TTamanhoCadastro &tamanho)
                  U::SqlInteiroLongo(kBaseEmpregadoBanco), U::SqlInteiroLongo(kBaseEmpresaBanco),
                  Escolher(QStringLiteral("s"), kPrenomes))
             .arg(Escolher(QStringLiteral("s / 1000"), kSobrenomes),
-                 Escolher(QStringLiteral("s / 100000"), kSobrenomes));
+                 Escolher(QStringLiteral("s / 100000"), kSobrenomes), kFuncaoDigito);
     // The bank keeps the worker's name without the middle name when a change is pending.
     sql += QStringLiteral(
                "    nome_banco = IIF(MOD(j, %1) = 0, prenome || ' ' || sobrenome, nome);\n"

@@ -31,7 +31,8 @@ struct TContagemCadastro {
 // per bond, the bonds in every movement state, their rescission rows and their account rows, a
 // few bonds with two account rows and a few with the bank's other name of the worker still to be
 // confirmed. The same size always gives the same rows. The rows are only meant to be read: they
-// do not pass the program's validations, but every inscription and PIS fits its column.
+// do not pass every validation of the program, but every inscription is a CNPJ and every PIS a
+// PIS with valid check digits.
 namespace GeradorCadastro
 {
 

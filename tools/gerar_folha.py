@@ -26,6 +26,8 @@ empresa mudam, e um vínculo novo aparece. Cada mudança sai numa linha da saíd
 Sem --saida (ou com --saida -) o arquivo sai na saída padrão, e os rótulos do defeito e da
 variante saem no erro padrão.
 
+Com --responsavel-e-empresa o responsável (00) tem a inscrição da primeira empresa do arquivo.
+
 Com --verificar ARQUIVO nada é gerado: o arquivo dado é conferido (tamanho das linhas, ordem e
 estrutura dos registros, dígitos verificadores) e cada achado sai como "linha<TAB>descrição".
 
@@ -1037,6 +1039,8 @@ def main():
                             help="a fração dos vínculos que podem ter complemento de saldo e o têm (padrão 0.2)")
     argumentos.add_argument("--variante", type=int, default=0,
                             help="1, 2, ...: o mesmo arquivo com nomes, rescisões, uma empresa e um vínculo novo mudados")
+    argumentos.add_argument("--responsavel-e-empresa", action="store_true",
+                            help="o responsável (00) é a primeira empresa do arquivo, com a sua inscrição")
     argumentos.add_argument("--falha", choices=sorted(FALHAS), help="o defeito a pôr no arquivo")
     argumentos.add_argument("--vinculo", type=int, default=1,
                             help="o vínculo defeituoso, na ordem do arquivo: 1 o primeiro, -1 o último")
@@ -1068,6 +1072,10 @@ def main():
     ordenar(empresas)
     mudancas = aplicar_variante(gerador, empresas, opcoes.variante) if opcoes.variante else []
     ordenar(empresas)
+    if opcoes.responsavel_e_empresa:
+        primeira = empresas[0]
+        gerador.responsavel_.tipo, gerador.responsavel_.inscricao = primeira.tipo, primeira.inscricao
+        gerador.responsavel_.razao = primeira.razao[:30].strip()
 
     contexto = None
     if opcoes.falha:

@@ -131,20 +131,27 @@ TEST_F(FolhaGerador, ArquivoValidoDeVariosTamanhosImportaInteiro)
         int vinculos;
         const char *semente;
         const char *complementos;
-        int domesticos; // bonds of category 6 under a CEI
+        int domesticos;          // bonds of category 6 under a CEI
+        bool responsavelEmpresa; // the responsible party is the first employer
     };
     // One bond alone; every bond that may have complements with them; employers past the
-    // twentieth, which include CEI employers and a household with its domestic bonds.
-    const TCaso casos[] = {{1, 1, "1", "0", 0}, {3, 4, "2", "1", 0}, {21, 2, "3", "0.3", 2}, {2, 30, "4", "0.5", 0}};
+    // twentieth, which include CEI employers and a household with its domestic bonds; a
+    // responsible party that is an employer too.
+    const TCaso casos[] = {{1, 1, "1", "0", 0, false},
+                           {3, 4, "2", "1", 0, false},
+                           {21, 2, "3", "0.3", 2, false},
+                           {2, 30, "4", "0.5", 0, true}};
     ImportarIndices();
     GuardarBase();
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.empresas << " x " << caso.vinculos);
         RestaurarBase();
         const TSaidaGerador g = RodarGerador(
-            {QStringLiteral("--saida"), Arquivo(), QStringLiteral("--empresas"), QString::number(caso.empresas),
-             QStringLiteral("--vinculos"), QString::number(caso.vinculos), QStringLiteral("--semente"),
-             QLatin1String(caso.semente), QStringLiteral("--complementos"), QLatin1String(caso.complementos)});
+            QStringList{QStringLiteral("--saida"), Arquivo(), QStringLiteral("--empresas"),
+                        QString::number(caso.empresas), QStringLiteral("--vinculos"), QString::number(caso.vinculos),
+                        QStringLiteral("--semente"), QLatin1String(caso.semente), QStringLiteral("--complementos"),
+                        QLatin1String(caso.complementos)} +
+            (caso.responsavelEmpresa ? QStringList{QStringLiteral("--responsavel-e-empresa")} : QStringList{}));
         ASSERT_EQ(g.codigo, 0) << g.erro.toStdString();
         EXPECT_TRUE(g.saida.isEmpty()) << g.saida.toStdString();
 
@@ -161,6 +168,10 @@ TEST_F(FolhaGerador, ArquivoValidoDeVariosTamanhosImportaInteiro)
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE NU_CATEGORIA = 6 "
                                        "AND NU_TIPO_INSO_EMPRA = 2")),
                   QString::number(caso.domesticos));
+        // One row is the responsible party: an employer too ("A") only when the file says so.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(IC_ESTADO_EMPRESA) FROM SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA "
+                                       "IN ('R', 'A')")),
+                  caso.responsavelEmpresa ? QStringLiteral("A") : QStringLiteral("R"));
     }
 }
 

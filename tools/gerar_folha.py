@@ -665,7 +665,8 @@ def aplicar_variante(gerador, empresas, n):
 def achar(linhas, tipo=None, empresa=None, vinculo=None, complemento=None):
     for i, l in enumerate(linhas):
         if ((tipo is None or l.tipo == tipo) and (empresa is None or l.empresa is empresa)
-                and (vinculo is None or l.vinculo is vinculo) and (complemento is None or l.complemento == complemento)):
+                and (vinculo is None or l.vinculo is vinculo)
+                and (complemento is None or l.complemento == complemento)):
             return i
     raise SystemExit(f"linha {tipo} não encontrada")
 
@@ -870,6 +871,7 @@ FALHAS = {
     "pagamento-fora-da-vigencia": (None, (1, 1), f_campo("00", 292, lambda l, c: data(dia_fora(c.gerador.pagamento)),
                                                          "arquivo"), 201),
     "pagamento-vazio": (None, (1, 1), f_campo("00", 292, "00000000", "arquivo"), 62),
+    "pagamento-ilegivel": (None, (1, 1), f_campo("00", 292, "1A062025", "arquivo"), 63),
     "telefone-responsavel": (None, (1, 1), f_campo("00", 224, "00001234", "arquivo"), 128),
     "contato": (None, (1, 1), f_campo("00", 100, texto("CONTATO 2", 20), "arquivo"), 97),
     "email": (None, (1, 1), f_campo("00", 232, texto("folha.exemplo.com.br", 60), "arquivo"), 65),
@@ -892,9 +894,12 @@ FALHAS = {
     "sexo": ("simples", (1, 1), f_campo("40", 136, "3"), 122),
     "grau-instrucao": ("simples", (1, 1), f_campo("40", 137, "99"), 72),
     "nascimento-ilegivel": ("simples", (1, 1), f_campo("40", 139, "15AB1990"), 212),
+    "nascimento-vazio": ("simples", (1, 1), f_campo("40", 139, " " * 8), 329),
     "horas-zero": ("simples", (1, 1), f_campo("40", 147, "00"), 111),
     "cbo-inexistente": ("simples", (1, 1), f_campo("40", 149, "999999"), 337),
     "cbo-domestico": ("simples", (1, 1), f_campo("40", 149, CBO_DOMESTICO), 390),
+    "opcao-vazia": ("simples", (1, 1), f_campo("40", 155, "0" * 8), 57),
+    "movimento-dia-inexistente": ("simples", (1, 1), f_campo("40", 165, lambda l, c: "3102" + l[168:172]), 212),
     "opcao-antes-admissao": ("simples", (1, 1), f_campo("40", 155, lambda l, c: data(
         c.vinculo.admissao - datetime.timedelta(days=1))), 59),
     "saque-inexistente": ("simples", (1, 1), f_campo("40", 173, "99 "), 30),
@@ -1038,7 +1043,8 @@ def main():
     argumentos.add_argument("--complementos", type=float, default=0.2,
                             help="a fração dos vínculos que podem ter complemento de saldo e o têm (padrão 0.2)")
     argumentos.add_argument("--variante", type=int, default=0,
-                            help="1, 2, ...: o mesmo arquivo com nomes, rescisões, uma empresa e um vínculo novo mudados")
+                            help="1, 2, ...: o mesmo arquivo com nomes, rescisões, uma empresa e um vínculo novo "
+                                 "mudados")
     argumentos.add_argument("--responsavel-e-empresa", action="store_true",
                             help="o responsável (00) é a primeira empresa do arquivo, com a sua inscrição")
     argumentos.add_argument("--falha", choices=sorted(FALHAS), help="o defeito a pôr no arquivo")

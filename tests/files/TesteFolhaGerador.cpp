@@ -285,17 +285,18 @@ const char *const kFalhas[] = {
     "pis-digito", "pis-nao-numerico", "inscricao-empresa", "cnpj-responsavel", "tipo-inscricao", "admissao-antes-1900",
     "admissao-ilegivel", "categoria-nao-numerica",
     // responsible party
-    "tipo-remessa", "pagamento-nao-util", "pagamento-fora-da-vigencia", "pagamento-vazio", "telefone-responsavel",
-    "contato", "email", "brancos-responsavel",
+    "tipo-remessa", "pagamento-nao-util", "pagamento-fora-da-vigencia", "pagamento-vazio", "pagamento-ilegivel",
+    "telefone-responsavel", "contato", "email", "brancos-responsavel",
     // employer
     "razao-social", "cep-empresa", "cep-nao-numerico", "uf-inexistente", "ddd-empresa", "cnae-inexistente",
     "fpas-inexistente", "zeros-empresa", "brancos-empresa",
     // worker and bond
     "nome-trabalhador", "categoria-inexistente", "cpf-digito", "ctps-repetida", "sexo", "grau-instrucao",
-    "nascimento-ilegivel", "horas-zero", "cbo-inexistente", "cbo-domestico", "opcao-antes-admissao",
-    "saque-inexistente", "saque-de-outra-movimentacao", "aviso-invalido", "reposicao", "aviso-indenizado-sem-valor",
-    "remuneracao-abaixo-do-minimo", "remuneracao-nao-numerica", "pensao-p-com-valor", "pensao-v-com-percentual",
-    "banco-sem-agencia", "conta-sem-banco", "brancos-vinculo", "sem-asterisco",
+    "nascimento-ilegivel", "nascimento-vazio", "opcao-vazia", "movimento-dia-inexistente", "horas-zero",
+    "cbo-inexistente", "cbo-domestico", "opcao-antes-admissao", "saque-inexistente", "saque-de-outra-movimentacao",
+    "aviso-invalido", "reposicao", "aviso-indenizado-sem-valor", "remuneracao-abaixo-do-minimo",
+    "remuneracao-nao-numerica", "pensao-p-com-valor", "pensao-v-com-percentual", "banco-sem-agencia", "conta-sem-banco",
+    "brancos-vinculo", "sem-asterisco",
     // balance complements
     "complemento-vazio", "complemento-lacuna", "competencia-repetida", "competencia-mes-invalido",
     "competencia-antes-da-opcao", "competencia-depois-do-movimento", "competencia-sem-valor",

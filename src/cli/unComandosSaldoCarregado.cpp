@@ -38,8 +38,7 @@ struct TOpcoes {
     QString Valor(const char *opcao) const { return valores.value(QLatin1String(opcao)); }
 };
 
-bool LerOpcoes(const QStringList &argumentos, const QStringList &comValor, const QStringList &semValor,
-               TOpcoes &opcoes)
+bool LerOpcoes(const QStringList &argumentos, const QStringList &comValor, const QStringList &semValor, TOpcoes &opcoes)
 {
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
         const QString &opcao = argumentos[i];
@@ -103,8 +102,12 @@ QString Categoria(int categoria)
 
 QString LinhaConta(const TContaSaldoCarregada &c)
 {
-    return QStringList{U::FormatarPIS(QString::number(c.Chave.PIS)), c.Nome, Data(c.Chave.DataAdmissao),
-                       Categoria(c.Chave.Categoria), Data(c.DataCreditoJuros), C::FormatarSaldo(c.Saldo),
+    return QStringList{U::FormatarPIS(QString::number(c.Chave.PIS)),
+                       c.Nome,
+                       Data(c.Chave.DataAdmissao),
+                       Categoria(c.Chave.Categoria),
+                       Data(c.DataCreditoJuros),
+                       C::FormatarSaldo(c.Saldo),
                        QStringLiteral("nolva %1").arg(c.NumeroEmpregadoNolva)}
         .join(QLatin1Char('\t'));
 }
@@ -171,8 +174,7 @@ int Consultar(const QStringList &argumentos)
         if (!empresa)
             return Recusa(QStringLiteral("SR0092"),
                           QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
-        if (!C::ListarContas(empresa->TipoInscricao, empresa->Inscricao, contas, mensagem, coluna,
-                             opcoes.decrescente))
+        if (!C::ListarContas(empresa->TipoInscricao, empresa->Inscricao, contas, mensagem, coluna, opcoes.decrescente))
             return Recusa(QStringLiteral("SR") + mensagem);
         if (pis > 0)
             contas.removeIf([pis](const TContaSaldoCarregada &c) { return c.Chave.PIS != pis; });
@@ -211,8 +213,8 @@ void InformarExclusao(const TExclusaoSaldo &exclusao)
 {
     TTipoDialogo tipo = TTipoDialogo::Informacao;
     Saida() << U::TextoMensagem(QStringLiteral("SR") + exclusao.Mensagem, tipo) << '\n';
-    Saida() << "Contas excluídas: " << exclusao.ContasExcluidas << "\tSaldo restante da empresa: "
-            << U::FormatarMoeda(exclusao.SaldoEmpresa) << '\n';
+    Saida() << "Contas excluídas: " << exclusao.ContasExcluidas
+            << "\tSaldo restante da empresa: " << U::FormatarMoeda(exclusao.SaldoEmpresa) << '\n';
     for (const TChaveVinculo &v : exclusao.VinculosDesmarcados)
         Saida() << "Retirado do recolhimento: " << U::FormatarPIS(QString::number(v.PIS)) << '\t'
                 << Data(v.DataAdmissao) << '\t' << Categoria(v.Categoria) << '\n';
@@ -240,8 +242,8 @@ int Excluir(const QStringList &argumentos)
         return 2;
     }
     const qint64 inscricao = Numero(opcoes.Valor("--empresa"), 14);
-    const bool umaConta = opcoes.Tem("--pis") || opcoes.Tem("--admissao") || opcoes.Tem("--categoria") ||
-                          opcoes.Tem("--nolva");
+    const bool umaConta =
+        opcoes.Tem("--pis") || opcoes.Tem("--admissao") || opcoes.Tem("--categoria") || opcoes.Tem("--nolva");
     const qint64 pis = umaConta ? Numero(opcoes.Valor("--pis"), 11) : 0;
     const TDateTime admissao = umaConta ? U::TextoParaData(opcoes.Valor("--admissao"), false) : DataVazia;
     bool categoriaOk = !umaConta;
@@ -263,8 +265,8 @@ int Excluir(const QStringList &argumentos)
 
     if (!umaConta) {
         if (!opcoes.sim)
-            return SemConfirmacao(QStringLiteral("Saldo carregado da empresa ") + Empresa(*empresa) + QLatin1Char('\t') +
-                                  C::FormatarSaldo(empresa->Saldo));
+            return SemConfirmacao(QStringLiteral("Saldo carregado da empresa ") + Empresa(*empresa) +
+                                  QLatin1Char('\t') + C::FormatarSaldo(empresa->Saldo));
         const TExclusaoSaldo exclusao = C::ExcluirEmpresa(empresa->TipoInscricao, empresa->Inscricao);
         if (!exclusao.Ok)
             return Recusa(QStringLiteral("SR") + exclusao.Mensagem);

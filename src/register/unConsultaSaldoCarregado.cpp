@@ -72,9 +72,8 @@ QList<TChaveVinculo> Chaves(const QString &sql)
 
 int ContarContas(const QString &condicao)
 {
-    const TResultadoPtr r =
-        Banco().OpenQuery(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE ") +
-                          condicao);
+    const TResultadoPtr r = Banco().OpenQuery(
+        QStringLiteral("SELECT COUNT(*) AS TOTAL FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE ") + condicao);
     return static_cast<int>(r->Campo(QStringLiteral("TOTAL")).AsInteger());
 }
 
@@ -124,9 +123,8 @@ bool ListarEmpresas(QList<TEmpresaSaldoCarregado> &empresas, QString &mensagem)
     empresas.clear();
     mensagem.clear();
     TEmpresa empresa;
-    if (!empresa.ListarComSaldo(0, true,
-                                QStringLiteral("EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO"), 0,
-                                0)) {
+    if (!empresa.ListarComSaldo(
+            0, true, QStringLiteral("EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO"), 0, 0)) {
         mensagem = empresa.Mensagem.isEmpty() ? kErroBanco : empresa.Mensagem;
         return false;
     }
@@ -203,8 +201,8 @@ TExclusaoSaldo ExcluirEmpresa(int tipo, qint64 inscricao)
 
         // 2. The name changes of those bonds: the accounts they were about are gone. A closed or
         // processed bond keeps its accounts and so its changes.
-        const QString alteracoes = CondicaoEmpresa(tipo, inscricao, QStringLiteral("ALT.")) +
-                                   QStringLiteral(" AND ") + VinculoAberto(QStringLiteral("ALT."));
+        const QString alteracoes = CondicaoEmpresa(tipo, inscricao, QStringLiteral("ALT.")) + QStringLiteral(" AND ") +
+                                   VinculoAberto(QStringLiteral("ALT."));
         resultado.AlteracoesExcluidas =
             Chaves(QStringLiteral("SELECT DISTINCT ALT.NU_TIPO_INSO_EMPRA, ALT.NU_INSCRICAO, ALT.NU_PIS, "
                                   "ALT.NU_CATEGORIA, ALT.DT_ADMISSAO_VINCULO FROM SFGTBG05_ALTERACAO_CADASTRAL ALT "
@@ -247,8 +245,7 @@ TExclusaoSaldo ExcluirEmpresa(int tipo, qint64 inscricao)
 TExclusaoSaldo ExcluirConta(const TChaveVinculo &chave, qint64 numeroEmpregadoNolva)
 {
     TExclusaoSaldo resultado;
-    const QString daConta = chave.Condicao(QStringLiteral("CTA.")) +
-                            QStringLiteral(" AND CTA.NU_EMPREGADO_NOLVA = ") +
+    const QString daConta = chave.Condicao(QStringLiteral("CTA.")) + QStringLiteral(" AND CTA.NU_EMPREGADO_NOLVA = ") +
                             U::SqlInteiroLongo(numeroEmpregadoNolva);
     try {
         TTransacao transacao(Banco());
@@ -278,12 +275,13 @@ TExclusaoSaldo ExcluirConta(const TChaveVinculo &chave, qint64 numeroEmpregadoNo
         resultado.ContasExcluidas = antes - ContarContas(daConta);
 
         // 3. The pending name change that this account carried: it has nothing left to confirm.
-        const int alteracoes = Banco().ExecSql(
-            QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL ALT WHERE ") +
-            chave.Condicao(QStringLiteral("ALT.")) + QStringLiteral(" AND ALT.NU_TIPO_ALTERACAO = ") +
-            U::SqlInteiro(TAlteracaoCadastral::NomeDiferente) + QStringLiteral(" AND ALT.IC_CONFIRMACAO = 'N' AND "
-                                                          "ALT.NU_EMPREGADO_NOLVA_ALT_CDSTL = ") +
-            U::SqlInteiroLongo(numeroEmpregadoNolva));
+        const int alteracoes =
+            Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL ALT WHERE ") +
+                            chave.Condicao(QStringLiteral("ALT.")) + QStringLiteral(" AND ALT.NU_TIPO_ALTERACAO = ") +
+                            U::SqlInteiro(TAlteracaoCadastral::NomeDiferente) +
+                            QStringLiteral(" AND ALT.IC_CONFIRMACAO = 'N' AND "
+                                           "ALT.NU_EMPREGADO_NOLVA_ALT_CDSTL = ") +
+                            U::SqlInteiroLongo(numeroEmpregadoNolva));
         if (alteracoes > 0)
             resultado.AlteracoesExcluidas << chave;
 

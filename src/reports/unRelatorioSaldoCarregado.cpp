@@ -35,9 +35,12 @@ QString NomeColuna(const QString &coluna)
         const char *nome;
     };
     static const TNome nomes[] = {
-        {C::OrdemPis, "PIS/PASEP"},     {C::OrdemNome, "Nome"},
-        {C::OrdemAdmissao, "Admissão"}, {C::OrdemCategoria, "Categoria"},
-        {C::OrdemCreditoJuros, "Dt. Créd. Juros"}, {C::OrdemSaldo, "Saldo Rescisório"},
+        {C::OrdemPis, "PIS/PASEP"},
+        {C::OrdemNome, "Nome"},
+        {C::OrdemAdmissao, "Admissão"},
+        {C::OrdemCategoria, "Categoria"},
+        {C::OrdemCreditoJuros, "Dt. Créd. Juros"},
+        {C::OrdemSaldo, "Saldo Rescisório"},
     };
     for (const TNome &n : nomes)
         if (coluna == QLatin1String(n.coluna))

@@ -28,9 +28,9 @@ using U = TUtilitarios;
 const QString kPrefixo = QStringLiteral("SR");
 constexpr int kPaginaEmpresa = 0;
 constexpr int kPaginaTrabalhador = 1;
-constexpr int kIndice = Qt::UserRole;          // the row's index in its list (first cell)
-constexpr int kChaveOrdem = Qt::UserRole + 1;  // what a click on the title sorts by
-constexpr int kDesempate = Qt::UserRole + 2;   // then by this, for equal values
+constexpr int kIndice = Qt::UserRole;         // the row's index in its list (first cell)
+constexpr int kChaveOrdem = Qt::UserRole + 1; // what a click on the title sorts by
+constexpr int kDesempate = Qt::UserRole + 2;  // then by this, for equal values
 
 // Worker grid columns.
 enum TColunaTrabalhador { ColPis, ColNome, ColAdmissao, ColCategoria, ColCreditoJuros, ColSaldo };
@@ -120,7 +120,8 @@ TfrmSelecaoConsultaSaldo::TfrmSelecaoConsultaSaldo(const QList<TEmpresaSaldoCarr
     setWindowTitle(QStringLiteral("Seleção de Conta Saldo"));
     setModal(true);
     auto *coluna = new QVBoxLayout(this);
-    m_grade = NovaGrade(QStringLiteral("dbgEmpresa"), {QStringLiteral("Inscrição"), QStringLiteral("Razão Social")}, this);
+    m_grade =
+        NovaGrade(QStringLiteral("dbgEmpresa"), {QStringLiteral("Inscrição"), QStringLiteral("Razão Social")}, this);
     for (int i = 0; i < empresas.size(); ++i) {
         const TEmpresaSaldoCarregado &e = empresas[i];
         m_grade->insertRow(i);
@@ -168,9 +169,9 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai) : QDial
     paginaEmpresa->setObjectName(QStringLiteral("tsEmpresa"));
     auto *colunaEmpresa = new QVBoxLayout(paginaEmpresa);
     m_gradeEmpresa = NovaGrade(QStringLiteral("dbgEmpresa"),
-                           {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
-                            QStringLiteral("Saldo Empresa"), QStringLiteral("Tipo Inscrição")},
-                           paginaEmpresa);
+                               {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
+                                QStringLiteral("Saldo Empresa"), QStringLiteral("Tipo Inscrição")},
+                               paginaEmpresa);
     m_gradeEmpresa->setColumnHidden(3, true);
     colunaEmpresa->addWidget(m_gradeEmpresa);
     m_paginas->addTab(paginaEmpresa, QStringLiteral("Empresa"));
@@ -191,11 +192,11 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai) : QDial
     formulario->addRow(QStringLiteral("Razão Social:"), m_razao);
     colunaTrabalhador->addWidget(dados);
     m_gradeTrabalhador = NovaGrade(QStringLiteral("dbgTrabalhador"),
-                               {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
-                                QStringLiteral("Categoria"), QStringLiteral("Dt. Créd. Juros"),
-                                QStringLiteral("Saldo Rescisório"), QStringLiteral("Tipo Inscrição"),
-                                QStringLiteral("Inscrição"), QStringLiteral("Número Empregado Nolva")},
-                               paginaTrabalhador);
+                                   {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
+                                    QStringLiteral("Categoria"), QStringLiteral("Dt. Créd. Juros"),
+                                    QStringLiteral("Saldo Rescisório"), QStringLiteral("Tipo Inscrição"),
+                                    QStringLiteral("Inscrição"), QStringLiteral("Número Empregado Nolva")},
+                                   paginaTrabalhador);
     for (int oculta = 6; oculta <= 8; ++oculta)
         m_gradeTrabalhador->setColumnHidden(oculta, true);
     colunaTrabalhador->addWidget(m_gradeTrabalhador);
@@ -299,8 +300,9 @@ void TfrmConsultaSaldoCarregadoIS::PreencherTrabalhadores()
         pis->setData(kIndice, i);
         grade->setItem(i, ColPis, pis);
         grade->setItem(i, ColNome, Celula(c.Nome, c.Nome));
-        grade->setItem(i, ColAdmissao, Celula(Datas::Formatar(c.Chave.DataAdmissao, QStringLiteral("dd/MM/yyyy")),
-                                              c.Chave.DataAdmissao));
+        grade->setItem(
+            i, ColAdmissao,
+            Celula(Datas::Formatar(c.Chave.DataAdmissao, QStringLiteral("dd/MM/yyyy")), c.Chave.DataAdmissao));
         grade->setItem(i, ColCategoria,
                        Celula(QStringLiteral("%1").arg(c.Chave.Categoria, 2, 10, QLatin1Char('0')), c.Chave.Categoria));
         grade->setItem(i, ColCreditoJuros,
@@ -313,7 +315,8 @@ void TfrmConsultaSaldoCarregadoIS::PreencherTrabalhadores()
         grade->setItem(i, ColSaldo, saldo);
         grade->setItem(i, 6, Celula(QString::number(c.Chave.TipoInscricao), c.Chave.TipoInscricao));
         grade->setItem(i, 7, Celula(QString::number(c.Chave.Inscricao), static_cast<double>(c.Chave.Inscricao)));
-        grade->setItem(i, 8, Celula(QString::number(c.NumeroEmpregadoNolva), static_cast<double>(c.NumeroEmpregadoNolva)));
+        grade->setItem(i, 8,
+                       Celula(QString::number(c.NumeroEmpregadoNolva), static_cast<double>(c.NumeroEmpregadoNolva)));
         const QString desempate = QStringLiteral("%1|%2|%3")
                                       .arg(c.Chave.PIS, 11, 10, QLatin1Char('0'))
                                       .arg(Datas::Formatar(c.Chave.DataAdmissao, QStringLiteral("yyyyMMdd")))
@@ -600,7 +603,8 @@ void TfrmConsultaSaldoCarregadoIS::ExcluirConta()
     m_gradeTrabalhador->setSortingEnabled(false);
     for (int linha = m_gradeTrabalhador->rowCount() - 1; linha >= 0; --linha) {
         const int i = IndiceDaLinha(m_gradeTrabalhador, linha);
-        if (i >= 0 && m_contas[i].Chave == conta.Chave && m_contas[i].NumeroEmpregadoNolva == conta.NumeroEmpregadoNolva)
+        if (i >= 0 && m_contas[i].Chave == conta.Chave &&
+            m_contas[i].NumeroEmpregadoNolva == conta.NumeroEmpregadoNolva)
             m_gradeTrabalhador->removeRow(linha);
     }
     m_gradeTrabalhador->setSortingEnabled(true);
@@ -636,8 +640,8 @@ bool ConsultarSaldoRescisorio(QWidget *pai)
         }
         if (!carregada) {
             U::MostrarMensagem(kPrefixo + janela.Mensagem, janela.Mensagem == QLatin1String("0178")
-                                                                 ? TTipoDialogo::Informacao
-                                                                 : TTipoDialogo::Erro);
+                                                               ? TTipoDialogo::Informacao
+                                                               : TTipoDialogo::Erro);
             return false;
         }
         janela.exec();

@@ -44,16 +44,16 @@ protected:
                      .arg(NolvaBOutroNome));
         // The rescission balances as the load set them: PIS situation 1 only.
         for (const auto &[pis, saldo] : {std::pair{PisA, 100}, std::pair{PisB, 50}, std::pair{PisC, 30}})
-            AtualizarRescisao(pis, QStringLiteral("VR_SALDO_RESCISORIO = %1, IC_ORIGEM_SALDO_RESCISORIO = 'C'")
-                                       .arg(saldo));
+            AtualizarRescisao(pis,
+                              QStringLiteral("VR_SALDO_RESCISORIO = %1, IC_ORIGEM_SALDO_RESCISORIO = 'C'").arg(saldo));
         AtualizarRescisao(PisD, QStringLiteral("VR_SALDO_RESCISORIO = 40, IC_ORIGEM_SALDO_RESCISORIO = 'C'"),
                           CnpjOutra);
     }
 
     int Contas(qint64 pis, qint64 cnpj = Cnpj) const
     {
-        return static_cast<int>(Contar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") +
-                                       Chave(pis, Admissao, cnpj).Condicao()));
+        return static_cast<int>(
+            Contar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") + Chave(pis, Admissao, cnpj).Condicao()));
     }
     int Alteracoes() const { return static_cast<int>(Contar(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL"))); }
     // The bond's rescission balance and its origin, as "100.00 C".
@@ -63,9 +63,7 @@ protected:
             QStringLiteral("SELECT VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO FROM SFGTBG06_INFORMACAO_RESCISAO "
                            "WHERE ") +
             Chave(pis, Admissao, cnpj).Condicao());
-        return QStringLiteral("%1 %2")
-            .arg(r->Campo(0).AsFloat(), 0, 'f', 2)
-            .arg(r->Campo(1).AsString().trimmed());
+        return QStringLiteral("%1 %2").arg(r->Campo(0).AsFloat(), 0, 'f', 2).arg(r->Campo(1).AsString().trimmed());
     }
     // Every table the deletes touch, to compare before and after a refused or failed delete.
     QStringList Retrato() const
@@ -74,7 +72,8 @@ protected:
         const char *consultas[] = {
             "SELECT NU_PIS, NU_EMPREGADO_NOLVA, VR_SALDO_RESCISORIO FROM SFGTBG10_CONTA_EMPREGADO_FGTS ORDER BY 1, 2",
             "SELECT NU_PIS, NU_EMPREGADO_NOLVA_ALT_CDSTL, IC_CONFIRMACAO FROM SFGTBG05_ALTERACAO_CADASTRAL ORDER BY 1",
-            "SELECT NU_PIS, VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO FROM SFGTBG06_INFORMACAO_RESCISAO ORDER BY 1",
+            "SELECT NU_PIS, VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO FROM SFGTBG06_INFORMACAO_RESCISAO ORDER BY "
+            "1",
             "SELECT NU_PIS, NU_INSCRICAO, IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO ORDER BY 1, 2",
         };
         for (const char *sql : consultas) {

@@ -57,8 +57,8 @@ QStringList Empresas()
 TEST_F(ConsultaSaldoCarregado, ListagensPorEmpresaContaEPis)
 {
     // The employers' sums count every account, PIS situation 2 too, closed bonds too.
-    EXPECT_EQ(Empresas(), (QStringList{QStringLiteral("%1 200.00").arg(Cnpj),
-                                       QStringLiteral("%1 40.00").arg(CnpjOutra)}));
+    EXPECT_EQ(Empresas(),
+              (QStringList{QStringLiteral("%1 200.00").arg(Cnpj), QStringLiteral("%1 40.00").arg(CnpjOutra)}));
 
     QList<TContaSaldoCarregada> contas;
     QString mensagem;

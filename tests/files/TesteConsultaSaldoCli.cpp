@@ -67,20 +67,19 @@ TEST_F(LinhaComandoSaldoCarregado, ConsultaPorEmpresaContaEPis)
 {
     TSaidaTorvcli e = Saldos({QStringLiteral("consultar")});
     ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
-    EXPECT_EQ(Linhas(e.saida), (QStringList{"11.222.333/0001-81\tEMPRESA 11222333000181\t200,00",
-                                            "12.345.678/0001-95\tEMPRESA 12345678000195\t40,00",
-                                            "Empresas: 2\tSaldo total: 240,00"}));
+    EXPECT_EQ(Linhas(e.saida),
+              (QStringList{"11.222.333/0001-81\tEMPRESA 11222333000181\t200,00",
+                           "12.345.678/0001-95\tEMPRESA 12345678000195\t40,00", "Empresas: 2\tSaldo total: 240,00"}));
 
     e = Saldos({QStringLiteral("consultar"), QStringLiteral("--empresa"), QStringLiteral("11.222.333/0001-81"),
                 QStringLiteral("--ordem"), QStringLiteral("saldo"), QStringLiteral("--decrescente")});
     ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
-    EXPECT_EQ(Linhas(e.saida),
-              (QStringList{"Empresa: 11.222.333/0001-81\tEMPRESA 11222333000181\t200,00",
-                           "123.45678.91-9\tCARLOS ALVES\t01/03/2010\t01\t10/05/2024\t100,00\tnolva 1",
-                           "100.00000.01-6\tANA SOUZA\t01/03/2010\t01\t\t50,00\tnolva 2",
-                           "249.99999.99-8\tBEATRIZ ROCHA\t01/03/2010\t01\t\t30,00\tnolva 4",
-                           "100.00000.01-6\tANA SOUZA LIMA\t01/03/2010\t01\t\t20,00\tnolva 3",
-                           "Contas: 4\tSaldo total: 200,00"}));
+    EXPECT_EQ(Linhas(e.saida), (QStringList{"Empresa: 11.222.333/0001-81\tEMPRESA 11222333000181\t200,00",
+                                            "123.45678.91-9\tCARLOS ALVES\t01/03/2010\t01\t10/05/2024\t100,00\tnolva 1",
+                                            "100.00000.01-6\tANA SOUZA\t01/03/2010\t01\t\t50,00\tnolva 2",
+                                            "249.99999.99-8\tBEATRIZ ROCHA\t01/03/2010\t01\t\t30,00\tnolva 4",
+                                            "100.00000.01-6\tANA SOUZA LIMA\t01/03/2010\t01\t\t20,00\tnolva 3",
+                                            "Contas: 4\tSaldo total: 200,00"}));
 
     e = Saldos({QStringLiteral("consultar"), QStringLiteral("--pis"), QString::number(PisB)});
     ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
@@ -141,7 +140,8 @@ TEST_F(LinhaComandoSaldoCarregado, RecusasEUsosErrados)
          "SR0036\t"},
         {"relatorio sem --pdf", {"relatorio"}, 2, "Uso: torvcli saldos relatorio"},
         {"relatorio --ordem sem empresa", {"relatorio", "--ordem", "nome", "--pdf", pdf}, 2, "Uso:"},
-        {"relatorio de empresa sem saldo", {"relatorio", "--empresa", QString::number(CnpjResponsavel), "--pdf", pdf},
+        {"relatorio de empresa sem saldo",
+         {"relatorio", "--empresa", QString::number(CnpjResponsavel), "--pdf", pdf},
          1,
          "SR0092\t"},
     };

@@ -111,8 +111,8 @@ TEST_F(JanelaConsultaSaldo, EmpresasETrabalhadoresComSeusFormatos)
     EXPECT_EQ(m_janela->windowTitle(), QStringLiteral("Consulta Saldo Rescisório"));
     EXPECT_EQ(m_janela->Paginas()->tabText(0), QStringLiteral("Empresa"));
     EXPECT_EQ(m_janela->Paginas()->tabText(1), QStringLiteral("Trabalhador"));
-    for (QPushButton *b : {m_janela->BotaoLocalizar(), m_janela->BotaoImprimir(), m_janela->BotaoExcluir(),
-                           m_janela->BotaoFechar()})
+    for (QPushButton *b :
+         {m_janela->BotaoLocalizar(), m_janela->BotaoImprimir(), m_janela->BotaoExcluir(), m_janela->BotaoFechar()})
         EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(m_janela->BotaoExcluir()->text(), QStringLiteral("Excl&uir"));
 
@@ -346,9 +346,9 @@ TEST_F(JanelaConsultaSaldo, RelatoriosEmPdf)
                                  "12.345.678/0001-95 EMPRESA 12345678000195 40,00", "Saldo total: 240,00"})
         EXPECT_TRUE(empresas.contains(QString::fromUtf8(esperado))) << esperado << "\n" << empresas.toStdString();
 
-    const QString trabalhadores = texto(
-        RelatorioSaldoTrabalhadores(1, Cnpj, QLatin1String(ConsultaSaldoCarregado::OrdemSaldo), true),
-        QStringLiteral("trabalhadores.pdf"));
+    const QString trabalhadores =
+        texto(RelatorioSaldoTrabalhadores(1, Cnpj, QLatin1String(ConsultaSaldoCarregado::OrdemSaldo), true),
+              QStringLiteral("trabalhadores.pdf"));
     EXPECT_TRUE(trabalhadores.contains(QStringLiteral("Empresa: 11.222.333/0001-81 - EMPRESA 11222333000181")))
         << trabalhadores.toStdString();
     EXPECT_TRUE(trabalhadores.contains(QStringLiteral("123.45678.91-9 CARLOS ALVES 01/03/2010 01 10/05/2024 100,00")))

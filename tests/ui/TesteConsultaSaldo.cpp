@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -367,14 +368,31 @@ TEST_F(JanelaConsultaSaldo, ComandoDaJanelaPrincipal)
     QAction *acao = principal.Acao({QStringLiteral("E&xibir"), QStringLiteral("&Saldo Rescisório")});
     ASSERT_NE(acao, nullptr);
     ASSERT_TRUE(acao->isEnabled());
+    const auto linhasDoNome = [&principal](const char *nome) {
+        return principal.Arvore()->findItems(QLatin1String(nome), Qt::MatchExactly | Qt::MatchRecursive).size();
+    };
+    ASSERT_EQ(linhasDoNome("ANA SOUZA LIMA"), 1); // B's name to confirm
+    TArvore &arvore = principal.Registros();
+    ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, PisA, Cnpj));
+    ASSERT_EQ(arvore.Atual().Estado, EstadoMovimento::Participando);
+
+    // The first employer's balances deleted from the window opened by the command.
     QString titulo;
     QuandoModal<TfrmConsultaSaldoCarregadoIS>([&titulo](TfrmConsultaSaldoCarregadoIS *janela) {
         titulo = janela->windowTitle();
+        janela->BotaoExcluir()->click();
         janela->BotaoFechar()->click();
     });
+    dialogos.respostas = {Resposta::Sim, Resposta::Ok};
     acao->trigger();
     EXPECT_EQ(titulo, QStringLiteral("Consulta Saldo Rescisório"));
-    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0362")}));
+    // The tree shows it at once: the name to confirm is gone and A is out of the collection.
+    EXPECT_EQ(linhasDoNome("ANA SOUZA LIMA"), 0);
+    ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, PisA, Cnpj));
+    EXPECT_EQ(arvore.Atual().Estado, EstadoMovimento::Fora);
+    EXPECT_EQ(arvore.Atual().Icone, IconeArvore::Vinculo);
+    dialogos.mensagens.clear();
 
     // Nothing loaded: the window does not open.
     Executar(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS"));

@@ -113,6 +113,6 @@ TRelatorio RelatorioSaldoTrabalhadores(int tipo, qint64 inscricao, const QString
                          << QStringLiteral("Ordenado por %1 (%2)")
                                 .arg(NomeColuna(coluna),
                                      decrescente ? QStringLiteral("decrescente") : QStringLiteral("crescente"))
-                         << QStringLiteral("Contas: %1\tSaldo total: %2").arg(contas.size()).arg(Total(total));
+                         << QStringLiteral("Contas: %1 - Saldo total: %2").arg(contas.size()).arg(Total(total));
     return relatorio;
 }

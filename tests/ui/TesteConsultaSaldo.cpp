@@ -354,6 +354,8 @@ TEST_F(JanelaConsultaSaldo, RelatoriosEmPdf)
         << trabalhadores.toStdString();
     EXPECT_TRUE(trabalhadores.contains(QStringLiteral("123.45678.91-9 CARLOS ALVES 01/03/2010 01 10/05/2024 100,00")))
         << trabalhadores.toStdString();
+    EXPECT_TRUE(trabalhadores.contains(QStringLiteral("Contas: 4 - Saldo total: 200,00")))
+        << trabalhadores.toStdString();
     // Highest balance first.
     const qsizetype carlos = trabalhadores.indexOf(QStringLiteral("CARLOS ALVES"));
     const qsizetype lima = trabalhadores.indexOf(QStringLiteral("ANA SOUZA LIMA"));

@@ -941,7 +941,7 @@ FALHAS = {
 def verificar(caminho):
     """Conferência do arquivo sem a base: tamanho, estrutura, ordem e dígitos verificadores."""
     achados = []
-    with open(caminho, encoding="cp1252", newline="") as arquivo:
+    with open(caminho, encoding="cp1252", errors="replace", newline="") as arquivo:
         linhas = arquivo.read().split("\n")
     linhas = [l[:-1] if l.endswith("\r") else l for l in linhas]
     while linhas and not linhas[-1]:
@@ -999,6 +999,8 @@ def verificar(caminho):
             except ValueError:
                 achados.append((n, "data de admissão"))
                 adm = datetime.date(1, 1, 1)
+            if datetime.date(1, 1, 1) < adm < datetime.date(1900, 1, 2):
+                achados.append((n, "admissão antes de 1900"))
             chave = (l[32:43], adm, l[51:53])
             if vinculo_anterior is not None and chave < vinculo_anterior:
                 achados.append((n, "vínculos fora de ordem"))

@@ -376,11 +376,24 @@ TEST_F(FolhaGerador, TodaFalhaDoGeradorEstaNaTabela)
 // check digits at the labelled line.
 TEST_F(FolhaGerador, VerificacaoApontaALinhaDoDefeito)
 {
-    const char *const falhas[] = {"pis-digito",         "cnpj-responsavel",      "inscricao-empresa",
-                                  "pis-decrescente",    "empresas-decrescentes", "empresa-repetida",
-                                  "vinculo-repetido",   "complemento-outro-pis", "vinculo-outra-empresa",
-                                  "dez-seguido-de-dez", "tipo-registro",         "sem-asterisco",
-                                  "tipo-remessa",       "noves-trailer",         "competencia-repetida"};
+    const char *const falhas[] = {"pis-digito",
+                                  "cnpj-responsavel",
+                                  "inscricao-empresa",
+                                  "pis-decrescente",
+                                  "empresas-decrescentes",
+                                  "empresa-repetida",
+                                  "vinculo-repetido",
+                                  "complemento-outro-pis",
+                                  "vinculo-outra-empresa",
+                                  "dez-seguido-de-dez",
+                                  "tipo-registro",
+                                  "sem-asterisco",
+                                  "tipo-remessa",
+                                  "noves-trailer",
+                                  "competencia-repetida",
+                                  "admissao-antes-1900",
+                                  "cpf-digito",
+                                  "sem-trailer"};
     for (const char *falha : falhas) {
         SCOPED_TRACE(falha);
         const TSaidaGerador g =

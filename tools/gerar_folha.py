@@ -42,6 +42,8 @@ import random
 import re
 import sys
 
+# The tests run this often from the source tree: no compiled copy of the imported module there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from gerar_referencia import dias_uteis  # noqa: E402  (same calendar as the delivered database)
 

@@ -13,6 +13,7 @@
 // is measured: PASTA gets a program folder holding the prepared collection, to close by hand.
 
 #include "GeradorCadastro.h"
+#include "PerfilBanco.h"
 #include "RecolhimentoSintetico.h"
 #include "unArvore.h"
 #include "unBancoGravador.h"
@@ -28,11 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <algorithm>
 #include <iostream>
-#include <map>
-#include <tuple>
-#include <vector>
 #include <memory>
 
 namespace
@@ -40,36 +37,6 @@ namespace
 
 constexpr double kMetaRazao = 4.0;
 constexpr double kMetaMemoriaMb = 500.0;
-
-// The statements of the closing by their shape (the text up to WHERE, VALUES or SET), the costliest first.
-void MostrarPerfil(const TBancoGravador &gravador)
-{
-    std::map<QString, std::pair<int, double>> formas;
-    const auto somar = [&](const QStringList &textos, const QVector<double> &tempos) {
-        for (int i = 0; i < textos.size(); ++i) {
-            QString forma = textos[i];
-            for (const char *corte : {"WHERE", "VALUES", " SET "})
-                forma = forma.section(QLatin1String(corte), 0, 0);
-            auto &[n, s] = formas[forma.simplified().left(100)];
-            ++n;
-            s += tempos.value(i);
-        }
-    };
-    somar(gravador.Consultas, gravador.TemposConsultas);
-    // The slowest statement as sent.
-    const auto maior = std::max_element(gravador.TemposConsultas.cbegin(), gravador.TemposConsultas.cend());
-    if (maior != gravador.TemposConsultas.cend())
-        std::cout << "  consulta mais lenta (" << QString::number(*maior, 'f', 4).toStdString()
-                  << " s): " << gravador.Consultas[maior - gravador.TemposConsultas.cbegin()].toStdString() << std::endl;
-    somar(gravador.Comandos, gravador.TemposComandos);
-    std::vector<std::tuple<double, int, QString>> ordem;
-    for (const auto &[forma, dados] : formas)
-        ordem.emplace_back(dados.second, dados.first, forma);
-    std::sort(ordem.rbegin(), ordem.rend());
-    for (size_t i = 0; i < ordem.size() && i < 12; ++i)
-        std::cout << "  " << QString::number(std::get<0>(ordem[i]), 'f', 3).toStdString() << " s " << std::get<1>(ordem[i])
-                  << "x " << std::get<2>(ordem[i]).toStdString() << std::endl;
-}
 
 bool LerTamanho(int argc, char **argv, TTamanhoCadastro &tamanho, bool &perfil, QString &preparar)
 {
@@ -172,7 +139,7 @@ int main(int argc, char **argv)
         fechamento = relogio.nsecsElapsed() / 1e9;
         DefinirBancoDados(real);
         if (perfil)
-            MostrarPerfil(gravador);
+            PerfilBanco::Mostrar(gravador);
         std::cout << "simulados: " << simulado.Vinculos.size() << ", total " << simulado.Total() << std::endl;
         std::cout << "arquivo " << geracao.Identificador.toStdString() << ": " << geracao.Empresas << " empresas, "
                   << geracao.Vinculos << " vínculos, total " << geracao.Total << std::endl;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -23,6 +24,7 @@
 #include <cxxabi.h>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <typeinfo>
 
 thread_local QString CodigoErroConversao;
@@ -895,11 +897,39 @@ bool TUtilitarios::LocalizarNoDataSet(TResultado &resultado, const QString &pref
     return false;
 }
 
+namespace
+{
+// The answers of the reference look-ups while a TMemoriaReferencias lives on this thread.
+thread_local QHash<QString, bool> *memoriaReferencias = nullptr;
+} // namespace
+
+TMemoriaReferencias::TMemoriaReferencias()
+{
+    if (!memoriaReferencias)
+        memoriaReferencias = new QHash<QString, bool>;
+    else
+        throw std::logic_error("TMemoriaReferencias aninhada");
+}
+
+TMemoriaReferencias::~TMemoriaReferencias()
+{
+    delete memoriaReferencias;
+    memoriaReferencias = nullptr;
+}
+
 bool TUtilitarios::ExisteRegistro(const QString &coluna, const QString &tabela, const QString &condicao)
 {
-    const TResultadoPtr r =
-        BancoDados()->OpenQuery(QStringLiteral("SELECT %1 FROM %2  WHERE %3 ").arg(coluna, tabela, condicao));
-    return !r->Vazio();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2  WHERE %3 ").arg(coluna, tabela, condicao);
+    const bool referencia = memoriaReferencias && tabela.startsWith(QLatin1String("SFGTBT"));
+    if (referencia) {
+        const auto lida = memoriaReferencias->constFind(sql);
+        if (lida != memoriaReferencias->constEnd())
+            return *lida;
+    }
+    const bool existe = !BancoDados()->OpenQuery(sql)->Vazio();
+    if (referencia)
+        memoriaReferencias->insert(sql, existe);
+    return existe;
 }
 
 // ------------------------------------------------------------------------------ folders and files

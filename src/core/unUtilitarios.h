@@ -127,5 +127,17 @@ public:
     static QChar FiltrarTeclaNumerica(QChar tecla);
 };
 
+// While one lives, ExisteRegistro answers each look-up of a reference table (SFGTBT...) once on
+// this thread and then from memory: a file of thousands of bonds checks the same few codes
+// again and again. Nothing else changes those tables while a file is being checked.
+class TMemoriaReferencias
+{
+public:
+    TMemoriaReferencias();
+    ~TMemoriaReferencias();
+    TMemoriaReferencias(const TMemoriaReferencias &) = delete;
+    TMemoriaReferencias &operator=(const TMemoriaReferencias &) = delete;
+};
+
 // The machine-wide settings file read by LerPastasRegistro.
 inline const char *const ArquivoConfiguracaoMaquina = "/etc/xdg/NOLVA/ZAZ.conf";

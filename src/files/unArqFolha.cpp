@@ -1,13 +1,11 @@
 #include "unArqFolha.h"
 
-#include "unAlteracaoCadastral.h"
 #include "unEmpresa.h"
 #include "unEndereco.h"
 #include "unExcecoes.h"
 #include "unRescisao.h"
 #include "unResponsavel.h"
 #include "unTComplementoSaldo.h"
-#include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
@@ -87,6 +85,18 @@ public:
     void LiberarObjetos() override { Mensagem.clear(); }
 };
 
+// The bond key of the first five columns of a row.
+TChaveVinculo LerChave(const TResultado &linha)
+{
+    TChaveVinculo chave;
+    chave.TipoInscricao = static_cast<int>(linha.Campo(0).AsInteger());
+    chave.Inscricao = linha.Campo(1).AsInteger();
+    chave.PIS = linha.Campo(2).AsInteger();
+    chave.Categoria = static_cast<int>(linha.Campo(3).AsInteger());
+    chave.DataAdmissao = linha.Campo(4).AsDateTime();
+    return chave;
+}
+
 // The first pair of a complement record and the width of each pair.
 constexpr int kInicioPares = 54;
 constexpr int kTamanhoPar = 21;
@@ -120,6 +130,7 @@ void TArqFolha::Inicializar()
     m_vinculosCadastrados.clear();
     m_trabalhadoresCadastrados.clear();
     m_competenciaGravando.clear();
+    m_saldosAtualizar.clear();
 }
 
 void TArqFolha::LiberarObjetos()
@@ -446,6 +457,12 @@ bool TArqFolha::ValidarRegistros()
     for (const TRegRegistro &r : std::as_const(m_resumos))
         if (r.Registro == QLatin1String("40"))
             m_admissoes.append({LerNumero(r.PIS), LerData(r.Admissao)});
+
+    LerCadastroConhecido();
+    TVinculo &vinculo = m_trabalhador->Vinculo();
+    vinculo.DefinirCadastroConhecido(&m_conhecido);
+    vinculo.Rescisao().DefinirAliquotas(&m_aliquotas);
+    const TMemoriaReferencias referencias;
 
     qint64 empresaAnterior = -1;
     int indiceEmpresa = -1;
@@ -945,6 +962,22 @@ void TArqFolha::ValidarTrailer(int indice)
 
 // ------------------------------------------------------------------------------ storing
 
+void TArqFolha::LerCadastroConhecido()
+{
+    m_aliquotas.Carregar(Banco());
+    m_conhecido = TCadastroConhecido();
+    const TResultadoPtr admissoes = Banco().OpenQuery(QStringLiteral(
+        "SELECT NU_PIS, MIN(DT_ADMISSAO_VINCULO) FROM SFGTBG04_VINCULO_EMPREGATICIO GROUP BY NU_PIS"));
+    for (admissoes->Primeiro(); !admissoes->Fim(); admissoes->Proximo())
+        m_conhecido.PrimeiraAdmissao.insert(admissoes->Campo(0).AsInteger(), admissoes->Campo(1).AsDateTime());
+    const TResultadoPtr competencias = Banco().OpenQuery(QStringLiteral(
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+        "MAX(AA_COMPETENCIA * 100 + MM_COMPETENCIA) FROM SFGTBG07_COMPLEMENTO_SALDO GROUP BY NU_TIPO_INSO_EMPRA, "
+        "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO"));
+    for (competencias->Primeiro(); !competencias->Fim(); competencias->Proximo())
+        m_conhecido.UltimaCompetencia.insert(LerChave(*competencias), static_cast<int>(competencias->Campo(5).AsInteger()));
+}
+
 void TArqFolha::LerCadastro()
 {
     TDBUtils &banco = Banco();
@@ -955,15 +988,8 @@ void TArqFolha::LerCadastro()
     const TResultadoPtr vinculos = banco.OpenQuery(
         QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
                        "IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO"));
-    for (vinculos->Primeiro(); !vinculos->Fim(); vinculos->Proximo()) {
-        TChaveVinculo chave;
-        chave.TipoInscricao = static_cast<int>(vinculos->Campo(0).AsInteger());
-        chave.Inscricao = vinculos->Campo(1).AsInteger();
-        chave.PIS = vinculos->Campo(2).AsInteger();
-        chave.Categoria = static_cast<int>(vinculos->Campo(3).AsInteger());
-        chave.DataAdmissao = vinculos->Campo(4).AsDateTime();
-        m_vinculosCadastrados.insert(chave, {static_cast<int>(vinculos->Campo(5).AsInteger())});
-    }
+    for (vinculos->Primeiro(); !vinculos->Fim(); vinculos->Proximo())
+        m_vinculosCadastrados.insert(LerChave(*vinculos), {static_cast<int>(vinculos->Campo(5).AsInteger())});
     const TResultadoPtr trabalhadores = banco.OpenQuery(QStringLiteral("SELECT NU_PIS FROM SFGTBG03_EMPREGADO"));
     for (trabalhadores->Primeiro(); !trabalhadores->Fim(); trabalhadores->Proximo())
         m_trabalhadoresCadastrados.insert(trabalhadores->Campo(0).AsInteger());
@@ -987,6 +1013,10 @@ bool TArqFolha::GravarRegistros()
                 }
             }
             if (falha < 0) {
+                if (!m_saldosAtualizar.isEmpty())
+                    Banco().ExecSqlLote(
+                        TTrabalhador::SqlAtualizacaoSaldo(TChaveVinculo::CondicaoParametros(QStringLiteral("RESC."))),
+                        m_saldosAtualizar);
                 TComplementoSaldo::AtualizarTotais(-1, -1, -1, -1, DataVazia);
                 transacao.Confirmar();
                 return true;
@@ -1022,6 +1052,8 @@ bool TArqFolha::GravarLinha(int indice)
         const int antes = m_totais.EmpresasIncluidas;
         ok = GravarEmpresa(indice);
         novo = m_totais.EmpresasIncluidas > antes;
+        if (ok)
+            ExcluirDependentes(indice);
     } else if (registro == QLatin1String("40")) {
         const int antes = m_totais.VinculosIncluidos;
         ok = GravarVinculo(indice);
@@ -1067,7 +1099,7 @@ bool TArqFolha::GravarVinculo(int indice)
     m_linhaVinculo = indice;
     const auto cadastrado = m_vinculosCadastrados.constFind(chave);
     if (cadastrado == m_vinculosCadastrados.constEnd()) {
-        if (!t.Gravar()) {
+        if (!t.GravarNovo(m_trabalhadoresCadastrados.contains(chave.PIS))) {
             Mensagem = t.Mensagem.isEmpty() ? kErroBanco : t.Mensagem;
             return false;
         }
@@ -1076,34 +1108,42 @@ bool TArqFolha::GravarVinculo(int indice)
         ++m_totais.VinculosIncluidos;
         return true;
     }
-    // The state the bond had before this import decides whether its accounts stay.
-    const int estadoAnterior = cadastrado->Estado;
+    // Its register changes, complements and accounts went with its employer's line.
     v.EstadoMovimento = 0;
     t.Alterar(false);
-    TAlteracaoCadastral alteracoes;
-    alteracoes.TipoInscricao = QString::number(chave.TipoInscricao);
-    alteracoes.Inscricao = QString::number(chave.Inscricao);
-    alteracoes.PIS = QString::number(chave.PIS);
-    alteracoes.Categoria = QString::number(chave.Categoria);
-    alteracoes.DataAdmissao = chave.DataAdmissao;
-    if (!alteracoes.Excluir(false))
-        throw EBancoDados(QStringLiteral("Não foi possível excluir as alterações cadastrais do vínculo."));
-    TComplementoSaldo &c = *m_complemento;
-    c.DefinirChave(chave);
-    c.Excluir(true, false);
-    if (estadoAnterior != 2 && estadoAnterior != 3) {
-        TContaSaldoTrabalhador contas;
-        contas.DefinirChave(chave);
-        if (!contas.Excluir(false, false, true))
-            throw EBancoDados(QStringLiteral("Não foi possível excluir as contas do vínculo."));
-    }
-    if (v.Rescisao().OrigemSaldo == QLatin1String("N") &&
-        !t.AtualizarSaldoRescisorio(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS,
-                                    chave.Inscricao))
-        throw EBancoDados(QStringLiteral("Não foi possível atualizar o saldo rescisório do vínculo."));
+    if (v.Rescisao().OrigemSaldo == QLatin1String("N"))
+        m_saldosAtualizar.push_back(chave.Parametros());
     m_vinculosCadastrados[chave].Estado = 0;
     ++m_totais.VinculosAlterados;
     return true;
+}
+
+void TArqFolha::ExcluirDependentes(int indiceEmpresa)
+{
+    // The bonds of this employer in the file that the register holds already: what hangs on them
+    // is replaced by the file, except the accounts of a bond closed or processed before this
+    // import.
+    QVector<QVector<QVariant>> vinculos;
+    QVector<QVector<QVariant>> comContas;
+    for (int i = indiceEmpresa + 1; i < m_resumos.size() && m_resumos[i].Registro != QLatin1String("10"); ++i) {
+        if (m_resumos[i].Registro != QLatin1String("40"))
+            continue;
+        const TRegRegistro &r = m_resumos[i];
+        const TChaveVinculo chave{static_cast<int>(LerNumero(r.TipoInscricao)), LerNumero(r.Inscricao),
+                                  LerNumero(r.PIS), static_cast<int>(LerNumero(r.Categoria)), LerData(r.Admissao)};
+        const auto cadastrado = m_vinculosCadastrados.constFind(chave);
+        if (cadastrado == m_vinculosCadastrados.constEnd())
+            continue;
+        vinculos.push_back(chave.Parametros());
+        if (cadastrado->Estado != 2 && cadastrado->Estado != 3)
+            comContas.push_back(chave.Parametros());
+    }
+    const QString condicao = TChaveVinculo::CondicaoParametros();
+    for (const char *tabela : {"SFGTBG05_ALTERACAO_CADASTRAL", "SFGTBG07_COMPLEMENTO_SALDO"})
+        if (!vinculos.isEmpty())
+            Banco().ExecSqlLote(QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(tabela)) + condicao, vinculos);
+    if (!comContas.isEmpty())
+        Banco().ExecSqlLote(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") + condicao, comContas);
 }
 
 bool TArqFolha::GravarComplementos(int indice)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "unAliquotas.h"
 #include "unArquivo.h"
 #include "unChaveVinculo.h"
 #include "unTarefa.h"
+#include "unVinculo.h"
 
 #include <QHash>
 #include <QList>
@@ -15,7 +17,6 @@ class TComplementoSaldo;
 class TEmpresa;
 class TResponsavel;
 class TTrabalhador;
-struct TAdmissaoArquivo;
 
 // What one line of the payroll file says about where it stands: its record type, the party it
 // belongs to (the responsible party on "00", the employer elsewhere, with the employer's name on
@@ -108,12 +109,17 @@ private:
     void LerEmpresa(const QString &linha);
     void LerVinculo(const QString &linha);
 
+    // What the checks need of the stored register, read once: admissions, complements, rates.
+    void LerCadastroConhecido();
     // The register as it was before the store pass: employers, workers and bonds.
     void LerCadastro();
     bool GravarLinha(int indice);
     bool GravarEmpresa(int indice);
     bool GravarVinculo(int indice);
     bool GravarComplementos(int indice);
+    // Deletes the register changes, complements and accounts of the employer's bonds in the file
+    // that the register holds already.
+    void ExcluirDependentes(int indiceEmpresa);
 
     TAcompanhamento *m_acompanhamento = nullptr;
     TArrRegRegistro m_resumos;
@@ -133,10 +139,13 @@ private:
     QString m_fpasEmpresa; // of the current "10"
     int m_linhaVinculo = -1;  // index of the current "40"
 
+    TCadastroConhecido m_conhecido;
+    TAliquotas m_aliquotas;
     QSet<QPair<int, qint64>> m_empresasCadastradas;
     QHash<TChaveVinculo, TVinculoCadastrado> m_vinculosCadastrados;
     QSet<qint64> m_trabalhadoresCadastrados;
     QString m_competenciaGravando; // "mm/yyyy" of the complement being stored
+    QVector<QVector<QVariant>> m_saldosAtualizar; // keys of replaced bonds whose balance is refreshed
 };
 
 // The payroll import as a job of the worker thread.

@@ -15,6 +15,19 @@ QString TChaveVinculo::Condicao(const QString &prefixo) const
              TUtilitarios::SqlData(DataAdmissao));
 }
 
+QString TChaveVinculo::CondicaoParametros(const QString &prefixo)
+{
+    return QStringLiteral("%1NU_TIPO_INSO_EMPRA = ? AND %1NU_INSCRICAO = ? AND %1NU_PIS = ? AND %1NU_CATEGORIA = ? AND "
+                          "%1DT_ADMISSAO_VINCULO = ?")
+        .arg(prefixo);
+}
+
+QVector<QVariant> TChaveVinculo::Parametros() const
+{
+    return {qlonglong(TipoInscricao), qlonglong(Inscricao), qlonglong(PIS), qlonglong(Categoria),
+            Datas::ParaQDate(DataAdmissao)};
+}
+
 QString TChaveVinculo::Juncao(const QString &prefixoA, const QString &prefixoB)
 {
     QStringList partes;

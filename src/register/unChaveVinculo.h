@@ -5,6 +5,8 @@
 class TResultado;
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 // The five columns that identify a bond in every table about it: employer inscription type and
 // number, worker PIS, category and admission date.
@@ -19,6 +21,9 @@ struct TChaveVinculo {
     // the given table prefix ("P." or empty). A zero or empty part is written as Null, so an
     // incomplete key never matches a row.
     QString Condicao(const QString &prefixo = QString()) const;
+    // The same condition with a parameter for each part, bound in the order of Parametros.
+    static QString CondicaoParametros(const QString &prefixo = QString());
+    QVector<QVariant> Parametros() const;
     // The five columns of one table equal to those of another ("A.NU_PIS = B.NU_PIS AND ...").
     static QString Juncao(const QString &prefixoA, const QString &prefixoB);
     // Every part above zero (the admission a real date).

@@ -3,7 +3,6 @@
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unRescisao.h"
-#include "unTContaSaldoTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
@@ -457,7 +456,21 @@ bool TTrabalhador::Gravar()
         const TResultadoPtr r =
             Banco().OpenQuery(QStringLiteral("SELECT NU_PIS FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ") +
                               U::SqlInteiroLongo(ChaveVinculo().PIS));
-        GravarTrabalhador(!r->Vazio());
+        GravarNovo(!r->Vazio());
+        transacao.Confirmar();
+        return true;
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        throw;
+    }
+}
+
+bool TTrabalhador::GravarNovo(bool trabalhadorCadastrado)
+{
+    Mensagem.clear();
+    try {
+        TTransacaoPropria transacao(Banco());
+        GravarTrabalhador(trabalhadorCadastrado);
         GravarVinculo();
         GravarRescisao();
         transacao.Confirmar();
@@ -579,20 +592,28 @@ bool TTrabalhador::AtualizarSaldoRescisorio(int tipo, int categoria, TDateTime a
         return false;
     Mensagem.clear();
     try {
-        TContaSaldoTrabalhador conta;
-        conta.DefinirChave(chave);
-        const bool comSaldo = conta.SomaSaldo() > 0;
-        const QString condicao = chave.Condicao();
-        Banco().ExecSql(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = %1, %2"
-                                       "VR_SALDO_RESCISORIO = (SELECT COALESCE(SUM(VR_SALDO_RESCISORIO), 0) FROM "
-                                       "SFGTBG10_CONTA_EMPREGADO_FGTS WHERE %3 AND NU_SITUACAO_PIS = 1) WHERE %3")
-                            .arg(comSaldo ? QStringLiteral("'C'") : QStringLiteral("'N'"),
-                                 comSaldo ? QString() : QStringLiteral("VR_JAM_SALDO_RESCISORIO = 0, "), condicao));
+        Banco().ExecSql(SqlAtualizacaoSaldo(chave.Condicao(QStringLiteral("RESC."))));
         return true;
     } catch (const EErro &) {
         Mensagem = kErroBanco;
         return false;
     }
+}
+
+QString TTrabalhador::SqlAtualizacaoSaldo(const QString &condicao)
+{
+    // The bond's balance is that of its accounts of PIS situation 1; it comes from the bank when
+    // any account holds a balance, and without one no interest on it remains.
+    const QString contas = QStringLiteral("FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE ") +
+                           TChaveVinculo::Juncao(QStringLiteral("CTA."), QStringLiteral("RESC."));
+    const QString comSaldo =
+        QStringLiteral("(SELECT COALESCE(SUM(CTA.VR_SALDO_RESCISORIO), 0) %1) > 0").arg(contas);
+    return QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_SALDO_RESCISORIO = (SELECT "
+                          "COALESCE(SUM(CTA.VR_SALDO_RESCISORIO), 0) %1 AND CTA.NU_SITUACAO_PIS = 1), "
+                          "IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN %2 THEN 'C' ELSE 'N' END, "
+                          "VR_JAM_SALDO_RESCISORIO = CASE WHEN %2 THEN RESC.VR_JAM_SALDO_RESCISORIO ELSE 0 END "
+                          "WHERE %3")
+        .arg(contas, comSaldo, condicao);
 }
 
 bool TTrabalhador::AtualizarSaldosRescisorios(int tipo, qint64 inscricao)

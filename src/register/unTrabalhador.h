@@ -66,6 +66,9 @@ public:
     // Stores a new bond with its rescission data and the worker (inserted, or rewritten with the
     // new personal data when the PIS is known). "0208" when the bond exists. All or nothing.
     bool Gravar();
+    // The same for a caller that read the register already and knows the bond is new and whether
+    // the worker is stored: no look-up before the writes.
+    bool GravarNovo(bool trabalhadorCadastrado);
     // Rewrites the worker and, unless soTrabalhador, the bond and its rescission data; the bond's
     // inconsistency flag goes back to 'N'. All or nothing.
     bool Alterar(bool soTrabalhador);
@@ -79,6 +82,8 @@ public:
     // Sets the bond's rescission balance from its accounts of PIS situation 1 (origin 'C' when the
     // accounts hold a balance, else 'N'). Nothing happens unless the key is complete.
     bool AtualizarSaldoRescisorio(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
+    // That refresh as one UPDATE of the rescission rows (prefix RESC.) that satisfy the condition.
+    static QString SqlAtualizacaoSaldo(const QString &condicao);
     // The same for every bond of one employer that is not closed nor processed and whose balance
     // comes from the bank or that has accounts: an employer-informed balance is kept.
     bool AtualizarSaldosRescisorios(int tipo, qint64 inscricao);

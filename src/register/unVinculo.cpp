@@ -537,6 +537,12 @@ bool TVinculo::ValidarDataAdmissao(bool comTrabalhador, const QList<TAdmissaoArq
             if (registro.PIS == pis && Presente(registro.DataAdmissao) && registro.DataAdmissao < nascimento)
                 return Falha("0443");
     }
+    if (m_cadastroConhecido) {
+        const auto primeira = m_cadastroConhecido->PrimeiraAdmissao.constFind(pis);
+        const bool anterior =
+            primeira != m_cadastroConhecido->PrimeiraAdmissao.constEnd() && nascimento > *primeira;
+        return anterior ? Falha("0443") : true;
+    }
     const TResultadoPtr r = BancoDados()->OpenQuery(
         QStringLiteral("SELECT COUNT(VINC.NU_PIS) AS TOTAL_PIS FROM SFGTBG04_VINCULO_EMPREGATICIO VINC "
                        "JOIN SFGTBG03_EMPREGADO EMPR ON VINC.NU_PIS = EMPR.NU_PIS WHERE EMPR.NU_PIS = %1 AND "
@@ -595,10 +601,12 @@ bool TVinculo::ValidarDataMovimentacao()
     if (DataMovimentacao < Dia(1998, 2, 16))
         return Falha("0393");
     // No complement may be of a competence after the termination.
+    const int movimento = AnoMes(DataMovimentacao);
+    if (m_cadastroConhecido)
+        return m_cadastroConhecido->UltimaCompetencia.value(Chave(), 0) > movimento ? Falha("0441") : true;
     const TResultadoPtr r = BancoDados()->OpenQuery(
         QStringLiteral("SELECT AA_COMPETENCIA, MM_COMPETENCIA FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") +
         Chave().Condicao() + QStringLiteral(" ORDER BY AA_COMPETENCIA, MM_COMPETENCIA"));
-    const int movimento = AnoMes(DataMovimentacao);
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
         const qint64 competencia = r->Campo(QStringLiteral("AA_COMPETENCIA")).AsInteger() * 100 +
                                    r->Campo(QStringLiteral("MM_COMPETENCIA")).AsInteger();
@@ -661,11 +669,10 @@ bool TVinculo::ValidarCodigoSaque()
     if (!U::ExisteRegistro(QStringLiteral("CO_SAQUE"), QStringLiteral("SFGTBT06_MOTIVO_SAQUE"),
                            QStringLiteral("CO_SAQUE = ") + U::SqlTexto(saque)))
         return Falha("0030");
-    const TResultadoPtr r = BancoDados()->OpenQuery(
-        QStringLiteral("SELECT COUNT(*) AS COUNT_SAQUE FROM SFGTBT23_SAQUE_MVMNO_CATEGORIA WHERE CO_SAQUE = %1 AND "
-                       "CO_MOVIMENTACAO = %2 AND NU_CATEGORIA = %3")
-            .arg(U::SqlTexto(saque), U::SqlTexto(CodigoMovimentacao.trimmed().toUpper()), QString::number(Categoria)));
-    if (r->Campo(QStringLiteral("COUNT_SAQUE")).AsInteger() == 0)
+    if (!U::ExisteRegistro(QStringLiteral("CO_SAQUE"), QStringLiteral("SFGTBT23_SAQUE_MVMNO_CATEGORIA"),
+                           QStringLiteral("CO_SAQUE = %1 AND CO_MOVIMENTACAO = %2 AND NU_CATEGORIA = %3")
+                               .arg(U::SqlTexto(saque), U::SqlTexto(CodigoMovimentacao.trimmed().toUpper()),
+                                    QString::number(Categoria))))
         return Falha("0480");
     return true;
 }

@@ -3,6 +3,7 @@
 #include "unChaveVinculo.h"
 #include "unNegocio.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -24,6 +25,13 @@ struct TRetValidaCadastro {
 struct TAdmissaoArquivo {
     qint64 PIS = 0;
     TDateTime DataAdmissao = DataVazia;
+};
+
+// What a run over a whole payroll file knows of the stored register, read once, so that the checks
+// of each bond send no query of their own.
+struct TCadastroConhecido {
+    QHash<qint64, TDateTime> PrimeiraAdmissao; // the earliest stored admission of each PIS
+    QHash<TChaveVinculo, int> UltimaCompetencia; // the latest stored complement (yyyymm) of each bond
 };
 
 // One employment bond: employer, worker, category and admission, ending (or not) with a movement
@@ -91,6 +99,8 @@ public:
     // run over many bonds handed it in for the current row.
     TDateTime UltimaGravacaoContas();
     void DefinirUltimaGravacaoContas(TDateTime data) { m_ultimaGravacaoContas = data; }
+    // The stored register as a file run read it (not owned); null asks the database.
+    void DefinirCadastroConhecido(const TCadastroConhecido *cadastro) { m_cadastroConhecido = cadastro; }
     // The checks of the bond's rescission data, read with the bond as it is here; the failing
     // check's code in Mensagem.
     bool ValidarRescisao();
@@ -127,4 +137,5 @@ private:
     std::unique_ptr<TRescisao> m_rescisao;
     TTrabalhador *m_dono = nullptr;
     std::optional<TDateTime> m_ultimaGravacaoContas; // handed in for the current row
+    const TCadastroConhecido *m_cadastroConhecido = nullptr;
 };

@@ -1,11 +1,10 @@
 #include "uEntrada.h"
 
 #include "uCentralizar.h"
+#include "uImportarFolha.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,16 +119,8 @@ void TfrmEntrada::ImportarFolha()
         m_painelOpcoes->setEnabled(true);
         m_painelEditor->setEnabled(true);
     });
-    QFileDialog dialogo(this, QStringLiteral("Selecione o arquivo de folha de pagamento para importação"), QString(),
-                        QStringLiteral("Arquivo de importação de folha de pagamento (TORV.re) (TORV.re TORV.RE torv.re)"));
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.selectFile(QStringLiteral("TORV.re"));
-    QString arquivo;
-    if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()) {
-        arquivo = dialogo.selectedFiles().first().trimmed();
-        if (QFileInfo(arquivo).fileName().toUpper() != QLatin1String("TORV.RE"))
-            arquivo.clear();
-    }
+    const QString arquivo =
+        EscolherArquivoFolha(this, QStringLiteral("Selecione o arquivo de folha de pagamento para importação"));
     if (!arquivo.isEmpty()) {
         if (!m_acoes.importarFolha)
             Indisponivel();

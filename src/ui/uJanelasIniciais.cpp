@@ -1,6 +1,7 @@
 #include "uJanelasIniciais.h"
 
 #include "uEntrada.h"
+#include "uImportarFolha.h"
 #include "uPrincipal.h"
 #include "uRestaurarBackup.h"
 
@@ -8,6 +9,7 @@ void TJanelasIniciaisQt::MostrarEntrada()
 {
     TfrmEntrada::TAcoes acoes;
     acoes.restaurarBackup = [](QWidget *pai) { return RestaurarBackup(pai, 0); };
+    acoes.importarFolha = [](QWidget *pai, const QString &arquivo) { return ImportarFolha(pai, arquivo); };
     TfrmEntrada entrada(acoes);
     entrada.exec();
 }

@@ -63,6 +63,10 @@ public:
     void AbrirSite();
     void Sobre();
     void Sair();
+    // uPrincipalMenus.cpp: the payroll file import, then the tree read again.
+    void ImportarFolhaPagamento();
+    // Replaces the open dialog of the payroll import (tests); none restores it.
+    void DefinirEscolhaFolha(std::function<QString(QWidget *)> escolher) { m_escolherFolha = std::move(escolher); }
     // uPrincipalCopia.cpp
     void FazerBackup();
     void RestaurarBackup();
@@ -120,6 +124,7 @@ private:
     QToolBar *m_barra = nullptr;
     // Commands that run something: the others stay disabled whatever the selection allows.
     QList<QAction *> m_disponiveis;
+    std::function<QString(QWidget *)> m_escolherFolha;
     // The inconsistency reports' entries, in the menu bar and in the tool bar's drop-down.
     QList<QAction *> m_inconsistencias;
     struct TAcoes {
@@ -131,6 +136,7 @@ private:
         QAction *desmarcar = nullptr;
         QAction *retirar = nullptr;
         QAction *localizar = nullptr;
+        QAction *importarFolha = nullptr;
         QAction *simulacao = nullptr;
         QAction *imprimirGuia = nullptr;
         QAction *novoVinculo = nullptr; // "Novo" of the bond's context menu, always disabled

@@ -4,6 +4,7 @@
 #include "uConfAtualSaldoRescisorio.h"
 #include "uConsultaSaldoCarregadoIS.h"
 #include "uIcones.h"
+#include "uImportarFolha.h"
 #include "uRelatorioInconsistencias.h"
 #include "uSolicitacaoIS.h"
 #include "uVisaoArvoreQt.h"
@@ -96,6 +97,15 @@ QAction *TfrmPrincipal::Comando(QMenu *menu, const QString &texto, const char *n
     return comando;
 }
 
+void TfrmPrincipal::ImportarFolhaPagamento()
+{
+    HabilitarJanela(false);
+    const bool importou = ImportarFolhaPrincipal(this, m_escolherFolha);
+    HabilitarJanela(true);
+    if (importou)
+        Recarregar();
+}
+
 void TfrmPrincipal::CriarMenus()
 {
     QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
@@ -106,7 +116,8 @@ void TfrmPrincipal::CriarMenus()
     m_acoes.alterar->setShortcut(Qt::Key_F8);
     m_acoes.excluir = Comando(arquivo, QStringLiteral("Excl&uir"), "acaoExcluir");
     m_acoes.excluir->setShortcut(Qt::Key_F9);
-    Comando(arquivo, QStringLiteral("&Importar Folha"), "acaoImportarFolha");
+    m_acoes.importarFolha = Comando(arquivo, QStringLiteral("&Importar Folha"), "acaoImportarFolha",
+                                    &TfrmPrincipal::ImportarFolhaPagamento);
     arquivo->addSeparator();
     Comando(arquivo, QStringLiteral("&Sair"), "acaoSair", &TfrmPrincipal::Sair);
 
@@ -196,7 +207,8 @@ void TfrmPrincipal::CriarBarraFerramentas()
     m_acoes.barraExcluir->setObjectName(QStringLiteral("btnExcluir"));
     QAction *importar = m_barra->addAction(Icones::Acao("document-open"), QStringLiteral("Importar Folha"));
     importar->setObjectName(QStringLiteral("btnImportarFolha"));
-    importar->setEnabled(false);
+    connect(importar, &QAction::triggered, m_acoes.importarFolha, &QAction::trigger);
+    m_disponiveis << importar;
     auto *relatorios = new QMenu(this);
     EntradasRelatorios(relatorios, true);
     QAction *relatoriosAcao = m_barra->addAction(Icones::Acao("document-print"), QStringLiteral("Relatórios"));

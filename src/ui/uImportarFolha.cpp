@@ -1,0 +1,109 @@
+#include "uImportarFolha.h"
+
+#include "uProgImporta.h"
+#include "uRelatorioInconsistencias.h"
+#include "unArqFolha.h"
+#include "unInconsistencia.h"
+#include "unPastas.h"
+#include "unSolicitacaoSaldoRecisorio.h"
+#include "unUtilitarios.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+using U = TUtilitarios;
+
+namespace
+{
+
+// The bonds of the imported lines, for the balance request offered at the end.
+QList<TItemSolicitacao> VinculosImportados(const TArrRegRegistro &resumos)
+{
+    QList<TItemSolicitacao> itens;
+    for (const TRegRegistro &r : resumos) {
+        if (r.Registro != QLatin1String("40"))
+            continue;
+        TItemSolicitacao item;
+        item.TipoInscricao = r.TipoInscricao.toInt();
+        item.Inscricao = r.Inscricao.toLongLong();
+        item.RazaoSocial = r.RazaoSocial;
+        item.PIS = r.PIS.toLongLong();
+        item.Categoria = r.Categoria.toInt();
+        item.Admissao = U::TextoParaData(r.Admissao, false);
+        item.NomeEmpregado = r.NomeEmpregado;
+        itens << item;
+    }
+    return itens;
+}
+
+void SolicitarSaldosImportados(const TArrRegRegistro &resumos)
+{
+    TSolicitacaoSaldoRecisorio solicitacao;
+    solicitacao.Destino = solicitacao.EscolherDestino();
+    if (solicitacao.Destino.isEmpty())
+        return;
+    if (!solicitacao.Gerar(VinculosImportados(resumos)) && !solicitacao.Mensagem.isEmpty())
+        U::MostrarMensagem(QStringLiteral("SS") + solicitacao.Mensagem, TTipoDialogo::Erro);
+}
+
+// What the user is told when the import is over.
+void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TImportacaoFolha &importacao)
+{
+    if (progresso.ErroInesperado() || progresso.Cancelado())
+        return;
+    if (progresso.Sucesso()) {
+        U::MostrarMensagem(QStringLiteral("990074"), TTipoDialogo::Informacao);
+        if (U::MostrarMensagem(QStringLiteral("990075"), TTipoDialogo::Confirmacao, 0, QString(), 0, Botao::SimNao) ==
+            Resposta::Sim)
+            SolicitarSaldosImportados(importacao.Resumos);
+        return;
+    }
+    if (importacao.Mensagem == QLatin1String("0396") || importacao.Mensagem == QLatin1String("0144")) {
+        U::MostrarMensagem(QStringLiteral("99") + importacao.Mensagem, TTipoDialogo::Erro);
+        return;
+    }
+    if (U::MostrarMensagem(QStringLiteral("990209"), TTipoDialogo::Confirmacao, 0, QString(), 0, Botao::SimNao) ==
+        Resposta::Sim)
+        MostrarRelatorioInconsistencias(pai, TInconsistencia::ArquivoFolha);
+    else
+        U::MostrarMensagem(QStringLiteral("990476"), TTipoDialogo::Informacao);
+}
+
+} // namespace
+
+bool ImportarFolha(QWidget *pai, const QString &arquivo)
+{
+    TImportacaoFolha importacao;
+    importacao.Arquivo = arquivo;
+    TfrmProgImporta progresso(pai);
+    progresso.Preparar(1, QStringLiteral("Importação de Folha de Pagamento"),
+                       {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
+                        QStringLiteral("Incluindo informações na base"),
+                        QStringLiteral("Preparando visualização da tela")});
+    progresso.Executar(importacao);
+    InformarResultado(pai, progresso, importacao);
+    return progresso.Sucesso();
+}
+
+QString EscolherArquivoFolha(QWidget *pai, const QString &titulo)
+{
+    QFileDialog dialogo(pai, titulo, Pastas::Caminho(QStringLiteral("Arquivos")),
+                        QStringLiteral("Arquivo de importação de folha de pagamento (TORV.re) (TORV.re TORV.RE torv.re)"));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.selectFile(QStringLiteral("TORV.RE"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    const QString arquivo = dialogo.selectedFiles().first().trimmed();
+    const QFileInfo informacao(arquivo);
+    return informacao.fileName().toUpper() == QLatin1String("TORV.RE") && informacao.isFile() ? arquivo : QString();
+}
+
+bool ImportarFolhaPrincipal(QWidget *pai, const std::function<QString(QWidget *)> &escolher)
+{
+    const QString arquivo =
+        escolher ? escolher(pai) : EscolherArquivoFolha(pai, QStringLiteral("Selecione o arquivo de TORV para importação"));
+    if (arquivo.isEmpty())
+        return false;
+    return ImportarFolha(pai, arquivo);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The payroll import from the windows: the open dialog that takes only a file named TORV.RE, the
+// progress window running the import, and the end report. True when the file was stored.
+bool ImportarFolha(QWidget *pai, const QString &arquivo);
+
+// The open dialog of the import; empty when the user gave up or chose a file of another name.
+QString EscolherArquivoFolha(QWidget *pai, const QString &titulo);
+
+// The main window's command: the file chosen (by escolher, when given, as the tests do), then the
+// import. True when the register changed.
+bool ImportarFolhaPrincipal(QWidget *pai, const std::function<QString(QWidget *)> &escolher = {});

@@ -36,6 +36,7 @@ estrutura dos registros, dígitos verificadores) e cada achado sai como "linha<T
 """
 
 import argparse
+import copy
 import datetime
 import pathlib
 import random
@@ -779,6 +780,21 @@ def f_inscricao_empresa(linhas, c):
     return linhas[i], 21 if c.empresa.tipo == 1 else 18
 
 
+def f_nascimento_depois_de_outra_admissao(linhas, c):
+    """An earlier bond of the same worker, admitted before the birth date the chosen bond gives."""
+    t = c.vinculo
+    do_trabalhador = [v for v in c.empresa.vinculos if v.pis == t.pis]
+    x = copy.copy(t)
+    x.admissao = x.opcao = min(v.admissao for v in do_trabalhador) - datetime.timedelta(days=800)
+    x.nascimento = x.admissao - datetime.timedelta(days=20 * 365)
+    x.complementos = {}
+    i = achar(linhas, "40", vinculo=t)
+    mudar(linhas, i, 139, data(t.admissao - datetime.timedelta(days=400)))
+    primeira = min(achar(linhas, "40", vinculo=v) for v in do_trabalhador)
+    linhas.insert(primeira, Linha(linha_40(c.empresa, x), c.empresa, x))
+    return linhas[i + 1]
+
+
 def f_campo(tipo, inicio, valor, alvo="vinculo"):
     """A fault that writes valor at column inicio of the first line of tipo of the chosen bond
     (alvo "vinculo"), of its employer ("empresa") or of the file ("arquivo")."""
@@ -900,6 +916,7 @@ FALHAS = {
     "horas-zero": ("simples", (1, 1), f_campo("40", 147, "00"), 111),
     "cbo-inexistente": ("simples", (1, 1), f_campo("40", 149, "999999"), 337),
     "cbo-domestico": ("simples", (1, 1), f_campo("40", 149, CBO_DOMESTICO), 390),
+    "nascimento-depois-de-outra-admissao": ("simples", (1, 1), f_nascimento_depois_de_outra_admissao, 443),
     "opcao-vazia": ("simples", (1, 1), f_campo("40", 155, "0" * 8), 57),
     "movimento-dia-inexistente": ("simples", (1, 1), f_campo("40", 165, lambda l, c: "3102" + l[168:172]), 212),
     "opcao-antes-admissao": ("simples", (1, 1), f_campo("40", 155, lambda l, c: data(

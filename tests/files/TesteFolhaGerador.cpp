@@ -292,11 +292,11 @@ const char *const kFalhas[] = {
     "fpas-inexistente", "zeros-empresa", "brancos-empresa",
     // worker and bond
     "nome-trabalhador", "categoria-inexistente", "cpf-digito", "ctps-repetida", "sexo", "grau-instrucao",
-    "nascimento-ilegivel", "nascimento-vazio", "opcao-vazia", "movimento-dia-inexistente", "horas-zero",
-    "cbo-inexistente", "cbo-domestico", "opcao-antes-admissao", "saque-inexistente", "saque-de-outra-movimentacao",
-    "aviso-invalido", "reposicao", "aviso-indenizado-sem-valor", "remuneracao-abaixo-do-minimo",
-    "remuneracao-nao-numerica", "pensao-p-com-valor", "pensao-v-com-percentual", "banco-sem-agencia", "conta-sem-banco",
-    "brancos-vinculo", "sem-asterisco",
+    "nascimento-ilegivel", "nascimento-vazio", "nascimento-depois-de-outra-admissao", "opcao-vazia",
+    "movimento-dia-inexistente", "horas-zero", "cbo-inexistente", "cbo-domestico", "opcao-antes-admissao",
+    "saque-inexistente", "saque-de-outra-movimentacao", "aviso-invalido", "reposicao", "aviso-indenizado-sem-valor",
+    "remuneracao-abaixo-do-minimo", "remuneracao-nao-numerica", "pensao-p-com-valor", "pensao-v-com-percentual",
+    "banco-sem-agencia", "conta-sem-banco", "brancos-vinculo", "sem-asterisco",
     // balance complements
     "complemento-vazio", "complemento-lacuna", "competencia-repetida", "competencia-mes-invalido",
     "competencia-antes-da-opcao", "competencia-depois-do-movimento", "competencia-sem-valor",

@@ -15,8 +15,9 @@ A data de pagamento (--pagamento DDMMAAAA) precisa ser dia útil dentro da vigê
 
 Com --falha NOME o arquivo sai com um defeito conhecido, e a saída padrão diz onde ele está e o
 código que a importação deve registrar ali: "NOME<TAB>linha<TAB>codigo" (linha 0 é o arquivo
-todo). --vinculo N escolhe o vínculo defeituoso (1 o primeiro do arquivo, -1 o último) nos
-defeitos de vínculo. --falhas lista os defeitos conhecidos.
+todo). --vinculo N escolhe o vínculo defeituoso (1 o primeiro do arquivo, -1 o último; os de
+empregador doméstico não contam) e, com ele, a sua empresa. Fora a falha, o arquivo é válido.
+--falhas lista os defeitos conhecidos e o código de cada um.
 
 Com --variante N (1, 2, ...) o mesmo arquivo sai mudado de forma determinada, para testes de uma
 nova importação: alguns nomes de trabalhadores, alguns dados de rescisão e a razão social de uma

@@ -2,7 +2,7 @@
 // the same rows in one transaction on the same engine, and the same file imported again into the
 // register that holds it.
 //
-//   folha [--empresas N] [--vinculos N] [--arquivo TORV.RE] [--perfil]
+//   folha [--empresas N] [--vinculos N] [--arquivo TORV.RE] [--perfil] [--preparar PASTA]
 //
 // The file comes from the payroll generator of tools/ (200 employers and 10,000 bonds by
 // default), or is the one given. A: the import into a register holding only the reference data
@@ -10,7 +10,9 @@
 // through the program's database layer in one transaction into the same starting database.
 // C: the same file imported again. The last line is "folha ratio R (A s vs B s)"; the goals are
 // R <= 4, C <= 1.5 A and a peak resident memory under 400 MB. With --perfil the statements of
-// both imports are listed by shape with the time they took.
+// both imports are listed by shape with the time they took. With --preparar PASTA nothing is
+// measured: PASTA gets the prepared program folder (programa/), the file (TORV.RE) and the INSERTs
+// of its import as an isql script (insercoes.sql), for bench/folha_processo.sh.
 
 #include "GeradorCadastro.h"
 #include "PerfilBanco.h"
@@ -41,6 +43,7 @@ struct TOpcoes {
     int empresas = 200;
     int vinculos = 10000;
     QString arquivo;
+    QString preparar;
     bool perfil = false;
 };
 
@@ -55,8 +58,8 @@ bool LerOpcoes(int argc, char **argv, TOpcoes &opcoes)
         if (i + 1 >= argc)
             return false;
         const QString valor = QString::fromLocal8Bit(argv[++i]);
-        if (arg == QLatin1String("--arquivo")) {
-            opcoes.arquivo = valor;
+        if (arg == QLatin1String("--arquivo") || arg == QLatin1String("--preparar")) {
+            (arg == QLatin1String("--arquivo") ? opcoes.arquivo : opcoes.preparar) = valor;
             continue;
         }
         int *destino = arg == QLatin1String("--vinculos")   ? &opcoes.vinculos
@@ -142,6 +145,39 @@ double Reexecutar(const QStringList &insercoes)
     return relogio.nsecsElapsed() / 1e9;
 }
 
+// The INSERTs as an isql script of one transaction.
+bool EscreverScript(const QStringList &insercoes, const QString &caminho)
+{
+    QFile script(caminho);
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const QString &sql : insercoes)
+        script.write((sql + QStringLiteral(";\n")).toUtf8());
+    script.write("COMMIT;\n");
+    return true;
+}
+
+// The prepared folder, the file and the script of its INSERTs, for timing whole processes.
+int Preparar(const QString &base, const QString &arquivo, const QStringList &insercoes, const QString &destino)
+{
+    QDir().mkpath(destino + QStringLiteral("/programa/BD"));
+    bool ok = true;
+    for (const char *nome : {"BD/TORV.FDB", "TORC.ini"}) {
+        const QString alvo = destino + QStringLiteral("/programa/") + QLatin1String(nome);
+        QFile::remove(alvo);
+        ok = ok && QFile::copy(base + QLatin1Char('/') + QLatin1String(nome), alvo);
+    }
+    QFile::remove(destino + QStringLiteral("/TORV.RE"));
+    ok = ok && QFile::copy(arquivo, destino + QStringLiteral("/TORV.RE")) &&
+         EscreverScript(insercoes, destino + QStringLiteral("/insercoes.sql"));
+    if (!ok) {
+        std::cerr << "folha: não foi possível preparar " << destino.toStdString() << '\n';
+        return 1;
+    }
+    std::cout << "preparado em " << destino.toStdString() << ": " << insercoes.size() << " INSERTs" << std::endl;
+    return 0;
+}
+
 QString Segundos(double s)
 {
     return QString::number(s, 'f', 3);
@@ -155,7 +191,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TOpcoes opcoes;
     if (!LerOpcoes(argc, argv, opcoes)) {
-        std::cerr << "uso: folha [--empresas N] [--vinculos N] [--arquivo TORV.RE] [--perfil]\n";
+        std::cerr << "uso: folha [--empresas N] [--vinculos N] [--arquivo TORV.RE] [--perfil] [--preparar PASTA]\n";
         return 2;
     }
     QTemporaryDir pasta;
@@ -179,6 +215,12 @@ int main(int argc, char **argv)
         GeradorCadastro::Fechar();
         if (importacao < 0 || reimportacao < 0)
             return 1;
+        QStringList sql;
+        for (const QString &comando : std::as_const(primeira.Comandos))
+            if (comando.startsWith(QLatin1String("INSERT INTO SFGTBG0")))
+                sql << comando;
+        if (!opcoes.preparar.isEmpty())
+            return Preparar(base, arquivo, sql, opcoes.preparar);
         if (opcoes.perfil) {
             std::cout << "primeira importação:" << std::endl;
             PerfilBanco::Mostrar(primeira);
@@ -187,10 +229,6 @@ int main(int argc, char **argv)
         }
 
         // B, on another copy.
-        QStringList sql;
-        for (const QString &comando : std::as_const(primeira.Comandos))
-            if (comando.startsWith(QLatin1String("INSERT INTO SFGTBG0")))
-                sql << comando;
         const QString outra = pasta.path() + QStringLiteral("/insercoes");
         if (!GeradorCadastro::PrepararPasta(outra, modelo, nullptr) || !GeradorCadastro::Abrir(outra))
             return 1;

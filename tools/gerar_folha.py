@@ -428,13 +428,16 @@ class Gerador:
             return "I1" if sorteio < 0.7 else "I2" if sorteio < 0.8 else "L"
         return "I1" if sorteio < 0.7 else "I2" if sorteio < 0.75 else "L" if sorteio < 0.93 else "I3"
 
-    def vinculo(self, empresa, pis_texto=None, nascimento=None, nome=None, sexo=None, limite=None):
-        """A valid bond of the employer; a second bond of a worker gives its PIS, birth, name and
-        sex, and the admission limit (the first bond's admission)."""
+    def vinculo(self, empresa, anterior=None):
+        """A valid bond of the employer. A second bond of a worker (anterior, the bond already made)
+        carries the same personal data and an earlier admission; None when that cannot be."""
         rng = self.rng
         v = Vinculo()
         v.categoria = self.categoria(empresa)
-        v.pis = pis_texto or self.novo_pis()
+        # A director has no work card: a worker's bonds are all a director's or none.
+        if anterior and (v.categoria == 5) != (anterior.categoria == 5):
+            return None
+        v.pis = anterior.pis if anterior else self.novo_pis()
         v.movimento = self.movimento(v.categoria)
         v.saque = self.ref.saque(v.movimento, v.categoria)
         # Terminated in the months before the payment date, admitted at least half a year earlier.
@@ -442,32 +445,36 @@ class Gerador:
         mais_antiga = {4: datetime.date(1998, 1, 22), 6: datetime.date(2000, 3, 1),
                        7: datetime.date(2000, 12, 20)}.get(v.categoria, datetime.date(1985, 1, 2))
         ultima = v.data_movimento - datetime.timedelta(days=180)
-        if limite is not None:
-            ultima = min(ultima, limite - datetime.timedelta(days=1))
+        if anterior:
+            ultima = min(ultima, anterior.admissao - datetime.timedelta(days=1))
         inicio = mais_antiga if rng.random() < 0.05 else max(mais_antiga, datetime.date(1999, 1, 4))
         if ultima <= inicio:
             return None
         v.admissao = inicio + datetime.timedelta(days=rng.randint(0, (ultima - inicio).days))
         v.opcao = v.admissao
-        v.nascimento = nascimento or v.admissao - datetime.timedelta(days=rng.randint(18 * 366, 50 * 365))
+        if anterior:
+            v.nascimento, v.nome, v.sexo, v.grau = anterior.nascimento, anterior.nome, anterior.sexo, anterior.grau
+            v.ctps, v.serie, v.cpf = anterior.ctps, anterior.serie, anterior.cpf
+        else:
+            v.nascimento = v.admissao - datetime.timedelta(days=rng.randint(18 * 366, 50 * 365))
+            v.nome = self.nome_pessoa()
+            v.sexo = rng.randint(1, 2)
+            v.grau = rng.randint(1, 13)
         if v.nascimento >= v.admissao:
             return None
-        v.nome = nome or self.nome_pessoa()
-        v.sexo = sexo or rng.randint(1, 2)
-        v.grau = rng.randint(1, 13)
         v.horas = rng.choice([20, 30, 36, 40, 44])
         v.cbo = CBO_DOMESTICO if v.categoria == 6 else rng.choice(self.ref.cbo)
-        if v.categoria != 5:
+        if v.categoria != 5 and not anterior:
             v.ctps = rng.randint(1000, 9999999)
             while len(set(numero(v.ctps, 7))) == 1:
-                v.ctps += 1
+                v.ctps -= 1
             v.serie = rng.randint(1, 99999)
             while len(set(numero(v.serie, 5))) == 1:
-                v.serie += 1
+                v.serie -= 1
         v.reposicao = "S" if rng.random() < 0.1 else "N"
         if v.categoria != 6 and rng.random() < 0.05:
             v.tomador_tipo, v.tomador = 1, self.novo_cnpj()
-        if rng.random() < 0.8:
+        if rng.random() < 0.8 and not anterior:
             v.cpf = cpf(rng.randint(1, 999999999))
         if rng.random() < 0.6:
             v.banco = rng.choice(BANCOS)
@@ -540,8 +547,7 @@ class Gerador:
                 anterior = e.vinculos[-1] if e.vinculos else None
                 # A few workers have a second, earlier bond with the same employer.
                 if anterior and self.rng.random() < 0.03:
-                    v = self.vinculo(e, anterior.pis, anterior.nascimento, anterior.nome, anterior.sexo,
-                                     limite=anterior.admissao)
+                    v = self.vinculo(e, anterior)
                 else:
                     v = self.vinculo(e)
                 if v is not None and all(x.chave() != v.chave() for x in e.vinculos[-3:]):

@@ -8,6 +8,7 @@
 #include "unUtilitarios.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <vector>
 
 namespace Comandos {
@@ -81,6 +82,22 @@ QTextStream &Erro()
 {
     static QTextStream erro(stderr);
     return erro;
+}
+
+QString ArquivoUnico(const QStringList &argumentos, const char *uso, int &saida)
+{
+    if (argumentos.size() != 1 || argumentos[0].startsWith(QLatin1String("--"))) {
+        Erro() << uso;
+        saida = 2;
+        return QString();
+    }
+    const QFileInfo informado(argumentos[0]);
+    if (!informado.isFile()) {
+        Erro() << "Arquivo não encontrado: " << argumentos[0] << '\n';
+        saida = 1;
+        return QString();
+    }
+    return informado.absoluteFilePath();
 }
 
 int Executar(const QStringList &argumentos)

@@ -30,6 +30,10 @@ bool Desenha(const QStringList &argumentos);
 QTextStream &Saida();
 QTextStream &Erro();
 
+// The one file a command reads: its absolute path; empty, with the exit code in saida, when the
+// arguments are not one file name (2, after the usage line) or the file does not exist (1).
+QString ArquivoUnico(const QStringList &argumentos, const char *uso, int &saida);
+
 // Prints the findings of a file type, one per line ("linha N", code, text, content); their number.
 int ListarAchados(int tipoArquivo);
 

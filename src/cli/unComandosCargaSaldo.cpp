@@ -8,7 +8,6 @@
 #include "unInconsistencia.h"
 #include "unUtilitarios.h"
 
-#include <QFileInfo>
 
 namespace Comandos
 {
@@ -37,17 +36,12 @@ void ListarRetidas(const QList<TContaCarga> &retidas)
 
 int Carregar(const QStringList &argumentos)
 {
-    if (argumentos.size() != 1 || argumentos[0].startsWith(QLatin1String("--"))) {
-        Erro() << kUso;
-        return 2;
-    }
-    const QFileInfo informado(argumentos[0]);
-    if (!informado.isFile()) {
-        Erro() << "Arquivo não encontrado: " << argumentos[0] << '\n';
-        return 1;
-    }
+    int saida = 0;
+    const QString arquivo = ArquivoUnico(argumentos, kUso, saida);
+    if (arquivo.isEmpty())
+        return saida;
     TCargaSaldo carga;
-    carga.Arquivo = informado.absoluteFilePath();
+    carga.Arquivo = arquivo;
     TAcompanhamentoTerminal acompanhamento({QStringLiteral("Acessando Zevnet"), QStringLiteral("Validando Informações"),
                                             QStringLiteral("Incluindo informações na base")});
     const bool ok = carga.Executar(acompanhamento);

@@ -6,7 +6,6 @@
 #include "unArqFolha.h"
 #include "unUtilitarios.h"
 
-#include <QFileInfo>
 
 namespace Comandos
 {
@@ -19,17 +18,12 @@ const char *const kUso = "Uso: torvcli folha importar ARQUIVO\n";
 
 int Importar(const QStringList &argumentos)
 {
-    if (argumentos.size() != 1 || argumentos[0].startsWith(QLatin1String("--"))) {
-        Erro() << kUso;
-        return 2;
-    }
-    const QFileInfo informado(argumentos[0]);
-    if (!informado.isFile()) {
-        Erro() << "Arquivo não encontrado: " << argumentos[0] << '\n';
-        return 1;
-    }
+    int saida = 0;
+    const QString arquivo = ArquivoUnico(argumentos, kUso, saida);
+    if (arquivo.isEmpty())
+        return saida;
     TImportacaoFolha importacao;
-    importacao.Arquivo = informado.absoluteFilePath();
+    importacao.Arquivo = arquivo;
     TAcompanhamentoTerminal acompanhamento({QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
                                             QStringLiteral("Incluindo informações na base")});
     const bool ok = importacao.Executar(acompanhamento);

@@ -400,6 +400,8 @@ QString TUtilitarios::SqlTexto(const QString &texto)
         return QStringLiteral("Null");
     QString s = texto;
     s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    // A NUL would end the statement's text where it stands.
+    s.remove(QChar(u'\0'));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 

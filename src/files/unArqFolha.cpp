@@ -243,13 +243,24 @@ void TArqFolha::PrepararLinhas()
         QString ultima = Linhas.back();
         while (!ultima.isEmpty() && ultima.back().isSpace())
             ultima.chop(1);
-        if (ultima.size() == TamanhoRegistro && ultima.back() == QLatin1Char('*'))
+        if (ultima.size() >= TamanhoRegistro && ultima.at(TamanhoRegistro - 1) == QLatin1Char('*'))
             break;
         Linhas.removeLast();
     }
     // Editors drop trailing blanks: a shorter line reads as if they were there, and its missing
     // "*" is found by the record checks. A longer one keeps its length and fails the same check.
-    for (QString &linha : Linhas) {
+    // A byte that is no text (a control character) becomes a blank, so that no field or finding
+    // carries it, and the first one is reported by the structure check.
+    m_controle = {};
+    for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        QString &linha = Linhas[i];
+        for (qsizetype c = 0; c < linha.size(); ++c) {
+            if (linha.at(c).category() != QChar::Other_Control)
+                continue;
+            if (m_controle.linha < 0)
+                m_controle = {static_cast<int>(i), static_cast<int>(c + 1)};
+            linha[c] = QLatin1Char(' ');
+        }
         if (linha.size() < TamanhoRegistro)
             linha = linha.leftJustified(TamanhoRegistro, QLatin1Char(' '));
     }
@@ -352,6 +363,12 @@ bool TArqFolha::ValidarEstrutura()
     if (n < 4 || tipo(0) != QLatin1String("00") || tipo(1) != QLatin1String("10") ||
         tipo(2) != QLatin1String("40") || tipo(n - 1) != QLatin1String("90")) {
         RegistrarEstrutura(385, 0);
+        Mensagem = QStringLiteral("0385");
+        return false;
+    }
+    if (m_controle.linha >= 0) {
+        Resumir(m_controle.linha);
+        Registrar(m_controle.linha, 385, QStringLiteral("Caractere de controle na posição %1").arg(m_controle.coluna));
         Mensagem = QStringLiteral("0385");
         return false;
     }
@@ -592,22 +609,63 @@ static bool Conferir(const QString &linha, const std::vector<TConferencia> &conf
     return tudoOk;
 }
 
+namespace
+{
+
+// Where a party's fields stand on its record: the responsible party's "00" and the employer's "10".
+struct TColunasParte {
+    int tipo, inscricao, razaoSocial, tamanhoRazao, logradouro, bairro, cep, localidade, uf, telefone;
+};
+constexpr TColunasParte kColunasResponsavel{55, 56, 70, 30, 120, 170, 190, 198, 218, 220};
+constexpr TColunasParte kColunasEmpresa{3, 4, 54, 40, 94, 144, 164, 172, 192, 194};
+
+void LerParte(TEstabelecimento &parte, const QString &linha, const TColunasParte &c)
+{
+    parte.LiberarObjetos();
+    parte.TipoInscricao = static_cast<int>(LerNumero(Pos(linha, c.tipo, 1)));
+    parte.Inscricao = Pos(linha, c.inscricao, 14);
+    parte.RazaoSocial = TextoCampo(linha, c.razaoSocial, c.tamanhoRazao);
+    TEndereco &e = parte.Endereco();
+    e.Logradouro = TextoCampo(linha, c.logradouro, 50);
+    e.Bairro = TextoCampo(linha, c.bairro, 20);
+    e.CEP = Pos(linha, c.cep, 8);
+    e.Localidade = TextoCampo(linha, c.localidade, 20);
+    e.UF = TextoCampo(linha, c.uf, 2).toUpper();
+    // The telephone field: the DDD in its first 4 characters, the number in the last 8.
+    parte.DDD = Pos(linha, c.telefone, 4);
+    parte.Telefone = Pos(linha, c.telefone + 4, 8);
+}
+
+// The checks of a party's identity and telephone, and of its address, that both records run.
+std::vector<TConferencia> ConferenciasParte(TEstabelecimento &parte, const TColunasParte &c)
+{
+    return {
+        {nullptr, c.tipo, 1, false, &parte, [&parte] { return parte.ValidarTipoInscricao(); }},
+        {nullptr, c.inscricao, 14, false, &parte, [&parte] { return parte.ValidarInscricao(); }},
+        {nullptr, c.razaoSocial, c.tamanhoRazao, false, &parte, [&parte] { return parte.ValidarRazaoSocial(true); }},
+        {"Telefone: ", c.telefone, 12, false, &parte, [&parte] { return parte.ValidarTelefone(); }},
+    };
+}
+
+std::vector<TConferencia> ConferenciasEndereco(TEstabelecimento &parte, const TColunasParte &c)
+{
+    TEndereco &e = parte.Endereco();
+    return {
+        {nullptr, c.logradouro, 50, false, &e, [&e] { return e.ValidarLogradouro(); }},
+        {nullptr, c.bairro, 20, false, &e, [&e] { return e.ValidarBairro(); }},
+        {"CEP: ", c.cep, 8, false, &e, [&e] { return e.ValidarCEP(); }},
+        {nullptr, c.localidade, 20, false, &e, [&e] { return e.ValidarLocalidade(); }},
+        {nullptr, c.uf, 2, false, &e, [&e] { return e.ValidarUF(); }},
+    };
+}
+
+} // namespace
+
 void TArqFolha::LerResponsavel(const QString &linha)
 {
     TResponsavel &p = *m_responsavel;
-    p.LiberarObjetos();
-    p.TipoInscricao = static_cast<int>(LerNumero(Pos(linha, 55, 1)));
-    p.Inscricao = Pos(linha, 56, 14);
-    p.RazaoSocial = TextoCampo(linha, 70, 30);
+    LerParte(p, linha, kColunasResponsavel);
     p.Contato = TextoCampo(linha, 100, 20);
-    TEndereco &e = p.Endereco();
-    e.Logradouro = TextoCampo(linha, 120, 50);
-    e.Bairro = TextoCampo(linha, 170, 20);
-    e.CEP = Pos(linha, 190, 8);
-    e.Localidade = TextoCampo(linha, 198, 20);
-    e.UF = TextoCampo(linha, 218, 2).toUpper();
-    p.DDD = Pos(linha, 220, 4);
-    p.Telefone = Pos(linha, 224, 8);
     p.Email = TextoCampo(linha, 232, 60);
     p.DataPagamento = LerData(Pos(linha, 292, 8));
     p.Estado = QStringLiteral("R");
@@ -618,29 +676,20 @@ void TArqFolha::ValidarResponsavel(int indice)
     const QString &linha = Linhas[indice];
     LerResponsavel(linha);
     TResponsavel &p = *m_responsavel;
-    TEndereco &e = p.Endereco();
-    int remessa = 0;
-    TRegra remessaOk; // stands for the remittance check's own code
-    const std::vector<TConferencia> conferencias = {
-        {"Tipo Remessa: ", 54, 1, false, &remessaOk,
-         [&] {
-             remessa = static_cast<int>(LerNumero(Pos(linha, 54, 1)));
-             remessaOk.Mensagem = remessa == 2 ? QString() : QStringLiteral("0131");
-             return remessa == 2;
-         }},
-        {nullptr, 55, 1, false, &p, [&] { return p.ValidarTipoInscricao(); }},
-        {nullptr, 56, 14, false, &p, [&] { return p.ValidarInscricao(); }},
-        {nullptr, 70, 30, false, &p, [&] { return p.ValidarRazaoSocial(true); }},
-        {"Telefone: ", 220, 12, false, &p, [&] { return p.ValidarTelefone(); }},
-        {nullptr, 220, 4, false, &p, [&] { return p.ValidarDDD(); }},
-        {nullptr, 100, 20, false, &p, [&] { return p.ValidarContato(); }},
-        {nullptr, 232, 60, false, &p, [&] { return p.ValidarEmail(); }},
-        {nullptr, 120, 50, false, &e, [&] { return e.ValidarLogradouro(); }},
-        {nullptr, 170, 20, false, &e, [&] { return e.ValidarBairro(); }},
-        {"CEP: ", 190, 8, false, &e, [&] { return e.ValidarCEP(); }},
-        {nullptr, 198, 20, false, &e, [&] { return e.ValidarLocalidade(); }},
-        {nullptr, 218, 2, false, &e, [&] { return e.ValidarUF(); }},
-    };
+    TRegra remessa; // stands for the remittance type's own rule
+    std::vector<TConferencia> conferencias = {{"Tipo Remessa: ", 54, 1, false, &remessa, [&] {
+                                                   const bool ok = LerNumero(Pos(linha, 54, 1)) == 2;
+                                                   remessa.Mensagem = ok ? QString() : QStringLiteral("0131");
+                                                   return ok;
+                                               }}};
+    for (auto &&c : ConferenciasParte(p, kColunasResponsavel))
+        conferencias.push_back(std::move(c));
+    conferencias.insert(conferencias.end(),
+                        {{nullptr, 220, 4, false, &p, [&] { return p.ValidarDDD(); }},
+                         {nullptr, 100, 20, false, &p, [&] { return p.ValidarContato(); }},
+                         {nullptr, 232, 60, false, &p, [&] { return p.ValidarEmail(); }}});
+    for (auto &&c : ConferenciasEndereco(p, kColunasResponsavel))
+        conferencias.push_back(std::move(c));
     Conferir(linha, conferencias, [&](int codigo, const QString &conteudo) { Registrar(indice, codigo, conteudo); });
 
     const QString campo = Pos(linha, 292, 8);
@@ -661,18 +710,7 @@ void TArqFolha::ValidarResponsavel(int indice)
 void TArqFolha::LerEmpresa(const QString &linha)
 {
     TEmpresa &emp = *m_empresa;
-    emp.LiberarObjetos();
-    emp.TipoInscricao = static_cast<int>(LerNumero(Pos(linha, 3, 1)));
-    emp.Inscricao = Pos(linha, 4, 14);
-    emp.RazaoSocial = TextoCampo(linha, 54, 40);
-    TEndereco &e = emp.Endereco();
-    e.Logradouro = TextoCampo(linha, 94, 50);
-    e.Bairro = TextoCampo(linha, 144, 20);
-    e.CEP = Pos(linha, 164, 8);
-    e.Localidade = TextoCampo(linha, 172, 20);
-    e.UF = TextoCampo(linha, 192, 2).toUpper();
-    emp.DDD = Pos(linha, 194, 4);
-    emp.Telefone = Pos(linha, 198, 8);
+    LerParte(emp, linha, kColunasEmpresa);
     emp.CNAE = Pos(linha, 206, 7);
     emp.Simples = static_cast<int>(LerNumero(Pos(linha, 213, 1)));
     emp.FPAS = Pos(linha, 214, 3);
@@ -684,23 +722,15 @@ void TArqFolha::ValidarEmpresa(int indice)
     const QString &linha = Linhas[indice];
     LerEmpresa(linha);
     TEmpresa &emp = *m_empresa;
-    TEndereco &e = emp.Endereco();
     m_fpasEmpresa = emp.FPAS;
-    const std::vector<TConferencia> conferencias = {
-        {nullptr, 3, 1, false, &emp, [&] { return emp.ValidarTipoInscricao(); }},
-        {nullptr, 4, 14, false, &emp, [&] { return emp.ValidarInscricao(); }},
-        {nullptr, 54, 40, false, &emp, [&] { return emp.ValidarRazaoSocial(true); }},
-        {"Telefone: ", 194, 12, false, &emp, [&] { return emp.ValidarTelefone(); }},
-        {"CNAE: ", 206, 7, false, &emp, [&] { return emp.ValidarCNAE(); }},
-        {"Simples: ", 213, 1, false, &emp, [&] { return emp.ValidarSimples(); }},
-        {"FPAS: ", 214, 3, false, &emp, [&] { return emp.ValidarFPAS(); }},
-        {nullptr, 194, 4, false, &emp, [&] { return emp.ValidarDDD(); }},
-        {nullptr, 94, 50, false, &e, [&] { return e.ValidarLogradouro(); }},
-        {nullptr, 144, 20, false, &e, [&] { return e.ValidarBairro(); }},
-        {"CEP: ", 164, 8, false, &e, [&] { return e.ValidarCEP(); }},
-        {nullptr, 172, 20, false, &e, [&] { return e.ValidarLocalidade(); }},
-        {nullptr, 192, 2, false, &e, [&] { return e.ValidarUF(); }},
-    };
+    std::vector<TConferencia> conferencias = ConferenciasParte(emp, kColunasEmpresa);
+    conferencias.insert(conferencias.end(),
+                        {{"CNAE: ", 206, 7, false, &emp, [&] { return emp.ValidarCNAE(); }},
+                         {"Simples: ", 213, 1, false, &emp, [&] { return emp.ValidarSimples(); }},
+                         {"FPAS: ", 214, 3, false, &emp, [&] { return emp.ValidarFPAS(); }},
+                         {nullptr, 194, 4, false, &emp, [&] { return emp.ValidarDDD(); }}});
+    for (auto &&c : ConferenciasEndereco(emp, kColunasEmpresa))
+        conferencias.push_back(std::move(c));
     Conferir(linha, conferencias, [&](int codigo, const QString &conteudo) { Registrar(indice, codigo, conteudo); });
     Reservado(indice, 217, 359, false, 9);
     Reservado(indice, 18, 53, true, 13);
@@ -839,7 +869,7 @@ void TArqFolha::ValidarVinculo(int indice)
          }),
          [&] { return Pos(linha, 177, 8); }},
         {"Data Dissídio: ", 186, 8, true, &r,
-         [&] { return dissidioOk = !(r.DataDissidio > 0) || r.ValidarDataDissidio(); }},
+         [&] { return dissidioOk = r.ValidarDataDissidio(); }},
         {nullptr, 0, 0, false, &r, depois(dissidioOk, [&] {
              if (!Digitos(Pos(linha, 194, 15))) {
                  Registrar(indice, 11, QStringLiteral("Valor Dissídio: ") + Pos(linha, 194, 15));
@@ -998,21 +1028,23 @@ void TArqFolha::LerCadastro()
 bool TArqFolha::GravarRegistros()
 {
     m_acompanhamento->Fase(3);
-    int falha = -1;
+    // The line being stored: where a failure, returned or raised, is reported.
+    int linha = 0;
+    bool falhou = false;
     QString codigoFalha;
     {
         TTransacaoPropria transacao(Banco());
         try {
             LerCadastro();
-            for (int i = 0; i < m_resumos.size(); ++i) {
+            for (; linha < m_resumos.size() && !falhou; ++linha) {
                 if (!Passo())
                     return false; // the guard rolls back
-                if (!GravarLinha(i)) {
-                    falha = i;
-                    break;
-                }
+                falhou = !GravarLinha(linha);
             }
-            if (falha < 0) {
+            if (falhou) {
+                --linha;
+            } else {
+                linha = 0;
                 if (!m_saldosAtualizar.isEmpty())
                     Banco().ExecSqlLote(
                         TTrabalhador::SqlAtualizacaoSaldo(TChaveVinculo::CondicaoParametros(QStringLiteral("RESC."))),
@@ -1022,8 +1054,7 @@ bool TArqFolha::GravarRegistros()
                 return true;
             }
         } catch (const EErro &) {
-            if (falha < 0)
-                falha = 0;
+            falhou = true;
         }
         codigoFalha = Mensagem;
     }
@@ -1032,7 +1063,7 @@ bool TArqFolha::GravarRegistros()
     if (codigoFalha == QLatin1String("0372"))
         Registrar(0, 372, m_competenciaGravando);
     else
-        Registrar(falha, 250);
+        Registrar(linha, 250);
     Mensagem = codigoFalha == QLatin1String("0372") ? QStringLiteral("0372") : QStringLiteral("0250");
     return false;
 }
@@ -1139,9 +1170,14 @@ void TArqFolha::ExcluirDependentes(int indiceEmpresa)
             comContas.push_back(chave.Parametros());
     }
     const QString condicao = TChaveVinculo::CondicaoParametros();
-    for (const char *tabela : {"SFGTBG05_ALTERACAO_CADASTRAL", "SFGTBG07_COMPLEMENTO_SALDO"})
-        if (!vinculos.isEmpty())
+    if (!vinculos.isEmpty()) {
+        for (const char *tabela : {"SFGTBG05_ALTERACAO_CADASTRAL", "SFGTBG07_COMPLEMENTO_SALDO"})
             Banco().ExecSqlLote(QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(tabela)) + condicao, vinculos);
+        // With its complements goes their total: the file's complements, if any, give it again.
+        Banco().ExecSqlLote(
+            QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = NULL WHERE ") + condicao,
+            vinculos);
+    }
     if (!comContas.isEmpty())
         Banco().ExecSqlLote(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") + condicao, comContas);
 }

@@ -122,6 +122,10 @@ private:
     void ExcluirDependentes(int indiceEmpresa);
 
     TAcompanhamento *m_acompanhamento = nullptr;
+    struct TPosicao {
+        int linha = -1; // index in Linhas
+        int coluna = 0;
+    } m_controle; // the first control character of the file
     TArrRegRegistro m_resumos;
     QList<TAdmissaoArquivo> m_admissoes;
     TTotaisFolha m_totais;

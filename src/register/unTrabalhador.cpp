@@ -490,8 +490,8 @@ void TTrabalhador::AlterarVinculo()
                        "DT_OPCAO = %4, NU_TIPO_INSO_TMDR = %5, NU_INSCRICAO_TMDR = %6, IC_AVISO_PREVIO = %7, "
                        "DT_INICIO_AVISO_PRVO = %8, IC_REPOSICAO_VAGAS = %9, ")
             .arg(U::SqlTexto(CodigoMovimentacaoGravado(v)), U::SqlTexto(v.CBO.trimmed()),
-                 U::SqlTexto(v.CodigoSaque.trimmed()), U::SqlData(v.DataOpcao), QString::number(v.TipoInscricaoTomador),
-                 QString::number(v.InscricaoTomador), U::SqlInteiro(v.AvisoPrevio), U::SqlData(v.DataInicioAviso),
+                 U::SqlTexto(v.CodigoSaque.trimmed()), U::SqlData(v.DataOpcao), U::SqlInteiro(v.TipoInscricaoTomador),
+                 U::SqlInteiroLongo(v.InscricaoTomador), U::SqlInteiro(v.AvisoPrevio), U::SqlData(v.DataInicioAviso),
                  U::SqlTexto(v.ReposicaoVagas.trimmed().toUpper())) +
         QStringLiteral("QT_HORAS_TRBS_SMNA = %1, IC_ESTADO_MOVIMENTO = %2, DT_MOVIMENTACAO_VINCULO = %3, "
                        "NU_BANCO_CONTA = %4, NU_AGENCIA_CONTA = %5, NU_CONTA_BANCARIA = %6, "

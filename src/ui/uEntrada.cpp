@@ -120,7 +120,9 @@ void TfrmEntrada::ImportarFolha()
         m_painelEditor->setEnabled(true);
     });
     const QString arquivo =
-        EscolherArquivoFolha(this, QStringLiteral("Selecione o arquivo de folha de pagamento para importação"));
+        m_acoes.escolherFolha
+            ? m_acoes.escolherFolha(this)
+            : EscolherArquivoFolha(this, QStringLiteral("Selecione o arquivo de folha de pagamento para importação"));
     if (!arquivo.isEmpty()) {
         if (!m_acoes.importarFolha)
             Indisponivel();

@@ -17,6 +17,8 @@ public:
     // available. Each returns true when the register is ready and the window may close.
     struct TAcoes {
         std::function<bool(QWidget *pai, const QString &arquivo)> importarFolha;
+        // The payroll file's open dialog; none shows the program's own.
+        std::function<QString(QWidget *pai)> escolherFolha;
         std::function<QWidget *(QWidget *pai)> criarEditorResponsavel;
         std::function<bool(QWidget *editor)> gravarResponsavel;
         std::function<bool(QWidget *pai)> restaurarBackup;

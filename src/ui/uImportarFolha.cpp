@@ -49,8 +49,9 @@ void SolicitarSaldosImportados(const TArrRegRegistro &resumos)
 // What the user is told when the import is over.
 void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TImportacaoFolha &importacao)
 {
-    if (progresso.ErroInesperado() || progresso.Cancelado())
+    if (progresso.ErroInesperado())
         return;
+    // A cancel that came after the last line left the file stored: only the job's outcome counts.
     if (progresso.Sucesso()) {
         U::MostrarMensagem(QStringLiteral("990074"), TTipoDialogo::Informacao);
         if (U::MostrarMensagem(QStringLiteral("990075"), TTipoDialogo::Confirmacao, 0, QString(), 0, Botao::SimNao) ==
@@ -58,6 +59,8 @@ void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TIm
             SolicitarSaldosImportados(importacao.Resumos);
         return;
     }
+    if (progresso.Cancelado())
+        return;
     if (importacao.Mensagem == QLatin1String("0396") || importacao.Mensagem == QLatin1String("0144")) {
         U::MostrarMensagem(QStringLiteral("99") + importacao.Mensagem, TTipoDialogo::Erro);
         return;
@@ -88,15 +91,20 @@ bool ImportarFolha(QWidget *pai, const QString &arquivo)
 QString EscolherArquivoFolha(QWidget *pai, const QString &titulo)
 {
     QFileDialog dialogo(pai, titulo, Pastas::Caminho(QStringLiteral("Arquivos")),
-                        QStringLiteral("Arquivo de importação de folha de pagamento (TORV.re) (TORV.re TORV.RE torv.re)"));
+                        QStringLiteral("Arquivo de importação de folha de pagamento (TORV.re) ([Tt][Oo][Rr][Vv].[Rr][Ee])"));
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.selectFile(QStringLiteral("TORV.RE"));
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();
     const QString arquivo = dialogo.selectedFiles().first().trimmed();
+    return ArquivoFolhaAceito(arquivo) ? arquivo : QString();
+}
+
+bool ArquivoFolhaAceito(const QString &arquivo)
+{
     const QFileInfo informacao(arquivo);
-    return informacao.fileName().toUpper() == QLatin1String("TORV.RE") && informacao.isFile() ? arquivo : QString();
+    return informacao.fileName().toUpper() == QLatin1String("TORV.RE") && informacao.isFile();
 }
 
 bool ImportarFolhaPrincipal(QWidget *pai, const std::function<QString(QWidget *)> &escolher)
@@ -105,5 +113,6 @@ bool ImportarFolhaPrincipal(QWidget *pai, const std::function<QString(QWidget *)
         escolher ? escolher(pai) : EscolherArquivoFolha(pai, QStringLiteral("Selecione o arquivo de TORV para importação"));
     if (arquivo.isEmpty())
         return false;
-    return ImportarFolha(pai, arquivo);
+    ImportarFolha(pai, arquivo);
+    return true;
 }

@@ -9,9 +9,13 @@ class QWidget;
 // progress window running the import, and the end report. True when the file was stored.
 bool ImportarFolha(QWidget *pai, const QString &arquivo);
 
+// The only payroll file the import takes: an existing file named TORV.RE, in any letter case.
+bool ArquivoFolhaAceito(const QString &arquivo);
+
 // The open dialog of the import; empty when the user gave up or chose a file of another name.
 QString EscolherArquivoFolha(QWidget *pai, const QString &titulo);
 
 // The main window's command: the file chosen (by escolher, when given, as the tests do), then the
-// import. True when the register changed.
+// import. True when an import ran: even one rolled back may have told the tree of changes it
+// undid, so the tree is read again.
 bool ImportarFolhaPrincipal(QWidget *pai, const std::function<QString(QWidget *)> &escolher = {});

@@ -100,9 +100,9 @@ QAction *TfrmPrincipal::Comando(QMenu *menu, const QString &texto, const char *n
 void TfrmPrincipal::ImportarFolhaPagamento()
 {
     HabilitarJanela(false);
-    const bool importou = ImportarFolhaPrincipal(this, m_escolherFolha);
+    const bool rodou = ImportarFolhaPrincipal(this, m_escolherFolha);
     HabilitarJanela(true);
-    if (importou)
+    if (rodou)
         Recarregar();
 }
 

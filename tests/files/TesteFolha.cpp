@@ -244,6 +244,15 @@ TEST_F(Folha, DefeitosRegistradosNaLinhaSemNadaGravar)
          {QStringLiteral("2:211")}},
         {"reservado preenchido", [](QList<TLinha> &l) { l[2].Por(330, QStringLiteral("X")); },
          {QStringLiteral("3:9")}},
+        {"dissídio antes de 1900",
+         [](QList<TLinha> &l) { l[4].Por(186, QStringLiteral("01011850")).Numero(194, 10000, 15); },
+         {QStringLiteral("5:472")}},
+        {"caractere de controle no nome", [](QList<TLinha> &l) { l[2].Por(60, QString(QChar(u'\0'))); },
+         {QStringLiteral("3:385")}},
+        {"tabulação no meio da linha", [](QList<TLinha> &l) { l[4].Por(300, QStringLiteral("\t")); },
+         {QStringLiteral("5:385")}},
+        {"linha longa com asterisco na 360", [](QList<TLinha> &l) { l[5].Por(361, QStringLiteral("XYZ*")); },
+         {QStringLiteral("6:211")}},
         {"competência repetida", [](QList<TLinha> &l) { l[3].Por(75, QStringLiteral("202401")); },
          {QStringLiteral("4:292")}},
         {"complemento vazio",
@@ -333,6 +342,73 @@ TEST_F(Folha, ComplementoSemIndiceDesfazTudoERegistra372)
     EXPECT_EQ(Achados(), QStringList{QStringLiteral("1:372")});
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE DE_CONTEUDO_CAMPO = '01/2024'")), 1);
     EXPECT_EQ(LinhasCadastro(), 0);
+}
+
+TEST_F(Folha, ReimportacaoSemOComplementoLimpaOTotal)
+{
+    TArqFolha primeira;
+    ASSERT_TRUE(Importar(primeira, Escrever(Limpo()))) << Achados().join(' ').toStdString();
+    ASSERT_GT(Centavos(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), PisA), 0);
+    QList<TLinha> semComplemento = Limpo();
+    semComplemento.removeAt(3);
+    TArqFolha segunda;
+    ASSERT_TRUE(Importar(segunda, Escrever(semComplemento))) << Achados().join(' ').toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_CMPLO_SALDO IS NOT NULL")), 0);
+}
+
+TEST_F(Folha, FalhaDaBaseRegistra250NaLinhaQueFalhou)
+{
+    // The database refuses B's bond, on the file's fifth line.
+    Executar(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'recusado'"));
+    Executar(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR SFGTBG04_VINCULO_EMPREGATICIO BEFORE INSERT AS BEGIN "
+                            "IF (NEW.NU_PIS = %1) THEN EXCEPTION EX_RECUSA; END")
+                 .arg(PisB));
+    TArqFolha folha;
+    EXPECT_FALSE(Importar(folha, Escrever(Limpo())));
+    EXPECT_EQ(folha.Mensagem, QStringLiteral("0250"));
+    EXPECT_EQ(Achados(), QStringList{QStringLiteral("5:250")});
+    EXPECT_EQ(LinhasCadastro(), 0);
+}
+
+TEST_F(Folha, ReimportacaoCanceladaDeixaTudoComoEstava)
+{
+    TArqFolha primeira;
+    ASSERT_TRUE(Importar(primeira, Escrever(Limpo()))) << Achados().join(' ').toStdString();
+    Executar(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_SALDO_RESCISORIO, NU_SITUACAO_PIS) VALUES (1, %1, "
+                            "%2, 1, '2010-03-01', 500, 1)")
+                 .arg(CnpjEmpresa)
+                 .arg(PisB));
+    const auto retrato = [this] {
+        QStringList linhas;
+        const TResultadoPtr r = Banco().OpenQuery(QStringLiteral(
+            "SELECT R.NU_PIS, R.VR_DEPOSITO_CMPLO_SALDO, R.VR_REMUNERACAO_RESCISAO, E.NO_EMPREGADO, "
+            "(SELECT COUNT(*) FROM SFGTBG07_COMPLEMENTO_SALDO C WHERE C.NU_PIS = R.NU_PIS), "
+            "(SELECT COUNT(*) FROM SFGTBG10_CONTA_EMPREGADO_FGTS C WHERE C.NU_PIS = R.NU_PIS) "
+            "FROM SFGTBG06_INFORMACAO_RESCISAO R JOIN SFGTBG03_EMPREGADO E ON E.NU_PIS = R.NU_PIS ORDER BY 1"));
+        for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+            QStringList campos;
+            for (int c = 0; c < 6; ++c)
+                campos << r->Campo(c).AsString();
+            linhas << campos.join(QLatin1Char('|'));
+        }
+        return linhas;
+    };
+    const QStringList antes = retrato();
+    const qint64 linhasAntes = LinhasCadastro();
+    QList<TLinha> mudado = Limpo();
+    mudado[4].Texto(54, "BRUNO LIMA COSTA NETO", 70).Numero(224, 310050, 15);
+    // Cancelled once the employer's bonds lost what hangs on them, and once B was rewritten.
+    for (const int linhas : {2, 5}) {
+        SCOPED_TRACE(linhas);
+        TArqFolha folha;
+        TCancelarApos cancelar(linhas);
+        EXPECT_FALSE(Importar(folha, Escrever(mudado), cancelar));
+        EXPECT_TRUE(folha.Cancelado());
+        EXPECT_EQ(retrato(), antes);
+        EXPECT_EQ(LinhasCadastro(), linhasAntes);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The balance load from the main window (file dialog, progress window, outcome, confirmation of
 // the accounts held back) and the confirmation window alone.
 #include "../calc/TesteMovimentoApoio.h"
+#include "ApoioModal.h"
 
 #include "uConfAtualSaldoRescisorio.h"
 #include "uPrincipal.h"
@@ -18,18 +19,6 @@ using namespace ApoioMovimento;
 
 namespace
 {
-
-// Runs acao on the first modal window of type T, as soon as one shows.
-template <class T> void QuandoModal(std::function<void(T *)> acao)
-{
-    QTimer::singleShot(10, [acao] {
-        if (auto *janela = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            acao(janela);
-            return;
-        }
-        QuandoModal<T>(acao);
-    });
-}
 
 QString Celula(const QTableWidget *grade, int linha, int coluna)
 {

@@ -2,6 +2,7 @@
 // deletes asked and answered, the printed reports in the grid's order (also as PDF text), and the
 // main window's command.
 #include "../files/ApoioSaldoCarregado.h"
+#include "ApoioModal.h"
 #include "../reports/ApoioRelatorio.h"
 
 #include "uConsultaSaldoCarregadoIS.h"
@@ -28,18 +29,6 @@ using namespace ApoioSaldoCarregado;
 
 namespace
 {
-
-// Runs acao on the first modal window of type T, as soon as one shows.
-template <class T> void QuandoModal(std::function<void(T *)> acao)
-{
-    QTimer::singleShot(10, [acao] {
-        if (auto *janela = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            acao(janela);
-            return;
-        }
-        QuandoModal<T>(acao);
-    });
-}
 
 QString Celula(const QTableWidget *grade, int linha, int coluna)
 {

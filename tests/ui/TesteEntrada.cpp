@@ -2,30 +2,13 @@
 // usable again whatever the import did.
 #include "uEntrada.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
-
-// Picks the file in the open dialog as soon as it shows.
-void EscolherArquivo(const QString &caminho)
-{
-    QTimer::singleShot(20, [caminho] {
-        auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialogo) {
-            EscolherArquivo(caminho);
-            return;
-        }
-        dialogo->selectFile(caminho);
-        static_cast<QDialog *>(dialogo)->accept(); // public in the base, the file dialog checks the choice
-    });
-}
 
 class Entrada : public ::testing::Test {
 protected:
@@ -47,9 +30,9 @@ TEST_F(Entrada, FolhaImportadaFechaAJanela)
         recebido = nome;
         return true;
     };
+    acoes.escolherFolha = [this](QWidget *) { return arquivo; };
     TfrmEntrada entrada(acoes);
     entrada.show();
-    EscolherArquivo(arquivo);
     entrada.Avancar();
     EXPECT_EQ(recebido, arquivo);
     EXPECT_EQ(entrada.result(), QDialog::Accepted);
@@ -59,9 +42,9 @@ TEST_F(Entrada, ImportacaoQueFalhaDeixaAsOpcoesHabilitadas)
 {
     TfrmEntrada::TAcoes acoes;
     acoes.importarFolha = [](QWidget *, const QString &) -> bool { throw std::runtime_error("falha na importação"); };
+    acoes.escolherFolha = [this](QWidget *) { return arquivo; };
     TfrmEntrada entrada(acoes);
     entrada.show();
-    EscolherArquivo(arquivo);
     EXPECT_THROW(entrada.Avancar(), std::runtime_error);
     EXPECT_TRUE(entrada.OpcaoImportar()->isEnabled());
     EXPECT_TRUE(entrada.OpcaoRestaurar()->isEnabled());

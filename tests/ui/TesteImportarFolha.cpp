@@ -2,6 +2,7 @@
 // window and shows the tree with the imported register, a faulty file offers the report and
 // stores nothing, and the first-run window imports a file chosen in its dialog and closes.
 #include "../files/ApoioFolha.h"
+#include "ApoioModal.h"
 #include "BaseTeste.h"
 
 #include "uEntrada.h"
@@ -9,12 +10,15 @@
 #include "uPrincipal.h"
 #include "uProgImporta.h"
 #include "unArvore.h"
+#include "unEnvelope.h"
 #include "unImportacaoIndices.h"
+#include "unSelagem.h"
+#include "unSelagemEnvelope.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QTimer>
 #include <functional>
@@ -23,18 +27,6 @@ using namespace ApoioFolha;
 
 namespace
 {
-
-// Runs acao on the first modal window of type T, as soon as one shows.
-template <class T> void QuandoModal(std::function<void(T *)> acao)
-{
-    QTimer::singleShot(10, [acao] {
-        if (auto *janela = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            acao(janela);
-            return;
-        }
-        QuandoModal<T>(acao);
-    });
-}
 
 class JanelaFolha : public TBaseTeste
 {
@@ -96,6 +88,23 @@ TEST_F(JanelaFolha, ComandoDaJanelaPrincipalImportaEMostraAArvore)
     EXPECT_TRUE(janela.isEnabled());
 }
 
+TEST_F(JanelaFolha, SimPedeOSaldoDosTrabalhadoresImportados)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORV_ZEVSELO), Pasta() + QStringLiteral("/libzevselo.so")));
+    InstalarSelagem(&TSelagemEnvelope::Padrao());
+    const QString arquivo = Escrever(Limpo());
+    dialogos.arquivoSalvar = Pasta() + QStringLiteral("/SolicitacaoIS.KDF");
+    dialogos.respostas = {Resposta::Ok, Resposta::Sim};
+    EXPECT_TRUE(ImportarFolha(nullptr, arquivo));
+    InstalarSelagem(nullptr);
+
+    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("990074"), QStringLiteral("990075")}));
+    ASSERT_TRUE(QFile::exists(dialogos.arquivoSalvar));
+    // The request carries the two imported bonds, registered under its file.
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG16_ENVIO_EMPREGADO")), 2);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG16_ENVIO_EMPREGADO WHERE NU_PIS_ENVIO IN (%1, %2)").arg(PisA).arg(PisB)), 2);
+}
+
 TEST_F(JanelaFolha, ArquivoComDefeitosOfereceORelatorioENadaGrava)
 {
     QList<TLinha> linhas = Limpo();
@@ -116,13 +125,10 @@ TEST_F(JanelaFolha, JanelaDeEntradaImportaOArquivoEscolhidoEFecha)
 {
     const QString arquivo = Escrever(Limpo());
     TfrmEntrada::TAcoes acoes;
+    acoes.escolherFolha = [arquivo](QWidget *) { return arquivo; };
     acoes.importarFolha = [](QWidget *pai, const QString &nome) { return ImportarFolha(pai, nome); };
     TfrmEntrada entrada(acoes);
     entrada.show();
-    QuandoModal<QFileDialog>([arquivo](QFileDialog *dialogo) {
-        dialogo->selectFile(arquivo);
-        static_cast<QDialog *>(dialogo)->accept();
-    });
     dialogos.respostas = {Resposta::Ok, Resposta::Nao};
     entrada.Avancar();
 
@@ -131,16 +137,23 @@ TEST_F(JanelaFolha, JanelaDeEntradaImportaOArquivoEscolhidoEFecha)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'E'")), 1);
 }
 
-TEST_F(JanelaFolha, DialogoAceitaSoTORVRE)
+TEST_F(JanelaFolha, SoUmArquivoTORVREEAceito)
 {
-    QFile outro(Pasta() + QStringLiteral("/FOLHA.TXT"));
-    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
-    outro.close();
-    QuandoModal<QFileDialog>([caminho = outro.fileName()](QFileDialog *dialogo) {
-        dialogo->selectFile(caminho);
-        static_cast<QDialog *>(dialogo)->accept();
-    });
-    EXPECT_TRUE(EscolherArquivoFolha(nullptr, QStringLiteral("Selecione")).isEmpty());
+    for (const char *nome : {"TORV.RE", "torv.re", "Torv.Re", "FOLHA.TXT", "TORV.RE.bak", "TORV"}) {
+        QFile arquivo(Pasta() + QLatin1Char('/') + QLatin1String(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char *nome;
+        bool aceito;
+    } casos[] = {{"TORV.RE", true},     {"torv.re", true}, {"Torv.Re", true}, {"FOLHA.TXT", false},
+                 {"TORV.RE.bak", false}, {"TORV", false},   {"ausente/TORV.RE", false}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(ArquivoFolhaAceito(Pasta() + QLatin1Char('/') + QLatin1String(caso.nome)), caso.aceito);
+    }
+    ASSERT_TRUE(QDir(Pasta()).mkpath(QStringLiteral("d/TORV.RE")));
+    EXPECT_FALSE(ArquivoFolhaAceito(Pasta() + QStringLiteral("/d/TORV.RE"))); // a folder of that name is no file
 }
 
 } // namespace

@@ -131,6 +131,10 @@ void TArqFolha::Inicializar()
     m_trabalhadoresCadastrados.clear();
     m_competenciaGravando.clear();
     m_saldosAtualizar.clear();
+    for (auto &linhas : m_alteracoes)
+        linhas.clear();
+    m_pisAlterados.clear();
+    m_linhaEmpresa = m_linhaAlteracoes = m_linhaFalha = -1;
 }
 
 void TArqFolha::LiberarObjetos()
@@ -1055,6 +1059,8 @@ bool TArqFolha::GravarRegistros()
             }
         } catch (const EErro &) {
             falhou = true;
+            if (m_linhaFalha >= 0)
+                linha = m_linhaFalha;
         }
         codigoFalha = Mensagem;
     }
@@ -1080,6 +1086,8 @@ bool TArqFolha::GravarLinha(int indice)
         if (!ok)
             Mensagem = m_responsavel->Mensagem.isEmpty() ? kErroBanco : m_responsavel->Mensagem;
     } else if (registro == QLatin1String("10")) {
+        EnviarAlteracoes();
+        m_linhaEmpresa = indice;
         const int antes = m_totais.EmpresasIncluidas;
         ok = GravarEmpresa(indice);
         novo = m_totais.EmpresasIncluidas > antes;
@@ -1091,6 +1099,8 @@ bool TArqFolha::GravarLinha(int indice)
         novo = m_totais.VinculosIncluidos > antes;
     } else if (EhComplemento(registro)) {
         ok = GravarComplementos(indice);
+    } else if (registro == QLatin1String("90")) {
+        EnviarAlteracoes();
     }
     m_acompanhamento->Avancar(novo);
     return ok;
@@ -1130,6 +1140,9 @@ bool TArqFolha::GravarVinculo(int indice)
     m_linhaVinculo = indice;
     const auto cadastrado = m_vinculosCadastrados.constFind(chave);
     if (cadastrado == m_vinculosCadastrados.constEnd()) {
+        // A worker rewritten earlier in the file is written in the file's order.
+        if (m_pisAlterados.contains(chave.PIS))
+            EnviarAlteracoes();
         if (!t.GravarNovo(m_trabalhadoresCadastrados.contains(chave.PIS))) {
             Mensagem = t.Mensagem.isEmpty() ? kErroBanco : t.Mensagem;
             return false;
@@ -1139,14 +1152,29 @@ bool TArqFolha::GravarVinculo(int indice)
         ++m_totais.VinculosIncluidos;
         return true;
     }
-    // Its register changes, complements and accounts went with its employer's line.
+    // Its register changes, complements and accounts went with its employer's line; the rewrite
+    // goes with the employer's other bonds.
     v.EstadoMovimento = 0;
-    t.Alterar(false);
+    if (m_pisAlterados.isEmpty())
+        m_linhaAlteracoes = m_linhaEmpresa;
+    t.AcrescentarAlteracao(m_alteracoes, false);
+    m_pisAlterados.insert(chave.PIS);
     if (v.Rescisao().OrigemSaldo == QLatin1String("N"))
         m_saldosAtualizar.push_back(chave.Parametros());
     m_vinculosCadastrados[chave].Estado = 0;
     ++m_totais.VinculosAlterados;
     return true;
+}
+
+void TArqFolha::EnviarAlteracoes()
+{
+    try {
+        TTrabalhador::GravarAlteracoes(Banco(), m_alteracoes);
+    } catch (const EErro &) {
+        m_linhaFalha = m_linhaAlteracoes; // the employer whose bonds were being rewritten
+        throw;
+    }
+    m_pisAlterados.clear();
 }
 
 void TArqFolha::ExcluirDependentes(int indiceEmpresa)

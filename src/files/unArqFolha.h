@@ -4,6 +4,7 @@
 #include "unArquivo.h"
 #include "unChaveVinculo.h"
 #include "unTarefa.h"
+#include "unTrabalhador.h"
 #include "unVinculo.h"
 
 #include <QHash>
@@ -16,7 +17,6 @@ class TAcompanhamento;
 class TComplementoSaldo;
 class TEmpresa;
 class TResponsavel;
-class TTrabalhador;
 
 // What one line of the payroll file says about where it stands: its record type, the party it
 // belongs to (the responsible party on "00", the employer elsewhere, with the employer's name on
@@ -117,6 +117,8 @@ private:
     bool GravarEmpresa(int indice);
     bool GravarVinculo(int indice);
     bool GravarComplementos(int indice);
+    // Sends the rewrites gathered; a failure is raised, reported at their employer's line.
+    void EnviarAlteracoes();
     // Deletes the register changes, complements and accounts of the employer's bonds in the file
     // that the register holds already.
     void ExcluirDependentes(int indiceEmpresa);
@@ -150,6 +152,12 @@ private:
     QSet<qint64> m_trabalhadoresCadastrados;
     QString m_competenciaGravando; // "mm/yyyy" of the complement being stored
     QVector<QVector<QVariant>> m_saldosAtualizar; // keys of replaced bonds whose balance is refreshed
+    // The rewrites of the current employer's bonds already stored, sent together.
+    TTrabalhador::TAlteracoes m_alteracoes;
+    QSet<qint64> m_pisAlterados; // their workers
+    int m_linhaEmpresa = -1;     // the current "10"
+    int m_linhaAlteracoes = -1;  // the "10" of the rewrites gathered
+    int m_linhaFalha = -1;       // where a failure of a batch is reported
 };
 
 // The payroll import as a job of the worker thread.

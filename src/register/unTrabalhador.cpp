@@ -7,6 +7,8 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <cmath>
+
 using U = TUtilitarios;
 
 namespace
@@ -481,35 +483,99 @@ bool TTrabalhador::GravarNovo(bool trabalhadorCadastrado)
     }
 }
 
-void TTrabalhador::AlterarVinculo()
+namespace
 {
-    const TVinculo &v = Vinculo();
-    const QString chave = ChaveVinculo().Condicao();
-    Banco().ExecSql(
-        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = %1, CO_CBO = %2, CO_SAQUE = %3, "
-                       "DT_OPCAO = %4, NU_TIPO_INSO_TMDR = %5, NU_INSCRICAO_TMDR = %6, IC_AVISO_PREVIO = %7, "
-                       "DT_INICIO_AVISO_PRVO = %8, IC_REPOSICAO_VAGAS = %9, ")
-            .arg(U::SqlTexto(CodigoMovimentacaoGravado(v)), U::SqlTexto(v.CBO.trimmed()),
-                 U::SqlTexto(v.CodigoSaque.trimmed()), U::SqlData(v.DataOpcao), U::SqlInteiro(v.TipoInscricaoTomador),
-                 U::SqlInteiroLongo(v.InscricaoTomador), U::SqlInteiro(v.AvisoPrevio), U::SqlData(v.DataInicioAviso),
-                 U::SqlTexto(v.ReposicaoVagas.trimmed().toUpper())) +
-        QStringLiteral("QT_HORAS_TRBS_SMNA = %1, IC_ESTADO_MOVIMENTO = %2, DT_MOVIMENTACAO_VINCULO = %3, "
-                       "NU_BANCO_CONTA = %4, NU_AGENCIA_CONTA = %5, NU_CONTA_BANCARIA = %6, "
-                       "IC_VALIDACAO_VINCULO = 'N' WHERE ")
-            .arg(U::SqlInteiro(v.HorasSemanais), QString::number(v.EstadoMovimento), U::SqlData(v.DataMovimentacao),
-                 U::SqlTexto(v.Banco.trimmed()), U::SqlTexto(v.Agencia.trimmed()), U::SqlTexto(v.Conta.trimmed())) +
+
+// Parameter values as the SQL literals would have written them: blank text, a zero number and the
+// empty date as Null; amounts as whole cents (see kCentavos).
+QVariant ParTexto(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+QVariant ParNumero(qint64 n)
+{
+    return n == 0 ? QVariant() : QVariant(qlonglong(n));
+}
+QVariant ParData(TDateTime data)
+{
+    return Datas::Vazia(data) || data == DataInvalida ? QVariant() : QVariant(Datas::ParaQDate(data));
+}
+QVariant ParCentavos(double valor)
+{
+    return QVariant(qlonglong(std::llround(valor * 100.0)));
+}
+const QString kCentavos = QStringLiteral("CAST(? AS BIGINT) * 0.01");
+const QString kOndeChave =
+    QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND "
+                   "DT_ADMISSAO_VINCULO = ?");
+
+} // namespace
+
+const QString &TTrabalhador::SqlAlteracao(TTabelaAlterada tabela)
+{
+    static const QString sql[] = {
+        QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = ?, NO_EMPREGADO = ?, IC_SEXO = ?, "
+                       "DT_NASCIMENTO = ?, NU_INSCRICAO_CPF = ?, NU_CTPS = ?, NU_SERIE_CTPS = ? WHERE NU_PIS = ?"),
+        // A director has no work card: the stored one is left as it was.
+        QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = ?, NO_EMPREGADO = ?, IC_SEXO = ?, "
+                       "DT_NASCIMENTO = ?, NU_INSCRICAO_CPF = ? WHERE NU_PIS = ?"),
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = ?, CO_CBO = ?, CO_SAQUE = ?, "
+                       "DT_OPCAO = ?, NU_TIPO_INSO_TMDR = ?, NU_INSCRICAO_TMDR = ?, IC_AVISO_PREVIO = ?, "
+                       "DT_INICIO_AVISO_PRVO = ?, IC_REPOSICAO_VAGAS = ?, QT_HORAS_TRBS_SMNA = ?, "
+                       "IC_ESTADO_MOVIMENTO = ?, DT_MOVIMENTACAO_VINCULO = ?, NU_BANCO_CONTA = ?, "
+                       "NU_AGENCIA_CONTA = ?, NU_CONTA_BANCARIA = ?, IC_VALIDACAO_VINCULO = 'N'") +
+            kOndeChave,
+        QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = ?, VR_DISSIDIO = %1, "
+                       "VR_REMUNERACAO_ANTERIOR_RSCSO = %1, VR_REMUNERACAO_RESCISAO = %1, VR_AVISO_PREVIO = %1, "
+                       "VR_SALDO_RESCISORIO = %1, IC_ORIGEM_SALDO_RESCISORIO = ?, IC_TIPO_PNSO_ALMNA = ?, "
+                       "VR_PENSAO_ALMNA = %1")
+                .arg(kCentavos) +
+            kOndeChave,
+    };
+    return sql[static_cast<int>(tabela)];
+}
+
+void TTrabalhador::AcrescentarAlteracao(TAlteracoes &lote, bool soTrabalhador)
+{
+    const qint64 pis = ChaveVinculo().PIS;
+    QVector<QVariant> trabalhador{ParNumero(U::TextoParaInteiro(GrauInstrucao)), ParTexto(Nome),
+                                  Sexo > 0 ? QVariant(QString::number(Sexo)) : QVariant(), ParData(DataNascimento),
+                                  ParTexto(CPF)};
+    if (Vinculo().Categoria == 5) {
+        trabalhador << qlonglong(pis);
+        lote[static_cast<int>(TTabelaAlterada::TrabalhadorSemCTPS)].push_back(trabalhador);
+    } else {
+        trabalhador << ParTexto(CTPS) << ParTexto(SerieCTPS) << qlonglong(pis);
+        lote[static_cast<int>(TTabelaAlterada::Trabalhador)].push_back(trabalhador);
+    }
+    if (soTrabalhador)
+        return;
+    TVinculo &v = Vinculo();
+    const QVector<QVariant> chave = ChaveVinculo().Parametros();
+    lote[static_cast<int>(TTabelaAlterada::Vinculo)].push_back(
+        QVector<QVariant>{ParTexto(CodigoMovimentacaoGravado(v)), ParTexto(v.CBO), ParTexto(v.CodigoSaque), ParData(v.DataOpcao),
+                          ParNumero(v.TipoInscricaoTomador), ParNumero(v.InscricaoTomador), ParNumero(v.AvisoPrevio),
+                          ParData(v.DataInicioAviso), ParTexto(v.ReposicaoVagas.toUpper()), ParNumero(v.HorasSemanais),
+                          qlonglong(v.EstadoMovimento), ParData(v.DataMovimentacao), ParTexto(v.Banco), ParTexto(v.Agencia),
+                          ParTexto(v.Conta)} +
         chave);
-    const TRescisao &r = Vinculo().Rescisao();
-    Banco().ExecSql(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = %1, VR_DISSIDIO = %2, "
-                                   "VR_REMUNERACAO_ANTERIOR_RSCSO = %3, VR_REMUNERACAO_RESCISAO = %4, "
-                                   "VR_AVISO_PREVIO = %5, VR_SALDO_RESCISORIO = %6, IC_ORIGEM_SALDO_RESCISORIO = %7, "
-                                   "IC_TIPO_PNSO_ALMNA = %8, VR_PENSAO_ALMNA = %9 WHERE ")
-                        .arg(U::SqlData(r.DataDissidio), U::SqlValor(r.ValorDissidio),
-                             U::SqlValor(r.RemuneracaoAnterior), U::SqlValor(r.RemuneracaoRescisao),
-                             U::SqlValor(r.AvisoPrevio), U::SqlValor(r.SaldoRescisorio),
-                             U::SqlTexto(r.OrigemSaldo.trimmed()), U::SqlTexto(r.TipoPensao.trimmed().toUpper()),
-                             U::SqlValor(r.ValorPensao)) +
-                    chave);
+    const TRescisao &r = v.Rescisao();
+    lote[static_cast<int>(TTabelaAlterada::Rescisao)].push_back(
+        QVector<QVariant>{ParData(r.DataDissidio), ParCentavos(r.ValorDissidio), ParCentavos(r.RemuneracaoAnterior),
+                          ParCentavos(r.RemuneracaoRescisao), ParCentavos(r.AvisoPrevio), ParCentavos(r.SaldoRescisorio),
+                          ParTexto(r.OrigemSaldo), ParTexto(r.TipoPensao.toUpper()), ParCentavos(r.ValorPensao)} +
+        chave);
+    v.Inconsistente = false;
+}
+
+void TTrabalhador::GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote)
+{
+    for (int tabela = 0; tabela < static_cast<int>(lote.size()); ++tabela) {
+        if (!lote[tabela].isEmpty())
+            banco.ExecSqlLote(SqlAlteracao(static_cast<TTabelaAlterada>(tabela)), lote[tabela]);
+        lote[tabela].clear();
+    }
 }
 
 bool TTrabalhador::Alterar(bool soTrabalhador)
@@ -517,20 +583,9 @@ bool TTrabalhador::Alterar(bool soTrabalhador)
     Mensagem.clear();
     try {
         TTransacaoPropria transacao(Banco());
-        QString sql = QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = %1, NO_EMPREGADO = %2, "
-                                     "IC_SEXO = %3, DT_NASCIMENTO = %4, NU_INSCRICAO_CPF = %5")
-                          .arg(U::SqlInteiro(U::TextoParaInteiro(GrauInstrucao)), U::SqlTexto(Nome),
-                               U::SqlTexto(Sexo > 0 ? QString::number(Sexo) : QString()), U::SqlData(DataNascimento),
-                               U::SqlTexto(CPF.trimmed()));
-        // A director has no work card: the stored one is left as it was.
-        if (Vinculo().Categoria != 5)
-            sql += QStringLiteral(", NU_CTPS = %1, NU_SERIE_CTPS = %2")
-                       .arg(U::SqlTexto(CTPS.trimmed()), U::SqlTexto(SerieCTPS.trimmed()));
-        Banco().ExecSql(sql + QStringLiteral(" WHERE NU_PIS = ") + U::SqlInteiroLongo(ChaveVinculo().PIS));
-        if (!soTrabalhador) {
-            AlterarVinculo();
-            Vinculo().Inconsistente = false;
-        }
+        TAlteracoes lote;
+        AcrescentarAlteracao(lote, soTrabalhador);
+        GravarAlteracoes(Banco(), lote);
         transacao.Confirmar();
         return true;
     } catch (const EErro &) {

@@ -5,6 +5,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
+#include <QVector>
+#include <array>
 #include <memory>
 
 class TVinculo;
@@ -72,6 +75,14 @@ public:
     // Rewrites the worker and, unless soTrabalhador, the bond and its rescission data; the bond's
     // inconsistency flag goes back to 'N'. All or nothing.
     bool Alterar(bool soTrabalhador);
+    // The same rewrite for a caller that rewrites many (the payroll import): each row's values are
+    // gathered per statement and sent by GravarAlteracoes, one prepared statement each.
+    enum class TTabelaAlterada { Trabalhador, TrabalhadorSemCTPS, Vinculo, Rescisao };
+    using TAlteracoes = std::array<QVector<QVector<QVariant>>, 4>;
+    void AcrescentarAlteracao(TAlteracoes &lote, bool soTrabalhador);
+    // Sends and empties the gathered rows; a database failure is raised.
+    static void GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote);
+    static const QString &SqlAlteracao(TTabelaAlterada tabela);
     // Deletes the bond (or, with empresaInteira, every bond of its employer) with its accounts,
     // complements, rescission data and register changes, then the workers left without bonds.
     bool Excluir(bool empresaInteira);
@@ -100,7 +111,6 @@ private:
     void GravarTrabalhador(bool existe);
     void GravarVinculo();
     void GravarRescisao();
-    void AlterarVinculo();
     bool Consultar(const QString &resto);
 
     std::unique_ptr<TVinculo> m_vinculo;

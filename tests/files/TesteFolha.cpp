@@ -371,6 +371,26 @@ TEST_F(Folha, FalhaDaBaseRegistra250NaLinhaQueFalhou)
     EXPECT_EQ(LinhasCadastro(), 0);
 }
 
+TEST_F(Folha, FalhaAoReescreverVinculosRegistra250NaEmpresa)
+{
+    TArqFolha primeira;
+    ASSERT_TRUE(Importar(primeira, Escrever(Limpo()))) << Achados().join(' ').toStdString();
+    const qint64 linhasAntes = LinhasCadastro();
+    // The rewrites of an employer's stored bonds go together: a refusal is reported at its line.
+    Executar(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'recusado'"));
+    Executar(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR SFGTBG06_INFORMACAO_RESCISAO BEFORE UPDATE AS BEGIN "
+                            "IF (NEW.NU_PIS = %1) THEN EXCEPTION EX_RECUSA; END")
+                 .arg(PisB));
+    QList<TLinha> mudado = Limpo();
+    mudado[4].Numero(224, 310050, 15);
+    TArqFolha segunda;
+    EXPECT_FALSE(Importar(segunda, Escrever(mudado)));
+    EXPECT_EQ(Achados(), QStringList{QStringLiteral("2:250")});
+    EXPECT_EQ(Centavos(QStringLiteral("VR_REMUNERACAO_RESCISAO"), PisB), 250000);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO")), 2);
+    EXPECT_EQ(LinhasCadastro(), linhasAntes);
+}
+
 TEST_F(Folha, ReimportacaoCanceladaDeixaTudoComoEstava)
 {
     TArqFolha primeira;

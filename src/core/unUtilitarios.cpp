@@ -396,12 +396,12 @@ QString TUtilitarios::TextoPeriodoProRata(bool curto)
 
 QString TUtilitarios::SqlTexto(const QString &texto)
 {
-    if (texto.trimmed().isEmpty())
-        return QStringLiteral("Null");
-    QString s = texto;
-    s.replace(QLatin1Char('\''), QStringLiteral("''"));
     // A NUL would end the statement's text where it stands.
+    QString s = texto;
     s.remove(QChar(u'\0'));
+    if (s.trimmed().isEmpty())
+        return QStringLiteral("Null");
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 

@@ -515,11 +515,12 @@ const QString kOndeChave =
 const QString &TTrabalhador::SqlAlteracao(TTabelaAlterada tabela)
 {
     static const QString sql[] = {
+        // A director has no work card: the first parameter of each card column keeps the stored one.
         QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = ?, NO_EMPREGADO = ?, IC_SEXO = ?, "
-                       "DT_NASCIMENTO = ?, NU_INSCRICAO_CPF = ?, NU_CTPS = ?, NU_SERIE_CTPS = ? WHERE NU_PIS = ?"),
-        // A director has no work card: the stored one is left as it was.
-        QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = ?, NO_EMPREGADO = ?, IC_SEXO = ?, "
-                       "DT_NASCIMENTO = ?, NU_INSCRICAO_CPF = ? WHERE NU_PIS = ?"),
+                       "DT_NASCIMENTO = ?, NU_INSCRICAO_CPF = ?, "
+                       "NU_CTPS = CASE WHEN CAST(? AS SMALLINT) = 1 THEN NU_CTPS ELSE CAST(? AS VARCHAR(7)) END, "
+                       "NU_SERIE_CTPS = CASE WHEN CAST(? AS SMALLINT) = 1 THEN NU_SERIE_CTPS "
+                       "ELSE CAST(? AS VARCHAR(5)) END WHERE NU_PIS = ?"),
         QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = ?, CO_CBO = ?, CO_SAQUE = ?, "
                        "DT_OPCAO = ?, NU_TIPO_INSO_TMDR = ?, NU_INSCRICAO_TMDR = ?, IC_AVISO_PREVIO = ?, "
                        "DT_INICIO_AVISO_PRVO = ?, IC_REPOSICAO_VAGAS = ?, QT_HORAS_TRBS_SMNA = ?, "
@@ -542,13 +543,9 @@ void TTrabalhador::AcrescentarAlteracao(TAlteracoes &lote, bool soTrabalhador)
     QVector<QVariant> trabalhador{ParNumero(U::TextoParaInteiro(GrauInstrucao)), ParTexto(Nome),
                                   Sexo > 0 ? QVariant(QString::number(Sexo)) : QVariant(), ParData(DataNascimento),
                                   ParTexto(CPF)};
-    if (Vinculo().Categoria == 5) {
-        trabalhador << qlonglong(pis);
-        lote[static_cast<int>(TTabelaAlterada::TrabalhadorSemCTPS)].push_back(trabalhador);
-    } else {
-        trabalhador << ParTexto(CTPS) << ParTexto(SerieCTPS) << qlonglong(pis);
-        lote[static_cast<int>(TTabelaAlterada::Trabalhador)].push_back(trabalhador);
-    }
+    const qlonglong manterCTPS = Vinculo().Categoria == 5 ? 1 : 0;
+    trabalhador << manterCTPS << ParTexto(CTPS) << manterCTPS << ParTexto(SerieCTPS) << qlonglong(pis);
+    lote[static_cast<int>(TTabelaAlterada::Trabalhador)].push_back(trabalhador);
     if (soTrabalhador)
         return;
     TVinculo &v = Vinculo();

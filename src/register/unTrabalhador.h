@@ -77,8 +77,8 @@ public:
     bool Alterar(bool soTrabalhador);
     // The same rewrite for a caller that rewrites many (the payroll import): each row's values are
     // gathered per statement and sent by GravarAlteracoes, one prepared statement each.
-    enum class TTabelaAlterada { Trabalhador, TrabalhadorSemCTPS, Vinculo, Rescisao };
-    using TAlteracoes = std::array<QVector<QVector<QVariant>>, 4>;
+    enum class TTabelaAlterada { Trabalhador, Vinculo, Rescisao };
+    using TAlteracoes = std::array<QVector<QVector<QVariant>>, 3>;
     void AcrescentarAlteracao(TAlteracoes &lote, bool soTrabalhador);
     // Sends and empties the gathered rows; a database failure is raised.
     static void GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote);

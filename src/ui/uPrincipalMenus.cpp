@@ -11,9 +11,11 @@
 #include "unInconsistencia.h"
 
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <exception>
 
 namespace
 {
@@ -100,10 +102,14 @@ QAction *TfrmPrincipal::Comando(QMenu *menu, const QString &texto, const char *n
 void TfrmPrincipal::ImportarFolhaPagamento()
 {
     HabilitarJanela(false);
-    const bool rodou = ImportarFolhaPrincipal(this, m_escolherFolha);
-    HabilitarJanela(true);
-    if (rodou)
-        Recarregar();
+    bool rodou = false;
+    // The window comes back, and the tree is read again, even when the end report raises.
+    const auto fim = qScopeGuard([this, &rodou] {
+        HabilitarJanela(true);
+        if (rodou || std::uncaught_exceptions() > 0)
+            Recarregar();
+    });
+    rodou = ImportarFolhaPrincipal(this, m_escolherFolha);
 }
 
 void TfrmPrincipal::CriarMenus()

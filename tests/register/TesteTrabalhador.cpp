@@ -165,6 +165,39 @@ TEST_F(Trabalhador, SegundoVinculoMantemUmaLinhaDoTrabalhadorComOsDadosNovos)
     EXPECT_EQ(Valor(QStringLiteral("IC_VALIDACAO_VINCULO"), bond), QStringLiteral("N"));
 }
 
+TEST_F(Trabalhador, ReescritasEmLoteNaOrdemEDiretorMantemACarteira)
+{
+    GravarVinculo(PisA, Data(2010, 3, 1));
+    GravarVinculo(PisA, Data(2015, 8, 3));
+    // The worker's two bonds rewritten together: an employee's line, then a director's; the last
+    // line's personal data stay, and the director's leaves the work card as the employee's set it.
+    TTrabalhador empregado;
+    Preencher(empregado, PisA, Data(2010, 3, 1));
+    empregado.Nome = QStringLiteral("JOSE DA SILVA NETO");
+    empregado.CTPS = QStringLiteral("7654321");
+    empregado.Vinculo().Rescisao().RemuneracaoRescisao = 3100.55;
+    TTrabalhador diretor;
+    Preencher(diretor, PisA, Data(2015, 8, 3));
+    diretor.Nome = QStringLiteral("JOSE DA SILVA FILHO");
+    diretor.CTPS.clear();
+    diretor.SerieCTPS.clear();
+    diretor.Vinculo().Categoria = 5;
+    TTrabalhador::TAlteracoes lote;
+    empregado.AcrescentarAlteracao(lote, false);
+    diretor.AcrescentarAlteracao(lote, true);
+    TTrabalhador::GravarAlteracoes(Banco(), lote);
+
+    const QString linha = QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA);
+    EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), linha), QStringLiteral("JOSE DA SILVA FILHO"));
+    EXPECT_EQ(Valor(QStringLiteral("NU_CTPS"), linha), QStringLiteral("7654321"));
+    EXPECT_EQ(Valor(QStringLiteral("NU_SERIE_CTPS"), linha), QStringLiteral("12345"));
+    EXPECT_EQ(Valor(QStringLiteral("CAST(VR_REMUNERACAO_RESCISAO * 100 AS BIGINT)"),
+                    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE ") + Chave(PisA, Data(2010, 3, 1)).Condicao()),
+              QStringLiteral("310055"));
+    for (const auto &l : lote)
+        EXPECT_TRUE(l.isEmpty());
+}
+
 TEST_F(Trabalhador, CarteiraDeTrabalhoGuardaOsZerosAEsquerda)
 {
     TTrabalhador t;

@@ -204,13 +204,28 @@ TResultadoPtr TIbxUtils::OpenQuery(const QString &texto)
     return resultado;
 }
 
+namespace
+{
+// Statements that change no rows: asking the driver how many they changed only makes it warn.
+bool SemLinhasAfetadas(const QString &texto)
+{
+    static const QStringList palavras = {QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
+                                         QStringLiteral("ROLLBACK"),  QStringLiteral("CREATE"),
+                                         QStringLiteral("ALTER"),     QStringLiteral("DROP"),
+                                         QStringLiteral("RECREATE"),  QStringLiteral("SET"),
+                                         QStringLiteral("COMMENT"),   QStringLiteral("GRANT")};
+    const QString primeira = texto.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return palavras.contains(primeira);
+}
+} // namespace
+
 int TIbxUtils::ExecSql(const QString &texto)
 {
     int afetadas = 0;
     const auto executar = [&](QSqlQuery &query) {
         if (!query.exec(texto))
             return TextoErro(query.lastError());
-        afetadas = query.numRowsAffected();
+        afetadas = SemLinhasAfetadas(texto) ? 0 : query.numRowsAffected();
         return QString();
     };
     Executar(texto, executar, [&] { return texto; });

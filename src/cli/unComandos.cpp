@@ -84,6 +84,15 @@ QTextStream &Erro()
     return erro;
 }
 
+int Recusado(const QString &codigo, const QString &motivo)
+{
+    TTipoDialogo tipo = TTipoDialogo::Erro;
+    Erro() << codigo << '\t' << TUtilitarios::TextoMensagem(codigo, tipo) << '\n';
+    if (!motivo.isEmpty())
+        Erro() << "  " << motivo << '\n';
+    return 1;
+}
+
 QString ArquivoUnico(const QStringList &argumentos, const char *uso, int &saida)
 {
     if (argumentos.size() != 1 || argumentos[0].startsWith(QLatin1String("--"))) {

@@ -34,6 +34,10 @@ QTextStream &Erro();
 // arguments are not one file name (2, after the usage line) or the file does not exist (1).
 QString ArquivoUnico(const QStringList &argumentos, const char *uso, int &saida);
 
+// Prints the message code and its text on the error output, and under it why; returns 1, the
+// exit code of a refusal.
+int Recusado(const QString &codigo, const QString &motivo = QString());
+
 // Prints the findings of a file type, one per line ("linha N", code, text, content); their number.
 int ListarAchados(int tipoArquivo);
 

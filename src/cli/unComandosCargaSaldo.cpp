@@ -53,10 +53,8 @@ int Carregar(const QStringList &argumentos)
     ListarRetidas(carga.ContasRetidas);
     if (ok)
         return 0;
-    if (!carga.Mensagem.isEmpty()) {
-        TTipoDialogo tipo = TTipoDialogo::Erro;
-        Erro() << carga.Mensagem << '\t' << U::TextoMensagem(carga.Mensagem, tipo) << '\n';
-    }
+    if (!carga.Mensagem.isEmpty())
+        Recusado(carga.Mensagem);
     if (achados > 0)
         Erro() << achados << " inconsistência(s) no arquivo.\n";
     return 1;

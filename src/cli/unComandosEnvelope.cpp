@@ -19,16 +19,6 @@ const char *const UsoVerificar = "Uso: torvcli envelope verificar ARQUIVO\n";
 const char *const UsoAbrir = "Uso: torvcli envelope abrir ARQUIVO COMPONENTE PASTA [--nra IDENTIFICADOR]\n";
 const char *const UsoCriar = "Uso: torvcli envelope criar SAIDA COMPONENTE... [--par CHAVE=VALOR]...\n";
 
-// The message code and its text, and under it why.
-int Recusado(const QString &codigo, const QString &motivo)
-{
-    TTipoDialogo tipo = TTipoDialogo::Erro;
-    Erro() << codigo << '\t' << TUtilitarios::TextoMensagem(codigo, tipo) << '\n';
-    if (!motivo.isEmpty())
-        Erro() << "  " << motivo << '\n';
-    return 1;
-}
-
 int Uso(const char *uso)
 {
     Erro() << uso;

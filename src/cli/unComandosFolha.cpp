@@ -4,15 +4,12 @@
 
 #include "unAcompanhamentoTerminal.h"
 #include "unArqFolha.h"
-#include "unUtilitarios.h"
 
 
 namespace Comandos
 {
 namespace
 {
-
-using U = TUtilitarios;
 
 const char *const kUso = "Uso: torvcli folha importar ARQUIVO\n";
 
@@ -37,10 +34,8 @@ int Importar(const QStringList &argumentos)
         return 0;
     }
     const int achados = ListarAchados(TArqFolha::TipoArquivoFolha);
-    if (!importacao.Mensagem.isEmpty()) {
-        TTipoDialogo tipo = TTipoDialogo::Erro;
-        Erro() << importacao.Mensagem << '\t' << U::TextoMensagem(importacao.Mensagem, tipo) << '\n';
-    }
+    if (!importacao.Mensagem.isEmpty())
+        Recusado(importacao.Mensagem);
     if (achados > 0)
         Erro() << achados << " inconsistência(s) no arquivo; nada foi gravado.\n";
     return 1;

@@ -35,15 +35,6 @@ bool LerTipo(QStringList &argumentos, int &tipo)
     return valor == QLatin1String("3") || valor == QLatin1String("4") || valor == QLatin1String("5");
 }
 
-int Recusado(const QString &codigo, const QString &motivo)
-{
-    TTipoDialogo tipo = TTipoDialogo::Erro;
-    Erro() << codigo << '\t' << TUtilitarios::TextoMensagem(codigo, tipo) << '\n';
-    if (!motivo.isEmpty())
-        Erro() << "  " << motivo << '\n';
-    return 1;
-}
-
 // Prints the findings recorded under the type; how many.
 int Listar(int tipo)
 {

@@ -81,15 +81,6 @@ QString Coluna(const QString &ordem)
     return ordem.isEmpty() ? QLatin1String(C::OrdemNome) : colunas.value(ordem.toLower());
 }
 
-int Recusa(const QString &codigo, const QString &motivo = QString())
-{
-    TTipoDialogo tipo = TTipoDialogo::Erro;
-    Erro() << codigo << '\t' << U::TextoMensagem(codigo, tipo) << '\n';
-    if (!motivo.isEmpty())
-        Erro() << "  " << motivo << '\n';
-    return 1;
-}
-
 QString Data(TDateTime data)
 {
     return Datas::Vazia(data) ? QString() : Datas::Formatar(data, QStringLiteral("dd/MM/yyyy"));
@@ -124,7 +115,7 @@ bool Empresas(QList<TEmpresaSaldoCarregado> &empresas, qint64 inscricao, const T
     encontrada = nullptr;
     QString mensagem;
     if (!C::ListarEmpresas(empresas, mensagem)) {
-        Recusa(QStringLiteral("SR") + mensagem);
+        Recusado(QStringLiteral("SR") + mensagem);
         return false;
     }
     for (const TEmpresaSaldoCarregado &e : std::as_const(empresas))
@@ -156,7 +147,7 @@ int Consultar(const QStringList &argumentos)
     if (!Empresas(empresas, inscricao, empresa))
         return 1;
     if (empresas.isEmpty())
-        return Recusa(QStringLiteral("SR0178"));
+        return Recusado(QStringLiteral("SR0178"));
 
     if (!opcoes.Tem("--empresa") && !opcoes.Tem("--pis")) {
         double total = 0;
@@ -172,14 +163,14 @@ int Consultar(const QStringList &argumentos)
     QString mensagem;
     if (opcoes.Tem("--empresa")) {
         if (!empresa)
-            return Recusa(QStringLiteral("SR0092"),
+            return Recusado(QStringLiteral("SR0092"),
                           QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
         if (!C::ListarContas(empresa->TipoInscricao, empresa->Inscricao, contas, mensagem, coluna, opcoes.decrescente))
-            return Recusa(QStringLiteral("SR") + mensagem);
+            return Recusado(QStringLiteral("SR") + mensagem);
         if (pis > 0)
             contas.removeIf([pis](const TContaSaldoCarregada &c) { return c.Chave.PIS != pis; });
         if (contas.isEmpty())
-            return Recusa(QStringLiteral("SR0092"));
+            return Recusado(QStringLiteral("SR0092"));
         Saida() << "Empresa: " << Empresa(*empresa) << '\t' << C::FormatarSaldo(empresa->Saldo) << '\n';
         double total = 0;
         for (const TContaSaldoCarregada &c : std::as_const(contas)) {
@@ -192,9 +183,9 @@ int Consultar(const QStringList &argumentos)
 
     // A PIS under every employer.
     if (!C::ListarContasPis(pis, contas, mensagem))
-        return Recusa(QStringLiteral("SR") + mensagem);
+        return Recusado(QStringLiteral("SR") + mensagem);
     if (contas.isEmpty())
-        return Recusa(QStringLiteral("SR0092"));
+        return Recusado(QStringLiteral("SR0092"));
     for (const TContaSaldoCarregada &c : std::as_const(contas)) {
         QString razao;
         for (const TEmpresaSaldoCarregado &e : std::as_const(empresas))
@@ -227,7 +218,7 @@ void InformarExclusao(const TExclusaoSaldo &exclusao)
 int SemConfirmacao(const QString &alvo)
 {
     Saida() << alvo << '\n';
-    return Recusa(QStringLiteral("SR0036"), QStringLiteral("nada foi excluído; repita com --sim para confirmar"));
+    return Recusado(QStringLiteral("SR0036"), QStringLiteral("nada foi excluído; repita com --sim para confirmar"));
 }
 
 int Excluir(const QStringList &argumentos)
@@ -260,7 +251,7 @@ int Excluir(const QStringList &argumentos)
     if (!Empresas(empresas, inscricao, empresa))
         return 1;
     if (!empresa)
-        return Recusa(QStringLiteral("SR0092"),
+        return Recusado(QStringLiteral("SR0092"),
                       QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
 
     if (!umaConta) {
@@ -269,7 +260,7 @@ int Excluir(const QStringList &argumentos)
                                   QLatin1Char('\t') + C::FormatarSaldo(empresa->Saldo));
         const TExclusaoSaldo exclusao = C::ExcluirEmpresa(empresa->TipoInscricao, empresa->Inscricao);
         if (!exclusao.Ok)
-            return Recusa(QStringLiteral("SR") + exclusao.Mensagem);
+            return Recusado(QStringLiteral("SR") + exclusao.Mensagem);
         InformarExclusao(exclusao);
         return 0;
     }
@@ -278,12 +269,12 @@ int Excluir(const QStringList &argumentos)
     QList<TContaSaldoCarregada> contas;
     QString mensagem;
     if (!C::ListarContas(chave.TipoInscricao, chave.Inscricao, contas, mensagem))
-        return Recusa(QStringLiteral("SR") + mensagem);
+        return Recusado(QStringLiteral("SR") + mensagem);
     contas.removeIf([&](const TContaSaldoCarregada &c) {
         return !(c.Chave == chave) || (opcoes.Tem("--nolva") && c.NumeroEmpregadoNolva != nolva);
     });
     if (contas.isEmpty())
-        return Recusa(QStringLiteral("SR0092"));
+        return Recusado(QStringLiteral("SR0092"));
     // Several accounts of the bond: the one meant must be named.
     if (contas.size() > 1) {
         Erro() << "O vínculo tem " << contas.size() << " contas; indique uma com --nolva NUMERO:\n";
@@ -296,7 +287,7 @@ int Excluir(const QStringList &argumentos)
         return SemConfirmacao(QStringLiteral("Saldo carregado da conta ") + LinhaConta(conta));
     const TExclusaoSaldo exclusao = C::ExcluirConta(conta.Chave, conta.NumeroEmpregadoNolva);
     if (!exclusao.Ok)
-        return Recusa(QStringLiteral("SR") + exclusao.Mensagem);
+        return Recusado(QStringLiteral("SR") + exclusao.Mensagem);
     InformarExclusao(exclusao);
     return 0;
 }
@@ -324,13 +315,13 @@ int Relatorio(const QStringList &argumentos)
     if (!Empresas(empresas, inscricao, empresa))
         return 1;
     if (opcoes.Tem("--empresa") && !empresa)
-        return Recusa(QStringLiteral("SR0092"),
+        return Recusado(QStringLiteral("SR0092"),
                       QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
     const TRelatorio relatorio =
         empresa ? RelatorioSaldoTrabalhadores(empresa->TipoInscricao, empresa->Inscricao, coluna, opcoes.decrescente)
                 : RelatorioSaldoEmpresas();
     if (relatorio.QuantidadeLinhas() == 0)
-        return Recusa(QStringLiteral("SR0178"));
+        return Recusado(QStringLiteral("SR0178"));
     const QString arquivo = QFileInfo(opcoes.Valor("--pdf")).absoluteFilePath();
     if (!GravarPdf(relatorio, arquivo)) {
         Erro() << "Não foi possível gravar " << arquivo << '\n';

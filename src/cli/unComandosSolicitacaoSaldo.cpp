@@ -18,15 +18,6 @@ using U = TUtilitarios;
 
 const char *const Uso = "Uso: torvcli saldos solicitar --saida ARQUIVO [--empresa INSCRICAO]...\n";
 
-int Recusa(const QString &codigo, const QString &motivo = QString())
-{
-    TTipoDialogo tipo = TTipoDialogo::Erro;
-    Erro() << codigo << '\t' << U::TextoMensagem(codigo, tipo) << '\n';
-    if (!motivo.isEmpty())
-        Erro() << "  " << motivo << '\n';
-    return 1;
-}
-
 struct TOpcoes {
     QString saida;
     QList<qint64> empresas; // inscriptions as numbers, in the order given
@@ -66,7 +57,7 @@ int Solicitar(const QStringList &argumentos)
     TSolicitacaoSaldoRecisorio solicitacao;
     QList<TItemSolicitacao> itens;
     if (!solicitacao.ListarSolicitaveis(itens))
-        return Recusa(QStringLiteral("SS") + solicitacao.Mensagem);
+        return Recusado(QStringLiteral("SS") + solicitacao.Mensagem);
     if (!opcoes.empresas.isEmpty()) {
         const QSet<qint64> pedidas(opcoes.empresas.cbegin(), opcoes.empresas.cend());
         QSet<qint64> encontradas;
@@ -82,13 +73,13 @@ int Solicitar(const QStringList &argumentos)
             if (!encontradas.contains(inscricao))
                 ausentes << QString::number(inscricao);
         if (!ausentes.isEmpty())
-            return Recusa(QStringLiteral("SS0088"),
+            return Recusado(QStringLiteral("SS0088"),
                           QStringLiteral("sem vínculos a solicitar: ") + ausentes.join(QStringLiteral(", ")));
         itens = escolhidos;
     }
     solicitacao.Destino = QFileInfo(opcoes.saida).absoluteFilePath();
     if (!solicitacao.Gerar(itens))
-        return Recusa(QStringLiteral("SS") + solicitacao.Mensagem);
+        return Recusado(QStringLiteral("SS") + solicitacao.Mensagem);
     Saida() << "Arquivo " << solicitacao.Identificador << " gravado em " << solicitacao.NomeArquivo << '\n'
             << "Empresas: " << solicitacao.QuantidadeEmpresas << "\tVínculos: " << solicitacao.QuantidadeVinculos
             << '\n';

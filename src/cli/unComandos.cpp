@@ -2,6 +2,9 @@
 
 #include "unSelagemEnvelope.h"
 
+#include "unAcompanhamentoTerminal.h"
+#include "unTarefa.h"
+
 #include "unExcecoes.h"
 #include "unPastas.h"
 #include "unSistema.h"
@@ -82,6 +85,14 @@ QTextStream &Erro()
 {
     static QTextStream erro(stderr);
     return erro;
+}
+
+bool ExecutarTarefa(TTarefa &tarefa, const QStringList &rotulos)
+{
+    TAcompanhamentoTerminal acompanhamento(rotulos);
+    const bool ok = tarefa.Executar(acompanhamento);
+    acompanhamento.Encerrar();
+    return ok;
 }
 
 int Recusado(const QString &codigo, const QString &motivo)

@@ -4,6 +4,8 @@
 #include <QTextStream>
 #include <functional>
 
+class TTarefa;
+
 namespace Comandos {
 
 // One command of torvcli: its words (for example "referencia importar"), a line of help and
@@ -33,6 +35,9 @@ QTextStream &Erro();
 // The one file a command reads: its absolute path; empty, with the exit code in saida, when the
 // arguments are not one file name (2, after the usage line) or the file does not exist (1).
 QString ArquivoUnico(const QStringList &argumentos, const char *uso, int &saida);
+
+// Runs a long job with its phases shown on the error output when it is a terminal; the job's result.
+bool ExecutarTarefa(TTarefa &tarefa, const QStringList &rotulos);
 
 // Prints the message code and its text on the error output, and under it why; returns 1, the
 // exit code of a refusal.

@@ -3,7 +3,6 @@
 // in a collection. Those are not stored here: confirming them is the window's.
 #include "unComandos.h"
 
-#include "unAcompanhamentoTerminal.h"
 #include "unArqCargaSaldo.h"
 #include "unInconsistencia.h"
 #include "unUtilitarios.h"
@@ -42,10 +41,8 @@ int Carregar(const QStringList &argumentos)
         return saida;
     TCargaSaldo carga;
     carga.Arquivo = arquivo;
-    TAcompanhamentoTerminal acompanhamento({QStringLiteral("Acessando Zevnet"), QStringLiteral("Validando Informações"),
-                                            QStringLiteral("Incluindo informações na base")});
-    const bool ok = carga.Executar(acompanhamento);
-    acompanhamento.Encerrar();
+    const bool ok = ExecutarTarefa(carga, {QStringLiteral("Acessando Zevnet"), QStringLiteral("Validando Informações"),
+                                                   QStringLiteral("Incluindo informações na base")});
 
     const int achados = ListarAchados(TArqCargaSaldo::TipoArquivoSaldo);
     Saida() << "Contas gravadas: " << carga.ContasGravadas << "\tVínculos atualizados: " << carga.VinculosAtualizados

@@ -2,7 +2,6 @@
 // its line and code, or what was stored.
 #include "unComandos.h"
 
-#include "unAcompanhamentoTerminal.h"
 #include "unArqFolha.h"
 
 
@@ -21,10 +20,8 @@ int Importar(const QStringList &argumentos)
         return saida;
     TImportacaoFolha importacao;
     importacao.Arquivo = arquivo;
-    TAcompanhamentoTerminal acompanhamento({QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
-                                            QStringLiteral("Incluindo informações na base")});
-    const bool ok = importacao.Executar(acompanhamento);
-    acompanhamento.Encerrar();
+    const bool ok = ExecutarTarefa(importacao, {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
+                                                   QStringLiteral("Incluindo informações na base")});
 
     if (ok) {
         const TTotaisFolha &t = importacao.Totais;

@@ -4,7 +4,6 @@
 
 #include "unAlvoArvore.h"
 
-#include "unAcompanhamentoTerminal.h"
 #include "unArvore.h"
 #include "unExcecoes.h"
 #include "unFechamento.h"
@@ -249,11 +248,10 @@ int Fechar(const QStringList &argumentos)
     // The command itself is the confirmation the window asks for.
     TGeracaoRescisorio geracao;
     geracao.Destino = QFileInfo(argumentos[1]).absoluteFilePath();
-    TAcompanhamentoTerminal acompanhamento({QStringLiteral("Calculando TORV")});
     bool ok = false;
     {
         TDialogosSilenciosos silencio;
-        ok = geracao.Executar(acompanhamento);
+        ok = ExecutarTarefa(geracao, {QStringLiteral("Calculando TORV")});
     }
     if (!ok) {
         if (geracao.Mensagem.isEmpty())

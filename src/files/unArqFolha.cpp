@@ -119,13 +119,10 @@ void TArqFolha::Inicializar()
     m_resumos.clear();
     m_admissoes.clear();
     m_totais = TTotaisFolha();
-    m_arquivoOk = true;
-    m_registroOk = true;
     m_cancelado = false;
     m_achados = 0;
     m_competencias.clear();
     m_fpasEmpresa.clear();
-    m_linhaVinculo = -1;
     m_empresasCadastradas.clear();
     m_vinculosCadastrados.clear();
     m_trabalhadoresCadastrados.clear();
@@ -147,8 +144,6 @@ void TArqFolha::LiberarObjetos()
 
 void TArqFolha::RegistrarInconsistencia(const TCamposInconsistencia &campos, int codigo, int linha)
 {
-    m_registroOk = false;
-    m_arquivoOk = false;
     ++m_achados;
     TArquivo::RegistrarInconsistencia(campos, codigo, linha);
 }
@@ -492,8 +487,7 @@ bool TArqFolha::ValidarRegistros()
         if (!Passo())
             return false;
         const TRegRegistro &r = m_resumos[i];
-        m_registroOk = true;
-        if (r.Registro == QLatin1String("10")) {
+            if (r.Registro == QLatin1String("10")) {
             const qint64 chave = LerNumero(r.TipoInscricao) * 100000000000000LL + LerNumero(r.Inscricao);
             if (chave < empresaAnterior) {
                 Registrar(i, 232, r.TipoInscricao + r.Inscricao);
@@ -807,7 +801,6 @@ void TArqFolha::ValidarVinculo(int indice)
     TVinculo &v = t.Vinculo();
     TRescisao &r = v.Rescisao();
     TEmpresa &emp = v.Empresa();
-    m_linhaVinculo = indice;
     m_competencias.clear();
 
     bool bancoOk = false;
@@ -1023,7 +1016,7 @@ void TArqFolha::LerCadastro()
         QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
                        "IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO"));
     for (vinculos->Primeiro(); !vinculos->Fim(); vinculos->Proximo())
-        m_vinculosCadastrados.insert(LerChave(*vinculos), {static_cast<int>(vinculos->Campo(5).AsInteger())});
+        m_vinculosCadastrados.insert(LerChave(*vinculos), static_cast<int>(vinculos->Campo(5).AsInteger()));
     const TResultadoPtr trabalhadores = banco.OpenQuery(QStringLiteral("SELECT NU_PIS FROM SFGTBG03_EMPREGADO"));
     for (trabalhadores->Primeiro(); !trabalhadores->Fim(); trabalhadores->Proximo())
         m_trabalhadoresCadastrados.insert(trabalhadores->Campo(0).AsInteger());
@@ -1137,7 +1130,6 @@ bool TArqFolha::GravarVinculo(int indice)
     TTrabalhador &t = *m_trabalhador;
     TVinculo &v = t.Vinculo();
     const TChaveVinculo chave = v.Chave();
-    m_linhaVinculo = indice;
     const auto cadastrado = m_vinculosCadastrados.constFind(chave);
     if (cadastrado == m_vinculosCadastrados.constEnd()) {
         // A worker rewritten earlier in the file is written in the file's order.
@@ -1147,7 +1139,7 @@ bool TArqFolha::GravarVinculo(int indice)
             Mensagem = t.Mensagem.isEmpty() ? kErroBanco : t.Mensagem;
             return false;
         }
-        m_vinculosCadastrados.insert(chave, {0});
+        m_vinculosCadastrados.insert(chave, 0);
         m_trabalhadoresCadastrados.insert(chave.PIS);
         ++m_totais.VinculosIncluidos;
         return true;
@@ -1161,7 +1153,7 @@ bool TArqFolha::GravarVinculo(int indice)
     m_pisAlterados.insert(chave.PIS);
     if (v.Rescisao().OrigemSaldo == QLatin1String("N"))
         m_saldosAtualizar.push_back(chave.Parametros());
-    m_vinculosCadastrados[chave].Estado = 0;
+    m_vinculosCadastrados[chave] = 0;
     ++m_totais.VinculosAlterados;
     return true;
 }
@@ -1194,7 +1186,7 @@ void TArqFolha::ExcluirDependentes(int indiceEmpresa)
         if (cadastrado == m_vinculosCadastrados.constEnd())
             continue;
         vinculos.push_back(chave.Parametros());
-        if (cadastrado->Estado != 2 && cadastrado->Estado != 3)
+        if (*cadastrado != 2 && *cadastrado != 3)
             comContas.push_back(chave.Parametros());
     }
     const QString condicao = TChaveVinculo::CondicaoParametros();

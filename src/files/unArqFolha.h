@@ -59,7 +59,7 @@ public:
 
     void Inicializar() override;
     void LiberarObjetos() override;
-    // Any finding makes the line and the whole file invalid.
+    // Counts every finding: a pass succeeds only when it recorded none.
     void RegistrarInconsistencia(const TCamposInconsistencia &campos, int codigo, int linha) override;
 
     // Checks NomeArquivo and stores it; true when the file was stored. Otherwise Mensagem holds
@@ -79,10 +79,6 @@ public:
     bool Cancelado() const { return m_cancelado; }
 
 private:
-    struct TVinculoCadastrado {
-        int Estado = 0;
-    };
-
     bool Executar();
     bool Passo(); // polls the cancel before each line; false when cancelled
     void PrepararLinhas();
@@ -131,8 +127,6 @@ private:
     TArrRegRegistro m_resumos;
     QList<TAdmissaoArquivo> m_admissoes;
     TTotaisFolha m_totais;
-    bool m_arquivoOk = true;
-    bool m_registroOk = true;
     bool m_cancelado = false;
     int m_achados = 0;
 
@@ -143,12 +137,11 @@ private:
     // Competences seen in the complements of the current bond, by complement number.
     QHash<int, QSet<int>> m_competencias;
     QString m_fpasEmpresa; // of the current "10"
-    int m_linhaVinculo = -1;  // index of the current "40"
 
     TCadastroConhecido m_conhecido;
     TAliquotas m_aliquotas;
     QSet<QPair<int, qint64>> m_empresasCadastradas;
-    QHash<TChaveVinculo, TVinculoCadastrado> m_vinculosCadastrados;
+    QHash<TChaveVinculo, int> m_vinculosCadastrados; // each stored bond's movement state
     QSet<qint64> m_trabalhadoresCadastrados;
     QString m_competenciaGravando; // "mm/yyyy" of the complement being stored
     QVector<QVector<QVariant>> m_saldosAtualizar; // keys of replaced bonds whose balance is refreshed

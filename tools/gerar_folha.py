@@ -47,6 +47,7 @@ import sys
 # The tests run this often from the source tree: no compiled copy of the imported module there.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from campos_fixos import numero, texto  # noqa: E402
 from gerar_referencia import dias_uteis  # noqa: E402  (same calendar as the delivered database)
 
 TAMANHO = 360
@@ -57,17 +58,6 @@ CBO_DOMESTICO = "005121"
 
 
 # ----------------------------------------------------------------------------- fields
-
-
-def numero(valor, tamanho):
-    texto = str(int(valor))
-    if len(texto) > tamanho:
-        raise ValueError(f"{valor} não cabe em {tamanho} dígitos")
-    return texto.rjust(tamanho, "0")
-
-
-def texto(valor, tamanho):
-    return str(valor)[:tamanho].ljust(tamanho)
 
 
 def data(d):

@@ -16,20 +16,15 @@ defeituosa (1 a primeira, -1 a última). --falhas lista os defeitos conhecidos.
 """
 
 import argparse
+import pathlib
 import sys
 
+# The tests run this often from the source tree: no compiled copy of the imported module there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from campos_fixos import numero, texto  # noqa: E402
+
 TAMANHO = 160
-
-
-def numero(valor, tamanho):
-    texto = str(int(valor))
-    if len(texto) > tamanho:
-        raise ValueError(f"{valor} não cabe em {tamanho} dígitos")
-    return texto.rjust(tamanho, "0")
-
-
-def texto(valor, tamanho):
-    return str(valor)[:tamanho].ljust(tamanho)
 
 
 def trocar(linha, inicio, valor):

@@ -30,14 +30,11 @@ TDBUtils &Banco()
     return *banco;
 }
 
-// A step of a delete that failed: the transaction is rolled back by its guard.
-struct EPassoFalhou {
-};
-
+// A step of a delete that failed: raised so that the transaction's guard rolls it back.
 void Exigir(bool ok)
 {
     if (!ok)
-        throw EPassoFalhou();
+        throw ENegocio(QStringLiteral("Um passo da exclusão de saldo falhou."));
 }
 
 TExclusaoSaldo Falha(const QString &codigo)
@@ -232,8 +229,6 @@ TExclusaoSaldo ExcluirEmpresa(int tipo, qint64 inscricao)
                             U::SqlInteiro(EstadoMovimento::Fora) + QStringLiteral(" WHERE ") + participando);
 
         transacao.Confirmar();
-    } catch (const EPassoFalhou &) {
-        return Falha(kFalhaExclusao);
     } catch (const EErro &) {
         return Falha(kFalhaExclusao);
     }
@@ -304,8 +299,6 @@ TExclusaoSaldo ExcluirConta(const TChaveVinculo &chave, qint64 numeroEmpregadoNo
         resultado.EmpresaSemSaldo = restantes == 0;
 
         transacao.Confirmar();
-    } catch (const EPassoFalhou &) {
-        return Falha(kFalhaExclusao);
     } catch (const EErro &) {
         return Falha(kFalhaExclusao);
     }

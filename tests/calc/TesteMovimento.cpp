@@ -69,7 +69,7 @@ TEST_F(AberturaMovimento, DataRecusadaComSeuCodigoENadaGravado)
         TMovimento movimento;
         EXPECT_FALSE(movimento.SalvarAbertura(caso.data));
         EXPECT_EQ(movimento.Mensagem, QLatin1String(caso.codigo));
-        EXPECT_EQ(Mostradas(), QStringList{QLatin1String(caso.codigo)});
+        EXPECT_EQ(dialogos.Codigos(), QStringList{QLatin1String(caso.codigo)});
         EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO")), 0);
         EXPECT_TRUE(Datas::Vazia(DataPagamento));
     }
@@ -133,7 +133,7 @@ TEST_F(AberturaMovimento, FalhaAoGravarMostra0144ERecarregaAArvore)
     TMovimento movimento;
     EXPECT_FALSE(movimento.SalvarAbertura(Data(2024, 7, 15)));
     EXPECT_EQ(movimento.Mensagem, QStringLiteral("FE0144"));
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0144")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("FE0144")});
     EXPECT_EQ(dialogos.arvoresRecarregadas.size(), 1);
     EXPECT_TRUE(Datas::Vazia(DataPagamento));
 }
@@ -357,7 +357,7 @@ TEST_F(SimulacaoMovimento, NadaParticipandoNoEscopoMostraFE0108)
         dialogos.mensagens.clear();
         const TResultadoSimulacao r = Simular({}, caso.escopo, caso.chave);
         EXPECT_EQ(r.Mensagem, QStringLiteral("FE0108"));
-        EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0108")});
+        EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("FE0108")});
         EXPECT_EQ(r.Listados, 0);
     }
     Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0"));
@@ -371,7 +371,7 @@ TEST_F(SimulacaoMovimento, SemRecolhimentoAbertoMostraFE0062UmaVez)
     DataPagamento = DataVazia;
     const TResultadoSimulacao r = Simular({});
     EXPECT_EQ(r.Mensagem, QStringLiteral("FE0062"));
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0062")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("FE0062")});
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
 }
 
@@ -381,7 +381,7 @@ TEST_F(SimulacaoMovimento, ArvoreDesatualizadaSemVinculoListadoMostraFE0238)
     Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0"));
     const TResultadoSimulacao r = Simular({});
     EXPECT_EQ(r.Mensagem, QStringLiteral("FE0238"));
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0238")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("FE0238")});
 }
 
 TEST_F(SimulacaoMovimento, SegundoVinculoDoMesmoTrabalhadorNaEmpresaFicaParaOutroRecolhimento)
@@ -419,7 +419,7 @@ TEST_F(SimulacaoMovimento, VinculoQueNaoPodeSerRecolhidoSaiRegistradoESemSomar)
                                            {PisC, {.total = 50.0, .baseMulta = 499.99}},
                                            {PisD, {.total = 40.0}}});
     EXPECT_EQ(r.Mensagem, QStringLiteral("FE0368"));
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0368")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("FE0368")});
     EXPECT_EQ(r.Listados, 4);
     EXPECT_EQ(r.Retirados, 3);
     ASSERT_EQ(r.Vinculos.size(), 1);
@@ -460,7 +460,7 @@ TEST_F(SimulacaoMovimento, TotalNegativoInterrompeComFE0372)
 {
     const TResultadoSimulacao r = Simular({{PisA, {.total = -0.01}}});
     EXPECT_EQ(r.Mensagem, QStringLiteral("FE0372"));
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0372")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("FE0372")});
     // B was computed, A stopped the run, C and D were never reached.
     EXPECT_EQ(r.Listados, 2);
     EXPECT_EQ(r.Vinculos.size(), 1);

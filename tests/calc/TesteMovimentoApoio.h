@@ -141,13 +141,6 @@ protected:
             linhas << QStringLiteral("%1:%2").arg(r->Campo(0).AsString().trimmed()).arg(r->Campo(1).AsInteger());
         return linhas;
     }
-    QStringList Mostradas() const
-    {
-        QStringList codigos;
-        for (const auto &m : dialogos.mensagens)
-            codigos << m.texto.left(6);
-        return codigos;
-    }
 };
 
 } // namespace ApoioMovimento

@@ -98,13 +98,6 @@ protected:
                      QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + Chave(pis).Condicao())
             .toInt();
     }
-    QStringList MensagensMostradas() const
-    {
-        QStringList codigos;
-        for (const auto &m : dialogos.mensagens)
-            codigos << m.texto.left(6);
-        return codigos;
-    }
     QList<int> Inconsistencias() const
     {
         QList<int> codigos;
@@ -244,7 +237,7 @@ TEST_F(Arvore, MarcarUmVinculoMostraAPrimeiraFalha)
         const TIdNo no = Linha(PisA).No;
         const bool esperado = *caso.codigo == '\0';
         EXPECT_EQ(arvore->MarcarVinculo(no, true), esperado);
-        EXPECT_EQ(MensagensMostradas(), esperado ? QStringList() : QStringList{QLatin1String(caso.codigo)});
+        EXPECT_EQ(dialogos.Codigos(), esperado ? QStringList() : QStringList{QLatin1String(caso.codigo)});
         EXPECT_EQ(EstadoGravado(PisA), esperado ? 1 : 0);
         EXPECT_EQ(Linha(PisA).Icone, esperado ? IconeArvore::VinculoMarcado : IconeArvore::Vinculo);
         EXPECT_EQ(LinhaEmpresa().Icone, esperado ? IconeArvore::EmpresaMarcada : IconeArvore::Empresa);

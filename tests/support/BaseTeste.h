@@ -31,6 +31,15 @@ public:
         return arquivoSalvar;
     }
 
+    // The codes of the messages shown, in order ("CT0253", "990074").
+    QStringList Codigos() const
+    {
+        QStringList codigos;
+        for (const TMensagem &m : mensagens)
+            codigos << m.texto.left(6);
+        return codigos;
+    }
+
     QVector<TMensagem> mensagens;
     QStringList caixasSistema; // "titulo|texto"
     QList<int> respostas;      // answers given in order; the default button once exhausted

@@ -72,13 +72,6 @@ protected:
         TTesteSaldoCarregado::TearDown();
     }
 
-    QStringList Codigos() const
-    {
-        QStringList codigos;
-        for (const auto &m : dialogos.mensagens)
-            codigos << m.texto.left(6);
-        return codigos;
-    }
     // The worker page of the employer in that row of the employer grid.
     void AbrirTrabalhadores(qint64 cnpj = Cnpj)
     {
@@ -117,7 +110,7 @@ TEST_F(JanelaConsultaSaldo, EmpresasETrabalhadoresComSeusFormatos)
     m_janela->GradeEmpresa()->clearSelection();
     m_janela->Paginas()->setCurrentIndex(1);
     EXPECT_EQ(m_janela->Paginas()->currentIndex(), 0);
-    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("SR0214")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("SR0214")});
 
     AbrirTrabalhadores();
     EXPECT_EQ(m_janela->EdtInscricao()->text(), QStringLiteral("11.222.333/0001-81"));
@@ -135,7 +128,7 @@ TEST_F(JanelaConsultaSaldo, EmpresasETrabalhadoresComSeusFormatos)
     EXPECT_EQ(Coluna(trabalhadores, 8), (QStringList{"2", "3", "4", "1"}));
     for (int oculta = 6; oculta <= 8; ++oculta)
         EXPECT_TRUE(trabalhadores->isColumnHidden(oculta));
-    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("SR0214")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("SR0214")});
 }
 
 TEST_F(JanelaConsultaSaldo, ExclusaoRespondidaNaoNadaMuda)
@@ -147,7 +140,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoRespondidaNaoNadaMuda)
     AbrirTrabalhadores();
     m_janela->BotaoExcluir()->click();
 
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0036")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0036")}));
     EXPECT_EQ(dialogos.mensagens.first().tipo, TTipoDialogo::Confirmacao);
     EXPECT_EQ(Retrato(), antes);
     EXPECT_EQ(m_janela->GradeTrabalhador()->rowCount(), 4);
@@ -176,7 +169,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContasPelaJanela)
     m_janela->Localizar(QStringLiteral("NOME-BEATRIZ"));
     dialogos.respostas = {Resposta::Sim};
     m_janela->BotaoExcluir()->click();
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0231")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0231")}));
     EXPECT_EQ(trabalhadores->rowCount(), 4);
 
     // B's account of the other name: the row goes, the sum drops, the name to confirm leaves the tree.
@@ -185,7 +178,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContasPelaJanela)
     ASSERT_EQ(Celula(trabalhadores, LinhaSelecionada(trabalhadores), 1), QStringLiteral("ANA SOUZA LIMA"));
     dialogos.respostas = {Resposta::Sim};
     m_janela->BotaoExcluir()->click();
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0068")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0068")}));
     EXPECT_EQ(Coluna(trabalhadores, 1), (QStringList{"ANA SOUZA", "BEATRIZ ROCHA", "CARLOS ALVES"}));
     EXPECT_EQ(Celula(m_janela->GradeEmpresa(), 0, 2), QStringLiteral("180,00"));
     EXPECT_FALSE(alteracaoNaArvore());
@@ -196,7 +189,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContasPelaJanela)
     m_janela->Localizar(QStringLiteral("PIS/PASEP-%1").arg(PisA));
     dialogos.respostas = {Resposta::Sim};
     m_janela->BotaoExcluir()->click();
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0068")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0068")}));
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora);
     ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, PisA, Cnpj));
     EXPECT_EQ(arvore.Atual().Estado, EstadoMovimento::Fora);
@@ -207,7 +200,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContasPelaJanela)
     AbrirTrabalhadores(CnpjOutra);
     dialogos.respostas = {Resposta::Sim};
     m_janela->BotaoExcluir()->click();
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0068")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0068")}));
     EXPECT_EQ(m_janela->Paginas()->currentIndex(), 0);
     EXPECT_EQ(Coluna(m_janela->GradeEmpresa(), 0), QStringList{QStringLiteral("11.222.333/0001-81")});
 }
@@ -222,7 +215,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDaEmpresaPelaJanela)
     EXPECT_EQ(Coluna(empresas, 2), (QStringList{"30,00", "40,00"}));
     m_janela->Localizar(QStringLiteral("RAZAO-%1").arg(CnpjOutra));
     m_janela->BotaoExcluir()->click();
-    EXPECT_EQ(Codigos(), (QStringList{"SR0036", "SR0362", "SR0036", "SR0068"}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{"SR0036", "SR0362", "SR0036", "SR0068"}));
     EXPECT_EQ(Coluna(empresas, 0), QStringList{QStringLiteral("11.222.333/0001-81")});
     EXPECT_EQ(Contas(PisC), 1);
     EXPECT_EQ(Contas(PisD, CnpjOutra), 0);
@@ -241,7 +234,7 @@ TEST_F(JanelaConsultaSaldo, LocalizarEmpresaPisETrabalhador)
               QStringLiteral("12.345.678/0001-95"));
     m_janela->Localizar(QStringLiteral("RAZAO-PADARIA"));
     m_janela->Localizar(QStringLiteral("PIS/PASEP-99999999999"));
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("SR0092"), QStringLiteral("SR0092")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("SR0092"), QStringLiteral("SR0092")}));
     EXPECT_EQ(m_janela->Paginas()->currentIndex(), 0);
 
     // A PIS under two employers: the user picks the second in "Seleção de Conta Saldo".
@@ -377,7 +370,7 @@ TEST_F(JanelaConsultaSaldo, ComandoDaJanelaPrincipal)
     dialogos.respostas = {Resposta::Sim, Resposta::Ok};
     acao->trigger();
     EXPECT_EQ(titulo, QStringLiteral("Consulta Saldo Rescisório"));
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0362")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0362")}));
     // The tree shows it at once: the name to confirm is gone and A is out of the collection.
     EXPECT_EQ(linhasDoNome("ANA SOUZA LIMA"), 0);
     ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, PisA, Cnpj));
@@ -388,7 +381,7 @@ TEST_F(JanelaConsultaSaldo, ComandoDaJanelaPrincipal)
     // Nothing loaded: the window does not open.
     Executar(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS"));
     acao->trigger();
-    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("SR0178")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("SR0178")});
     EXPECT_EQ(dialogos.mensagens.first().tipo, TTipoDialogo::Informacao);
 }
 

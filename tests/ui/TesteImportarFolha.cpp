@@ -47,13 +47,6 @@ protected:
         return caminho;
     }
 
-    QStringList Codigos() const
-    {
-        QStringList codigos;
-        for (const auto &m : dialogos.mensagens)
-            codigos << m.texto.left(6);
-        return codigos;
-    }
 };
 
 TEST_F(JanelaFolha, ComandoDaJanelaPrincipalImportaEMostraAArvore)
@@ -80,7 +73,7 @@ TEST_F(JanelaFolha, ComandoDaJanelaPrincipalImportaEMostraAArvore)
     EXPECT_EQ(fases, (QStringList{QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
                                   QStringLiteral("Incluindo informações na base"),
                                   QStringLiteral("Preparando visualização da tela")}));
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("990074"), QStringLiteral("990075")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("990074"), QStringLiteral("990075")}));
     TArvore &arvore = janela.Registros();
     for (const qint64 pis : {PisA, PisB})
         EXPECT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Datas::Codificar(2010, 3, 1), pis, CnpjEmpresa))
@@ -98,7 +91,7 @@ TEST_F(JanelaFolha, SimPedeOSaldoDosTrabalhadoresImportados)
     EXPECT_TRUE(ImportarFolha(nullptr, arquivo));
     InstalarSelagem(nullptr);
 
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("990074"), QStringLiteral("990075")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("990074"), QStringLiteral("990075")}));
     ASSERT_TRUE(QFile::exists(dialogos.arquivoSalvar));
     // The request carries the two imported bonds, registered under its file.
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG16_ENVIO_EMPREGADO")), 2);
@@ -116,7 +109,7 @@ TEST_F(JanelaFolha, ArquivoComDefeitosOfereceORelatorioENadaGrava)
     dialogos.respostas = {Resposta::Nao};
     janela.ImportarFolhaPagamento();
 
-    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("990209"), QStringLiteral("990476")}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("990209"), QStringLiteral("990476")}));
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 1 AND NU_MENSAGEM = 397")), 1);
 }

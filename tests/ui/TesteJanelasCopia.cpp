@@ -45,27 +45,20 @@ protected:
         return janela.result() == QDialog::Accepted;
     }
 
-    QStringList Codigos() const
-    {
-        QStringList codigos;
-        for (const auto &m : dialogos.mensagens)
-            codigos << m.texto.left(6);
-        return codigos;
-    }
 };
 
 TEST_F(JanelasCopia, BackupERestauracaoPelasJanelas)
 {
     GravarVinculo(PisA);
     const QString arquivo = Arquivo("copia"); // the window adds ".zip"
-    ASSERT_TRUE(FazerBackup(arquivo)) << Codigos().join(' ').toStdString();
+    ASSERT_TRUE(FazerBackup(arquivo)) << dialogos.Codigos().join(' ').toStdString();
     ASSERT_TRUE(QFile::exists(arquivo + ".zip"));
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
 
     Executar("DELETE FROM SFGTBG04_VINCULO_EMPREGATICIO");
     ASSERT_TRUE(Restaurar(arquivo + ".zip"));
     EXPECT_EQ(Contar("SFGTBG04_VINCULO_EMPREGATICIO"), 1);
-    EXPECT_EQ(Codigos(), QStringList{"990255"});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{"990255"});
     EXPECT_FALSE(dialogos.arvoresRecarregadas.isEmpty()) << "a árvore é recarregada após a restauração";
 }
 
@@ -112,7 +105,7 @@ TEST_F(JanelasCopia, OutraVersaoComVinculosInconsistentesOfereceORelatorio)
     dialogos.respostas = {Resposta::Sim, Resposta::Sim};
     int relatorios = 0;
     ASSERT_TRUE(Restaurar(Arquivo("outra.zip"), &relatorios));
-    EXPECT_EQ(Codigos(), (QStringList{"990477", "990478"}));
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{"990477", "990478"}));
     EXPECT_EQ(relatorios, 1);
 }
 

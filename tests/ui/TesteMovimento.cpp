@@ -208,7 +208,7 @@ TEST_F(JanelaMovimento, NovaAberturaRecusadaECanceladaVoltaADataAnterior)
 
     Abertura()->Data()->setText(QStringLiteral("13/07/2024")); // a Saturday
     Botao("btnSalvar")->click();
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0397")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("FE0397")});
     EXPECT_EQ(Abertura()->Data()->text(), QStringLiteral("//"));
     EXPECT_FALSE(Botao("btnSalvar")->isHidden());
 
@@ -276,7 +276,7 @@ TEST_F(JanelaMovimento, SimulacaoDeUmVinculoInconsistenteTiraOVinculoDaArvore)
     janela->Selecionar(arvore.Atual().No);
     EXPECT_TRUE(janela->AtualizarMenus().Simulacao);
     EXPECT_TRUE(SimularPelaJanela().isEmpty());
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0368")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("FE0368")});
     ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("F"), Admissao, PisA, Cnpj));
     EXPECT_EQ(arvore.Atual().Icone, IconeArvore::Vinculo);
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora);
@@ -308,13 +308,6 @@ protected:
         JanelaMovimento::TearDown();
     }
 
-    QStringList Codigos() const
-    {
-        QStringList codigos;
-        for (const auto &m : dialogos.mensagens)
-            codigos << m.texto.left(6);
-        return codigos;
-    }
     int EstadoNaArvore(qint64 pis) const
     {
         for (const TRecArvore &r : janela->Registros().Registros())
@@ -340,7 +333,7 @@ TEST_F(JanelaFechamento, FechamentoPelaJanelaGravaOArquivoEFechaOsVinculos)
     Botao("btnFechamento")->click();
     vigia.stop();
 
-    const QStringList codigos = Codigos();
+    const QStringList codigos = dialogos.Codigos();
     ASSERT_TRUE(codigos.contains(QStringLiteral("990245"))) << codigos.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(codigos.first(), QStringLiteral("990404")) << "the user confirms before anything is written";
     EXPECT_EQ(tituloProgresso, QStringLiteral("Geração de arquivo TORV"));
@@ -369,7 +362,7 @@ TEST_F(JanelaFechamento, FechamentoNaoConfirmadoNaoMudaNada)
     SelecionarRaiz();
     dialogos.respostas = {Resposta::Nao};
     Botao("btnFechamento")->click();
-    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("990404")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("990404")});
     EXPECT_TRUE(dialogos.arquivosPedidos.isEmpty());
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG13_ARQUIVO")), 0);

@@ -76,13 +76,6 @@ protected:
 
     QPushButton *Botao(const QString &nome) const { return janela->findChild<QPushButton *>(nome); }
     TGradeSelecao *Grade(const QString &nome) const { return janela->findChild<TGradeSelecao *>(nome); }
-    QStringList Mostradas() const
-    {
-        QStringList codigos;
-        for (const auto &m : dialogos.mensagens)
-            codigos << m.texto.left(6);
-        return codigos;
-    }
     // Selects the employers by name and shows the worker page of the one named.
     void MostrarTrabalhadores(const QString &razaoSocial)
     {
@@ -214,7 +207,7 @@ TEST_F(JanelaSolicitacao, PaginaDeTrabalhadoresPedeExatamenteUmaEmpresa)
         janela->Paginas()->setCurrentIndex(1);
         const bool abre = *caso.mensagem == '\0';
         EXPECT_EQ(janela->Paginas()->currentIndex(), abre ? 1 : 0);
-        EXPECT_EQ(Mostradas(), abre ? QStringList() : QStringList{QLatin1String(caso.mensagem)});
+        EXPECT_EQ(dialogos.Codigos(), abre ? QStringList() : QStringList{QLatin1String(caso.mensagem)});
         if (abre) {
             EXPECT_EQ(Coluna(janela->GridTrabSel(), 1), caso.trabalhadores);
         }
@@ -229,7 +222,7 @@ TEST_F(JanelaSolicitacao, SolicitarGravaOArquivoDosVinculosSelecionados)
     dialogos.arquivoSalvar = Destino();
 
     Botao(QStringLiteral("btnSolicitar"))->click();
-    EXPECT_TRUE(Mostradas().isEmpty()) << Mostradas().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(dialogos.Codigos().isEmpty()) << dialogos.Codigos().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(janela->result(), QDialog::Accepted);
     EXPECT_FALSE(janela->isVisible());
     ASSERT_EQ(dialogos.arquivosPedidos.size(), 1);
@@ -287,7 +280,7 @@ TEST_F(JanelaSolicitacao, SolicitarRecusadoNaoGravaNadaEMantemAJanela)
         dialogos.arquivoSalvar = Destino();
         caso.preparar();
         Botao(QStringLiteral("btnSolicitar"))->click();
-        EXPECT_EQ(Mostradas(), QStringList{QLatin1String(caso.mensagem)});
+        EXPECT_EQ(dialogos.Codigos(), QStringList{QLatin1String(caso.mensagem)});
         EXPECT_EQ(dialogos.arquivosPedidos.size(), caso.arquivosPedidos);
         EXPECT_TRUE(janela->isVisible());
         EXPECT_TRUE(Botao(QStringLiteral("btnSolicitar"))->isEnabled());
@@ -327,31 +320,24 @@ protected:
         acao->trigger();
         return titulo;
     }
-    QStringList Mostradas() const
-    {
-        QStringList codigos;
-        for (const auto &m : dialogos.mensagens)
-            codigos << m.texto.left(6);
-        return codigos;
-    }
 };
 
 TEST_F(PrincipalSolicitacao, AbreAJanelaOuAvisaQueNaoHaOQueSolicitar)
 {
     EXPECT_EQ(Acionar(), QStringLiteral("Solicitação de Arquivo de Saldo Rescisório (3 empresas)"));
-    EXPECT_TRUE(Mostradas().isEmpty());
+    EXPECT_TRUE(dialogos.Codigos().isEmpty());
 
     // Employers without bonds: the window has nothing to offer.
     Executar(QStringLiteral("DELETE FROM SFGTBG06_INFORMACAO_RESCISAO"));
     Executar(QStringLiteral("DELETE FROM SFGTBG04_VINCULO_EMPREGATICIO"));
     EXPECT_EQ(Acionar(), QString());
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("SS0088")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("SS0088")});
 
     // Nothing under the root.
     dialogos.mensagens.clear();
     Executar(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'E'"));
     EXPECT_EQ(Acionar(), QString());
-    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("SS0088")});
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("SS0088")});
 }
 
 } // namespace

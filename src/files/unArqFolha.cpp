@@ -327,13 +327,10 @@ void TArqFolha::Resumir(int indice)
         return;
     }
     // A worker line: the employer's name of the last "10"; a complement takes its worker from the
-    // last "40".
-    for (int i = indice - 1; i >= 0; --i) {
-        if (m_resumos[i].Registro == QLatin1String("10")) {
-            r.RazaoSocial = m_resumos[i].RazaoSocial;
-            break;
-        }
-    }
+    // last "40". Lines are summed up in order, so the line before carries both.
+    const TRegRegistro vazio;
+    const TRegRegistro &anterior = indice > 0 ? m_resumos[indice - 1] : vazio;
+    r.RazaoSocial = anterior.RazaoSocial;
     r.PIS = Pos(linha, 33, 11);
     r.Admissao = Pos(linha, 44, 8);
     r.Categoria = Pos(linha, 52, 2);
@@ -343,13 +340,10 @@ void TArqFolha::Resumir(int indice)
         r.CodigoMovimentacao = TextoCampo(linha, 163, 2).toUpper();
         return;
     }
-    for (int i = indice - 1; i >= 0; --i) {
-        if (m_resumos[i].Registro == QLatin1String("40")) {
-            r.NomeEmpregado = m_resumos[i].NomeEmpregado;
-            r.DataNascimento = m_resumos[i].DataNascimento;
-            r.CodigoMovimentacao = m_resumos[i].CodigoMovimentacao;
-            break;
-        }
+    if (EhTrabalhador(anterior.Registro)) {
+        r.NomeEmpregado = anterior.NomeEmpregado;
+        r.DataNascimento = anterior.DataNascimento;
+        r.CodigoMovimentacao = anterior.CodigoMovimentacao;
     }
 }
 

@@ -240,12 +240,17 @@ void TCalculo::RegistrarIndiceAusente(TDateTime competencia, TDateTime edital)
 {
     if (!RegistrarIndicesAusentes)
         return;
+    const QString conteudo = QStringLiteral("Competência %1, edital %2")
+                                 .arg(Datas::Formatar(competencia, QStringLiteral("MM/yyyy")),
+                                      Datas::Formatar(edital, QStringLiteral("MM/yyyy")));
+    if (AoFaltarIndice) {
+        AoFaltarIndice(m_vinculoAtual, conteudo);
+        return;
+    }
     TInconsistencia inconsistencia;
     inconsistencia.NumeroMensagem = 372;
     inconsistencia.TipoArquivo = TInconsistencia::ArquivoRescisorio;
-    inconsistencia.Conteudo = QStringLiteral("Competência %1, edital %2")
-                                  .arg(Datas::Formatar(competencia, QStringLiteral("MM/yyyy")),
-                                       Datas::Formatar(edital, QStringLiteral("MM/yyyy")));
+    inconsistencia.Conteudo = conteudo;
     if (m_vinculoAtual) {
         const TVinculo &v = *m_vinculoAtual;
         inconsistencia.TipoInscricaoEmpresa = QString::number(v.TipoInscricao);
@@ -515,8 +520,9 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
                 baseMulta += JamSaldo;
             }
         }
+        // With a collective agreement its amount is the whole base: nothing else is added.
+        baseMulta += rescisao.DepositoComplementoSaldo;
     }
-    baseMulta += rescisao.DepositoComplementoSaldo;
     BaseMultaSaldo = baseMulta;
 
     // Due dates: 406, 407, 408, 400.

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -52,6 +53,10 @@ public:
     // calculation memo, which must store nothing, and a run that records its failures itself
     // turn it off.
     bool RegistrarIndicesAusentes = true;
+    // When set, a missing index is handed here (the bond, or null, and the competence and edict as
+    // text) instead of being written at once: the closing keeps it until its transaction has
+    // ended, since a rollback would take it back.
+    std::function<void(TVinculo *vinculo, const QString &conteudo)> AoFaltarIndice;
 
     // Reloads the shared business days; the index tables are read when first needed.
     TCalculo();

@@ -1,5 +1,6 @@
 #include "unTComplementoSaldo.h"
 
+#include "unArvore.h"
 #include "unExcecoes.h"
 #include "unRelacionado.h"
 #include "unRescisao.h"
@@ -360,7 +361,8 @@ int TComplementoSaldo::RecalcularTodos(int tipo, qint64 pis, qint64 inscricao)
                                  "CMPSAL.VR_DEPOSITO, VINC.DT_OPCAO FROM SFGTBG07_COMPLEMENTO_SALDO CMPSAL JOIN "
                                  "SFGTBG04_VINCULO_EMPREGATICIO VINC ON ") +
                   TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CMPSAL.")) +
-                  QStringLiteral(" WHERE VINC.IC_ESTADO_MOVIMENTO IN (0, 1)");
+                  QStringLiteral(" WHERE ") + EstadoMovimento::Coluna(QStringLiteral("VINC.")) +
+                  QStringLiteral(" IN (0, 1)");
     if (tipo >= 0 && inscricao >= 0)
         sql += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = %1 AND VINC.NU_INSCRICAO = %2")
                    .arg(U::SqlInteiro(tipo), U::SqlInteiroLongo(inscricao));

@@ -14,9 +14,11 @@
 #include <atomic>
 #include <memory>
 
-namespace Sistema {
+namespace Sistema
+{
 
-namespace {
+namespace
+{
 std::unique_ptr<TIbxUtils> g_banco;
 std::atomic_bool g_encerrar = false;
 
@@ -32,6 +34,16 @@ QStringList LerLinhas(const QString &caminho)
     return linhas;
 }
 } // namespace
+
+void RepararEstadosMovimento(TDBUtils &banco)
+{
+    const int reparados = banco.ExecSql(QStringLiteral(
+        "UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE IC_ESTADO_MOVIMENTO IS NULL"));
+    if (reparados > 0)
+        TUtilitarios::RegistrarReparo(
+            QStringLiteral("%1 vínculo(s) sem estado de movimento gravado passaram ao estado 0 (fora do recolhimento).")
+                .arg(reparados));
+}
 
 void DefinirFormatos()
 {
@@ -70,6 +82,7 @@ bool AbrirBaseDados()
         g_banco->Password = qEnvironmentVariable("TORV_SENHA", QStringLiteral("pavonkey"));
         g_banco->Connect();
         g_banco->LogSql = LerConfiguracao(linhas);
+        RepararEstadosMovimento(*g_banco);
         return true;
     } catch (const std::exception &erro) {
         TUtilitarios::TratarExcecao(QStringLiteral("AbrirBaseDados"), erro);
@@ -95,9 +108,15 @@ bool ExisteEmpresa()
     return !BancoDados()->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM SFGTBG02_EMPRESA"))->Vazio();
 }
 
-void SolicitarEncerramento() { g_encerrar = true; }
+void SolicitarEncerramento()
+{
+    g_encerrar = true;
+}
 
-bool EncerramentoSolicitado() { return g_encerrar; }
+bool EncerramentoSolicitado()
+{
+    return g_encerrar;
+}
 
 void IniciarSistema(TJanelasIniciais &janelas)
 {

@@ -8,7 +8,8 @@ class TDBUtils;
 inline const char *const TituloSistema = "TORV Eletrônica";
 
 // The first windows of a start: the entry window of a new install and the main window.
-class TJanelasIniciais {
+class TJanelasIniciais
+{
 public:
     virtual ~TJanelasIniciais() = default;
     // Both are modal: they return when the window closes.
@@ -18,7 +19,8 @@ public:
     virtual void BaseAberta() {}
 };
 
-namespace Sistema {
+namespace Sistema
+{
 
 // Fixes the process-wide formats: decimal ",", thousands ".", dates "dd/mm/yyyy".
 void DefinirFormatos();
@@ -30,6 +32,10 @@ QString CaminhoBanco();
 // Creates the database access object, reads TORC.ini and connects. On failure the error
 // handler (or the missing-file message) has already spoken, and false is returned.
 bool AbrirBaseDados();
+
+// A bond stored with a Null movement state (older databases) is put in state 0, which is what
+// the readers look for; the mend is noted in LogErro.log.
+void RepararEstadosMovimento(TDBUtils &banco);
 
 // Disconnects and destroys the database access object.
 void FecharBaseDados();

@@ -157,6 +157,18 @@ QString TUtilitarios::CaminhoLogErro()
     return Pastas::Caminho(QStringLiteral("LogErro.log"));
 }
 
+void TUtilitarios::RegistrarReparo(const QString &texto)
+{
+    QFile log(CaminhoLogErro());
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream saida(&log);
+    saida.setEncoding(QStringConverter::Utf8);
+    saida << '\n'
+          << "Data e Hora: " << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) << '\n'
+          << "Reparo: " << texto << '\n';
+}
+
 void TUtilitarios::TratarExcecao(const QString &origem, const std::exception &erro)
 {
     (void)origem;

@@ -18,12 +18,12 @@ extern thread_local QString ValorErroConversao;
 
 // The program's toolbox: coded messages, text and inscription checks, SQL literals, field
 // conversions, display formats, guide numbers and check digits, list fillers.
-class TUtilitarios {
+class TUtilitarios
+{
 public:
     // ---- coded messages
     static int MostrarMensagem(const QString &codigo, TTipoDialogo tipo, int ajuda = 0,
-                               const QString &parametro = QString(), int botaoPadrao = 0,
-                               int botoes = Botao::Ok);
+                               const QString &parametro = QString(), int botaoPadrao = 0, int botoes = Botao::Ok);
     static void MostrarMensagemOperacao(const QString &prefixo, int resultado);
     // The text MostrarMensagem would show, and the kind it would show it with.
     static QString TextoMensagem(const QString &codigo, TTipoDialogo &tipo, const QString &parametro = QString());
@@ -31,6 +31,8 @@ public:
     // ---- error handler (start-up installs it for unhandled exceptions)
     static void TratarExcecao(const QString &origem, const std::exception &erro);
     static QString CaminhoLogErro();
+    // Appends a dated note of something the program mended by itself to LogErro.log.
+    static void RegistrarReparo(const QString &texto);
 
     // ---- text tests
     static bool SomenteNumeros(const QString &texto);
@@ -97,7 +99,8 @@ public:
     static int MesesEntre(TDateTime a, TDateTime b);
     static QString InteiroLongoOuTexto(const QString &padrao, qint64 n);
     static QString JuntarInteiros(const QList<qint64> &numeros);
-    static QString SubstituirTextos(const QString &texto, const QString &valor, const QStringList &lista, bool inverter);
+    static QString SubstituirTextos(const QString &texto, const QString &valor, const QStringList &lista,
+                                    bool inverter);
     static QChar PrimeiroCaractere(const QString &texto);
     static qint64 SomaCaracteres(const QString &texto);
 
@@ -111,7 +114,8 @@ public:
     static QString GerarIdentificacaoArquivo(const QString &texto);
 
     // ---- database-backed helpers
-    static void PreencherCombo(TListaSelecao &lista, const QString &sql, bool linhaEmBranco = false, bool linhaTodos = false);
+    static void PreencherCombo(TListaSelecao &lista, const QString &sql, bool linhaEmBranco = false,
+                               bool linhaTodos = false);
     static void PreencherComboFormatado(TListaSelecao &lista, const QString &sql, const QString &tipo);
     static QString VersaoSistema(bool comData);
     static TDateTime DataHoraServidor(bool completa);

@@ -722,54 +722,68 @@ bool TArqCargaSaldo::ConfirmarContas(const QList<TContaCarga> &contas, QString &
 {
     mensagem.clear();
     TDBUtils &banco = *BancoDados();
+    // The accounts of each bond together, in the order the bonds first appear.
+    QList<TChaveVinculo> vinculos;
+    QHash<TChaveVinculo, QList<const TContaCarga *>> porVinculo;
+    for (const TContaCarga &c : contas) {
+        auto &lista = porVinculo[c.Chave];
+        if (lista.isEmpty())
+            vinculos.append(c.Chave);
+        lista.append(&c);
+    }
     try {
         TTransacao transacao(banco);
-        QList<TChaveVinculo> vinculos;
-        for (const TContaCarga &c : contas)
-            if (!vinculos.contains(c.Chave))
-                vinculos.append(c.Chave);
-        for (const TChaveVinculo &chave : vinculos) {
-            TContaSaldoTrabalhador anteriores;
-            anteriores.Carregar = false;
-            anteriores.DefinirChave(chave);
-            if (!anteriores.Excluir(false, false, false)) {
-                mensagem = kErroBanco;
+        for (const TChaveVinculo &chave : vinculos)
+            if (!ConfirmarVinculo(chave, porVinculo.value(chave), mensagem))
                 return false;
-            }
-            int estado = 0;
-            for (const TContaCarga &c : contas) {
-                if (!(c.Chave == chave))
-                    continue;
-                estado = c.EstadoVinculo;
-                if (!GravarConta(c, mensagem)) {
-                    mensagem = kErroBanco;
-                    return false;
-                }
-            }
-            if (estado == EstadoMovimento::Fechado || estado == EstadoMovimento::Processado) {
-                TRescisao rescisao;
-                if (!rescisao.LimparCalculo(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS,
-                                            chave.Inscricao)) {
-                    mensagem = kErroBanco;
-                    return false;
-                }
-            }
-            TComplementoSaldo::AtualizarTotais(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria,
-                                               chave.DataAdmissao);
-            // The bond leaves the collection, whatever its state was: its amounts must be computed
-            // again from the new balance.
-            TArvore arvore;
-            arvore.AtualizarEstado(chave.TipoInscricao, EstadoMovimento::Fora, chave.DataAdmissao, chave.Categoria,
-                                   chave.PIS, chave.Inscricao);
-            TComplementoSaldo complementos;
-            complementos.RecalcularTodos(chave.TipoInscricao, chave.PIS, chave.Inscricao);
-        }
         transacao.Confirmar();
         return true;
     } catch (const EErro &) {
         mensagem = kErroBanco;
         return false;
     }
+}
+
+bool TArqCargaSaldo::ConfirmarVinculo(const TChaveVinculo &chave, const QList<const TContaCarga *> &contas,
+                                      QString &mensagem)
+{
+    TContaSaldoTrabalhador anteriores;
+    anteriores.Carregar = false;
+    anteriores.DefinirChave(chave);
+    if (!anteriores.Excluir(false, false, false)) {
+        mensagem = kErroBanco;
+        return false;
+    }
+    int estado = 0;
+    for (const TContaCarga *c : contas) {
+        estado = c->EstadoVinculo;
+        if (!GravarConta(*c, mensagem)) {
+            mensagem = kErroBanco;
+            return false;
+        }
+    }
+    if (estado == EstadoMovimento::Fechado || estado == EstadoMovimento::Processado) {
+        TRescisao rescisao;
+        if (!rescisao.LimparCalculo(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS,
+                                    chave.Inscricao)) {
+            mensagem = kErroBanco;
+            return false;
+        }
+    }
+    // The bond leaves the collection, whatever its state was: its amounts must be computed again
+    // from the new balance.
+    TArvore arvore;
+    arvore.AtualizarEstado(chave.TipoInscricao, EstadoMovimento::Fora, chave.DataAdmissao, chave.Categoria, chave.PIS,
+                           chave.Inscricao);
+    // The deposits first, then their totals; a deposit without its index leaves nothing stored.
+    TComplementoSaldo complementos;
+    if (complementos.RecalcularTodos(chave.TipoInscricao, chave.PIS, chave.Inscricao) > 0) {
+        mensagem = complementos.Mensagem;
+        return false;
+    }
+    TComplementoSaldo::AtualizarTotais(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria,
+                                       chave.DataAdmissao);
+    return true;
 }
 
 // ------------------------------------------------------------------------------ job

@@ -72,13 +72,19 @@ public:
 
     // Stores the held-back accounts the user confirmed, all or nothing: each bond's accounts
     // replaced, its computed amounts cleared when it was closed or processed, the bond taken out
-    // of the collection and its complements recomputed. False with nothing changed and Mensagem
-    // "0144" on any failure.
+    // of the collection, its complements recomputed and then totalled. False with nothing changed
+    // and the message "0372" when a complement has no index for its deposit, "0144" on any other
+    // failure.
     static bool ConfirmarContas(const QList<TContaCarga> &contas, QString &mensagem);
+
     // Inserts one account; refreshes the bond's balance when the account asks for it.
     static bool GravarConta(const TContaCarga &conta, QString &mensagem);
 
 private:
+    // One bond's accounts replaced by the confirmed ones, its amounts made to be computed again.
+    static bool ConfirmarVinculo(const TChaveVinculo &chave, const QList<const TContaCarga *> &contas,
+                                 QString &mensagem);
+
     struct TVinculoCadastro {
         int Estado = 0;
         bool AtualizaRescisao = true;

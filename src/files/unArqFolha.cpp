@@ -56,6 +56,15 @@ qint64 LerNumero(const QString &campo)
     return Digitos(campo) ? campo.toLongLong() : 0;
 }
 
+// A complement's competence "yyyymm": 0 when blank (an empty pair), -1 when it is not six digits.
+// The checks and the store read it here alike, so that a competence the checks accept is stored.
+qint64 LerCompetencia(const QString &campo)
+{
+    if (campo.trimmed().isEmpty())
+        return 0;
+    return campo.size() == 6 && Digitos(campo) ? campo.toLongLong() : -1;
+}
+
 // An amount of two implied decimals, scaled once.
 double LerValor(const QString &campo)
 {
@@ -166,7 +175,7 @@ bool TArqFolha::Importar(TAcompanhamento &acompanhamento)
     m_trabalhador = std::make_unique<TTrabalhador>();
     m_complemento = std::make_unique<TComplementoSaldo>();
     for (TNegocio *registro : std::initializer_list<TNegocio *>{m_responsavel.get(), m_empresa.get(),
-                                                               m_trabalhador.get(), m_complemento.get()})
+                                                                m_trabalhador.get(), m_complemento.get()})
         registro->Carregar = false;
     m_trabalhador->Vinculo().Carregar = false;
     m_complemento->Vinculo().Carregar = false;
@@ -353,8 +362,8 @@ bool TArqFolha::ValidarEstrutura()
     const auto tipo = [this](int i) { return Pos(Linhas[i], 1, 2); };
     if (n > 0 && tipo(0) == QLatin1String("00"))
         Resumir(0);
-    if (n < 4 || tipo(0) != QLatin1String("00") || tipo(1) != QLatin1String("10") ||
-        tipo(2) != QLatin1String("40") || tipo(n - 1) != QLatin1String("90")) {
+    if (n < 4 || tipo(0) != QLatin1String("00") || tipo(1) != QLatin1String("10") || tipo(2) != QLatin1String("40") ||
+        tipo(n - 1) != QLatin1String("90")) {
         RegistrarEstrutura(385, 0);
         Mensagem = QStringLiteral("0385");
         return false;
@@ -481,7 +490,7 @@ bool TArqFolha::ValidarRegistros()
         if (!Passo())
             return false;
         const TRegRegistro &r = m_resumos[i];
-            if (r.Registro == QLatin1String("10")) {
+        if (r.Registro == QLatin1String("10")) {
             const qint64 chave = LerNumero(r.TipoInscricao) * 100000000000000LL + LerNumero(r.Inscricao);
             if (chave < empresaAnterior) {
                 Registrar(i, 232, r.TipoInscricao + r.Inscricao);
@@ -676,10 +685,9 @@ void TArqFolha::ValidarResponsavel(int indice)
                                                }}};
     for (auto &&c : ConferenciasParte(p, kColunasResponsavel))
         conferencias.push_back(std::move(c));
-    conferencias.insert(conferencias.end(),
-                        {{nullptr, 220, 4, false, &p, [&] { return p.ValidarDDD(); }},
-                         {nullptr, 100, 20, false, &p, [&] { return p.ValidarContato(); }},
-                         {nullptr, 232, 60, false, &p, [&] { return p.ValidarEmail(); }}});
+    conferencias.insert(conferencias.end(), {{nullptr, 220, 4, false, &p, [&] { return p.ValidarDDD(); }},
+                                             {nullptr, 100, 20, false, &p, [&] { return p.ValidarContato(); }},
+                                             {nullptr, 232, 60, false, &p, [&] { return p.ValidarEmail(); }}});
     for (auto &&c : ConferenciasEndereco(p, kColunasResponsavel))
         conferencias.push_back(std::move(c));
     Conferir(linha, conferencias, [&](int codigo, const QString &conteudo) { Registrar(indice, codigo, conteudo); });
@@ -716,11 +724,10 @@ void TArqFolha::ValidarEmpresa(int indice)
     TEmpresa &emp = *m_empresa;
     m_fpasEmpresa = emp.FPAS;
     std::vector<TConferencia> conferencias = ConferenciasParte(emp, kColunasEmpresa);
-    conferencias.insert(conferencias.end(),
-                        {{"CNAE: ", 206, 7, false, &emp, [&] { return emp.ValidarCNAE(); }},
-                         {"Simples: ", 213, 1, false, &emp, [&] { return emp.ValidarSimples(); }},
-                         {"FPAS: ", 214, 3, false, &emp, [&] { return emp.ValidarFPAS(); }},
-                         {nullptr, 194, 4, false, &emp, [&] { return emp.ValidarDDD(); }}});
+    conferencias.insert(conferencias.end(), {{"CNAE: ", 206, 7, false, &emp, [&] { return emp.ValidarCNAE(); }},
+                                             {"Simples: ", 213, 1, false, &emp, [&] { return emp.ValidarSimples(); }},
+                                             {"FPAS: ", 214, 3, false, &emp, [&] { return emp.ValidarFPAS(); }},
+                                             {nullptr, 194, 4, false, &emp, [&] { return emp.ValidarDDD(); }}});
     for (auto &&c : ConferenciasEndereco(emp, kColunasEmpresa))
         conferencias.push_back(std::move(c));
     Conferir(linha, conferencias, [&](int codigo, const QString &conteudo) { Registrar(indice, codigo, conteudo); });
@@ -779,9 +786,9 @@ void TArqFolha::LerVinculo(const QString &linha)
     r.TipoPensao = TextoCampo(linha, 254, 1).toUpper();
     const double percentual = LerValor(Pos(linha, 255, 5));
     const double valorPensao = LerValor(Pos(linha, 260, 15));
-    r.ValorPensao = r.TipoPensao == QLatin1String("V") ? valorPensao
+    r.ValorPensao = r.TipoPensao == QLatin1String("V")   ? valorPensao
                     : r.TipoPensao == QLatin1String("P") ? percentual
-                                                          : 0.0;
+                                                         : 0.0;
     r.SaldoRescisorio = LerValor(Pos(linha, 306, 15));
     r.OrigemSaldo = r.SaldoRescisorio > 0.0 ? QStringLiteral("E") : QStringLiteral("N");
     r.DefinirDadosVinculo({v.CodigoMovimentacao, v.DataMovimentacao, v.AvisoPrevio});
@@ -828,46 +835,53 @@ void TArqFolha::ValidarVinculo(int indice)
         {nullptr, 185, 1, false, &v, [&] { return v.ValidarReposicaoVagas(); }},
         {nullptr, 173, 3, false, &v, [&] { return v.ValidarCodigoSaque(); }},
         {"Banco: ", 286, 3, false, &v, [&] { return bancoOk = v.ValidarBanco(); }},
-        {nullptr, 0, 0, false, &v, depois(bancoOk, [&] {
-             // The agency reads only when the bank passed.
-             if (!Digitos(Pos(linha, 289, 4))) {
-                 Registrar(indice, 11, QStringLiteral("Agência: ") + Pos(linha, 289, 4));
-                 agenciaOk = false;
-                 return true;
-             }
-             return agenciaOk = v.ValidarAgencia();
-         }),
+        {nullptr, 0, 0, false, &v,
+         depois(bancoOk,
+                [&] {
+                    // The agency reads only when the bank passed.
+                    if (!Digitos(Pos(linha, 289, 4))) {
+                        Registrar(indice, 11, QStringLiteral("Agência: ") + Pos(linha, 289, 4));
+                        agenciaOk = false;
+                        return true;
+                    }
+                    return agenciaOk = v.ValidarAgencia();
+                }),
          [&] { return Pos(linha, 289, 4); }},
-        {nullptr, 0, 0, false, &v, depois(agenciaOk, [&] {
-             agenciaOk = false;
-             if (!Digitos(Pos(linha, 293, 13))) {
-                 Registrar(indice, 11, QStringLiteral("Conta Corrente: ") + Pos(linha, 293, 13));
-                 return true;
-             }
-             return v.ValidarConta();
-         }),
+        {nullptr, 0, 0, false, &v,
+         depois(agenciaOk,
+                [&] {
+                    agenciaOk = false;
+                    if (!Digitos(Pos(linha, 293, 13))) {
+                        Registrar(indice, 11, QStringLiteral("Conta Corrente: ") + Pos(linha, 293, 13));
+                        return true;
+                    }
+                    return v.ValidarConta();
+                }),
          [&] { return Pos(linha, 293, 13); }},
         {"Data Opção: ", 155, 8, true, &v, [&] { return v.ValidarDataOpcao(); }},
         {nullptr, 163, 2, false, &v, [&] { return v.ValidarMovimentacao(); }},
         {"Data Movimento: ", 165, 8, true, &v, [&] { return v.ValidarDataMovimentacao(); }},
         {"Aviso: ", 176, 1, false, &v, [&] { return avisoOk = v.ValidarAvisoPrevio(); }},
-        {nullptr, 0, 0, false, &v, depois(avisoOk, [&] {
-             if (LerData(Pos(linha, 177, 8)) == DataInvalida) {
-                 Registrar(indice, 212, QStringLiteral("Data Aviso: ") + Pos(linha, 177, 8));
-                 return true;
-             }
-             return v.ValidarDataInicioAviso();
-         }),
+        {nullptr, 0, 0, false, &v,
+         depois(avisoOk,
+                [&] {
+                    if (LerData(Pos(linha, 177, 8)) == DataInvalida) {
+                        Registrar(indice, 212, QStringLiteral("Data Aviso: ") + Pos(linha, 177, 8));
+                        return true;
+                    }
+                    return v.ValidarDataInicioAviso();
+                }),
          [&] { return Pos(linha, 177, 8); }},
-        {"Data Dissídio: ", 186, 8, true, &r,
-         [&] { return dissidioOk = r.ValidarDataDissidio(); }},
-        {nullptr, 0, 0, false, &r, depois(dissidioOk, [&] {
-             if (!Digitos(Pos(linha, 194, 15))) {
-                 Registrar(indice, 11, QStringLiteral("Valor Dissídio: ") + Pos(linha, 194, 15));
-                 return true;
-             }
-             return r.ValidarValorDissidio();
-         }),
+        {"Data Dissídio: ", 186, 8, true, &r, [&] { return dissidioOk = r.ValidarDataDissidio(); }},
+        {nullptr, 0, 0, false, &r,
+         depois(dissidioOk,
+                [&] {
+                    if (!Digitos(Pos(linha, 194, 15))) {
+                        Registrar(indice, 11, QStringLiteral("Valor Dissídio: ") + Pos(linha, 194, 15));
+                        return true;
+                    }
+                    return r.ValidarValorDissidio();
+                }),
          [&] { return Pos(linha, 194, 15); }},
         {"Valor Remuneração do Mês Anterior a Rescisão: ", 209, 15, false, &r,
          [&] { return r.ValidarRemuneracaoAnterior(); }},
@@ -942,8 +956,14 @@ void TArqFolha::ValidarComplemento(int indice)
         const int inicio = kInicioPares + p * kTamanhoPar;
         const QString competencia = Pos(linha, inicio, 6);
         const QString valor = Pos(linha, inicio + 6, 15);
-        const qint64 anoMes = LerNumero(competencia);
+        const qint64 anoMes = LerCompetencia(competencia);
         const qint64 centavos = LerNumero(valor);
+        if (anoMes < 0) {
+            Registrar(indice, 11, QStringLiteral("Competência: ") + competencia);
+            anteriorVazio = false;
+            algum = true;
+            continue;
+        }
         const bool vazio = anoMes == 0 && centavos == 0;
         algum = algum || !vazio;
         if (p > 0 && anteriorVazio && anoMes > 0 && centavos > 0)
@@ -987,8 +1007,8 @@ void TArqFolha::LerCadastroConhecido()
 {
     m_aliquotas.Carregar(Banco());
     m_conhecido = TCadastroConhecido();
-    const TResultadoPtr admissoes = Banco().OpenQuery(QStringLiteral(
-        "SELECT NU_PIS, MIN(DT_ADMISSAO_VINCULO) FROM SFGTBG04_VINCULO_EMPREGATICIO GROUP BY NU_PIS"));
+    const TResultadoPtr admissoes = Banco().OpenQuery(
+        QStringLiteral("SELECT NU_PIS, MIN(DT_ADMISSAO_VINCULO) FROM SFGTBG04_VINCULO_EMPREGATICIO GROUP BY NU_PIS"));
     for (admissoes->Primeiro(); !admissoes->Fim(); admissoes->Proximo())
         m_conhecido.PrimeiraAdmissao.insert(admissoes->Campo(0).AsInteger(), admissoes->Campo(1).AsDateTime());
     const TResultadoPtr competencias = Banco().OpenQuery(QStringLiteral(
@@ -996,7 +1016,8 @@ void TArqFolha::LerCadastroConhecido()
         "MAX(AA_COMPETENCIA * 100 + MM_COMPETENCIA) FROM SFGTBG07_COMPLEMENTO_SALDO GROUP BY NU_TIPO_INSO_EMPRA, "
         "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO"));
     for (competencias->Primeiro(); !competencias->Fim(); competencias->Proximo())
-        m_conhecido.UltimaCompetencia.insert(LerChave(*competencias), static_cast<int>(competencias->Campo(5).AsInteger()));
+        m_conhecido.UltimaCompetencia.insert(LerChave(*competencias),
+                                             static_cast<int>(competencias->Campo(5).AsInteger()));
 }
 
 void TArqFolha::LerCadastro()
@@ -1005,7 +1026,8 @@ void TArqFolha::LerCadastro()
     const TResultadoPtr empresas = banco.OpenQuery(QStringLiteral(
         "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO FROM SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('E', 'A')"));
     for (empresas->Primeiro(); !empresas->Fim(); empresas->Proximo())
-        m_empresasCadastradas.insert({static_cast<int>(empresas->Campo(0).AsInteger()), empresas->Campo(1).AsInteger()});
+        m_empresasCadastradas.insert(
+            {static_cast<int>(empresas->Campo(0).AsInteger()), empresas->Campo(1).AsInteger()});
     const TResultadoPtr vinculos = banco.OpenQuery(
         QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
                        "IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO"));
@@ -1103,7 +1125,8 @@ bool TArqFolha::GravarEmpresa(int indice)
     if (m_empresasCadastradas.contains(chave)) {
         ok = emp.Alterar();
         const TRegRegistro &responsavel = m_resumos[0];
-        if (ok && LerNumero(responsavel.TipoInscricao) == chave.first && LerNumero(responsavel.Inscricao) == chave.second)
+        if (ok && LerNumero(responsavel.TipoInscricao) == chave.first &&
+            LerNumero(responsavel.Inscricao) == chave.second)
             ok = m_responsavel->MudarEstado(chave.first, chave.second, QStringLiteral("A"), QStringLiteral("R"));
         ++m_totais.EmpresasAlteradas;
     } else {
@@ -1186,7 +1209,8 @@ void TArqFolha::ExcluirDependentes(int indiceEmpresa)
     const QString condicao = TChaveVinculo::CondicaoParametros();
     if (!vinculos.isEmpty()) {
         for (const char *tabela : {"SFGTBG05_ALTERACAO_CADASTRAL", "SFGTBG07_COMPLEMENTO_SALDO"})
-            Banco().ExecSqlLote(QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(tabela)) + condicao, vinculos);
+            Banco().ExecSqlLote(QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(tabela)) + condicao,
+                                vinculos);
         // With its complements goes their total: the file's complements, if any, give it again.
         Banco().ExecSqlLote(
             QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = NULL WHERE ") + condicao,
@@ -1204,7 +1228,7 @@ bool TArqFolha::GravarComplementos(int indice)
     for (int p = 0; p < kPares; ++p) {
         const int inicio = kInicioPares + p * kTamanhoPar;
         const QString competencia = Pos(linha, inicio, 6);
-        if (LerNumero(competencia) <= 0)
+        if (LerCompetencia(competencia) <= 0)
             continue;
         c.Ano = competencia.left(4);
         c.Mes = competencia.mid(4, 2);

@@ -244,6 +244,13 @@ void TArqRescisorio::LerDadosDaColecao()
 {
     m_calculo = std::make_unique<TCalculo>();
     m_calculo->DefinirDataPagamento(m_dataPagamento);
+    // Kept with the other findings, written once the closing's transaction has ended.
+    m_calculo->AoFaltarIndice = [this](TVinculo *vinculo, const QString &conteudo) {
+        if (vinculo)
+            RegistrarVinculo(*vinculo, 372, conteudo);
+        else
+            RegistrarInconsistencia(CamposResponsavel(), 372, m_sequencia + 1);
+    };
     m_calculo->CarregarCreditosJuros();
     const TResultadoPtr empresas = Banco().OpenQuery(
         QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_INSS, NU_SIMPLES FROM SFGTBG02_EMPRESA"));
@@ -254,13 +261,13 @@ void TArqRescisorio::LerDadosDaColecao()
     m_rescisoes->Ler();
 
     m_complementos.clear();
-    const TResultadoPtr complementos = Banco().OpenQuery(QStringLiteral(
-        "SELECT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO, "
-        "C.NU_COMPLEMENTO, C.AA_COMPETENCIA, C.MM_COMPETENCIA, C.VR_REMUNERACAO "
-        "FROM SFGTBG07_COMPLEMENTO_SALDO C JOIN SFGTBG04_VINCULO_EMPREGATICIO V ON ") +
-                                                        TChaveVinculo::Juncao(QStringLiteral("C."), QStringLiteral("V.")) +
-                                                        QStringLiteral(" WHERE V.IC_ESTADO_MOVIMENTO = 1 ORDER BY "
-                                                                       "C.NU_COMPLEMENTO, C.AA_COMPETENCIA, C.MM_COMPETENCIA"));
+    const TResultadoPtr complementos = Banco().OpenQuery(
+        QStringLiteral("SELECT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO, "
+                       "C.NU_COMPLEMENTO, C.AA_COMPETENCIA, C.MM_COMPETENCIA, C.VR_REMUNERACAO "
+                       "FROM SFGTBG07_COMPLEMENTO_SALDO C JOIN SFGTBG04_VINCULO_EMPREGATICIO V ON ") +
+        TChaveVinculo::Juncao(QStringLiteral("C."), QStringLiteral("V.")) +
+        QStringLiteral(" WHERE V.IC_ESTADO_MOVIMENTO = 1 ORDER BY "
+                       "C.NU_COMPLEMENTO, C.AA_COMPETENCIA, C.MM_COMPETENCIA"));
     for (complementos->Primeiro(); !complementos->Fim(); complementos->Proximo())
         m_complementos[TChaveVinculo::DaLinha(*complementos)].append(
             {static_cast<int>(complementos->Campo(5).AsInteger()), static_cast<int>(complementos->Campo(6).AsInteger()),
@@ -373,8 +380,8 @@ void TArqRescisorio::AbrirEmpresa(TVinculo &vinculo)
     if (!m_guiaEmpresa->Gravar())
         throw EBancoDados(QStringLiteral("Não foi possível gravar a guia da empresa."));
     if (!m_protocolo->GravarEmpresa(Identificador, {.TipoInscricao = empresa.TipoInscricao,
-                                                     .Inscricao = empresa.NumeroInscricao(),
-                                                     .RazaoSocial = empresa.RazaoSocial}))
+                                                    .Inscricao = empresa.NumeroInscricao(),
+                                                    .RazaoSocial = empresa.RazaoSocial}))
         throw EBancoDados(QStringLiteral("Não foi possível registrar a empresa do arquivo."));
 }
 
@@ -452,8 +459,8 @@ void TArqRescisorio::EscreverVinculo(TVinculo &vinculo)
     m_leitor->PreencherGuiaTrabalhador(imagem40, *m_guiaTrabalhador);
 
     TSomas somas;
-    somas.Remuneracao =
-        Centavos(rescisao.RemuneracaoAnterior) + Centavos(rescisao.RemuneracaoRescisao) + Centavos(rescisao.AvisoPrevio);
+    somas.Remuneracao = Centavos(rescisao.RemuneracaoAnterior) + Centavos(rescisao.RemuneracaoRescisao) +
+                        Centavos(rescisao.AvisoPrevio);
     somas.SaldoRescisorio = Centavos(multa.ParcelaBase);
     TRegistroSaida valores("42");
     valores.Literal(chaveRegistro);
@@ -558,17 +565,17 @@ void TArqRescisorio::FecharEmpresa()
             RegistrarInconsistencia(CamposResponsavel(), 377, m_linhaEmpresa + 1);
     }
     if (!m_protocolo->AlterarEmpresa(Identificador, {.TipoInscricao = m_tipoEmpresa,
-                                                      .Inscricao = m_inscricaoEmpresa,
-                                                      .CodigoBarras = linhaDigitavel,
-                                                      .DataRecolhimento = m_dataPagamento}))
+                                                     .Inscricao = m_inscricaoEmpresa,
+                                                     .CodigoBarras = linhaDigitavel,
+                                                     .DataRecolhimento = m_dataPagamento}))
         throw EBancoDados(QStringLiteral("Não foi possível registrar a guia da empresa no arquivo."));
 
     const TSomas &s = m_somasEmpresa;
     const TContagens &n = m_contagensEmpresa;
     TRegistroSaida registro("80");
     registro.SemPreencher(m_tipoEmpresa).Numero(m_inscricaoEmpresa, 14).Repetir(QLatin1Char('9'), 36);
-    for (const qint64 valor : {s.Deposito, s.Jam, s.Multa, s.Contribuicao, s.MultaContribuicao, s.Remuneracao,
-                               s.SaldoRescisorio})
+    for (const qint64 valor :
+         {s.Deposito, s.Jam, s.Multa, s.Contribuicao, s.MultaContribuicao, s.Remuneracao, s.SaldoRescisorio})
         registro.Numero(valor, 15);
     for (const int contagem : n)
         registro.Numero(contagem, 6);
@@ -609,9 +616,10 @@ TCamposInconsistencia TArqRescisorio::CamposResponsavel() const
             .RazaoSocialResponsavel = r.RazaoSocial};
 }
 
-void TArqRescisorio::RegistrarVinculo(TVinculo &vinculo, int codigo)
+void TArqRescisorio::RegistrarVinculo(TVinculo &vinculo, int codigo, const QString &conteudo)
 {
     TCamposInconsistencia campos = CamposResponsavel();
+    campos.Conteudo = conteudo;
     TEmpresa &empresa = vinculo.Empresa();
     campos.Registro = QStringLiteral("40");
     campos.TipoInscricaoEmpresa = QString::number(vinculo.TipoInscricao);

@@ -4,8 +4,8 @@
 #include "unArquivo.h"
 #include "unChaveVinculo.h"
 #include "unDatas.h"
-#include "unRegistroGuia.h"
 #include "unProtocolo.h"
+#include "unRegistroGuia.h"
 #include "unTarefa.h"
 
 #include <QHash>
@@ -111,7 +111,7 @@ private:
     void EscreverTotaisArquivo();
     // Appends a finished record and hands its image to the guides; false when it was dropped.
     bool Acrescentar(const TRegistroSaida &registro, TRegistroGuia *imagem = nullptr);
-    void RegistrarVinculo(TVinculo &vinculo, int codigo);
+    void RegistrarVinculo(TVinculo &vinculo, int codigo, const QString &conteudo = QString());
     void GravarVinculosDaEmpresa();
     void RegistrarPendentes();
     TCamposInconsistencia CamposResponsavel() const;

@@ -571,7 +571,7 @@ void TArvore::RecalcularEmpresa(TIdNo no)
 void TArvore::AtualizarEstado(int tipo, int estado, TDateTime admissao, int categoria, qint64 pis, qint64 inscricao)
 {
     Banco().ExecSql(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") +
-                    TUtilitarios::SqlInteiro(estado) + QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA   = ") +
+                    EstadoMovimento::Sql(estado) + QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA   = ") +
                     TUtilitarios::SqlInteiro(tipo) + QStringLiteral(" AND   NU_INSCRICAO         = ") +
                     TUtilitarios::SqlInteiroLongo(inscricao) + QStringLiteral(" AND   NU_PIS               = ") +
                     TUtilitarios::SqlInteiroLongo(pis) + QStringLiteral(" AND   NU_CATEGORIA         = ") +
@@ -598,12 +598,12 @@ void TArvore::DesmarcarEmpresa(TIdNo no, const QList<int> &estados)
     const TRecArvore &e = m_registros[empresa];
     QStringList lista;
     for (int estado : estados)
-        lista << TUtilitarios::SqlInteiro(estado);
+        lista << EstadoMovimento::Sql(estado);
     Banco().ExecSql(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
                                    "WHERE NU_TIPO_INSO_EMPRA = ") +
                     TUtilitarios::SqlInteiro(e.TipoInscricao) + QStringLiteral(" AND NU_INSCRICAO = ") +
-                    TUtilitarios::SqlInteiroLongo(e.Inscricao) + QStringLiteral(" AND IC_ESTADO_MOVIMENTO IN (") +
-                    lista.join(QLatin1Char(',')) + QLatin1Char(')'));
+                    TUtilitarios::SqlInteiroLongo(e.Inscricao) + QStringLiteral(" AND ") + EstadoMovimento::Coluna() +
+                    QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) + QLatin1Char(')'));
     const auto [inicio, fim] = FaixaEmpresa(empresa);
     for (int i = inicio; i < fim; ++i)
         if (m_registros[i].EhVinculo() && estados.contains(m_registros[i].Estado))

@@ -33,6 +33,17 @@ inline constexpr int Fora = 0;
 inline constexpr int Participando = 1;
 inline constexpr int Fechado = 2;
 inline constexpr int Processado = 3;
+// A state as SQL text: always the number, never Null, since a bond out of the collection must
+// still be found by the readers that look for state 0.
+inline QString Sql(int estado)
+{
+    return QString::number(estado);
+}
+// The state column of a bond table alias ("VINC."), with a Null of older databases read as 0.
+inline QString Coluna(const QString &alias = QString())
+{
+    return QStringLiteral("COALESCE(%1IC_ESTADO_MOVIMENTO, 0)").arg(alias);
+}
 } // namespace EstadoMovimento
 
 // Where a participation check was asked from.

@@ -219,14 +219,14 @@ TExclusaoSaldo ExcluirEmpresa(int tipo, qint64 inscricao)
         // 5. The bonds taking part leave the collection: their balance changed.
         const QString participando = CondicaoEmpresa(tipo, inscricao, QString()) +
                                      QStringLiteral(" AND IC_ESTADO_MOVIMENTO = ") +
-                                     U::SqlInteiro(EstadoMovimento::Participando);
+                                     EstadoMovimento::Sql(EstadoMovimento::Participando);
         resultado.VinculosDesmarcados =
             Chaves(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
                                   "DT_ADMISSAO_VINCULO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") +
                    participando);
         if (!resultado.VinculosDesmarcados.isEmpty())
             Banco().ExecSql(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") +
-                            U::SqlInteiro(EstadoMovimento::Fora) + QStringLiteral(" WHERE ") + participando);
+                            EstadoMovimento::Sql(EstadoMovimento::Fora) + QStringLiteral(" WHERE ") + participando);
 
         transacao.Confirmar();
     } catch (const EErro &) {

@@ -1,5 +1,6 @@
 #include "unTContaSaldoTrabalhador.h"
 
+#include "unArvore.h"
 #include "unExcecoes.h"
 #include "unRelacionado.h"
 #include "unRescisao.h"
@@ -172,11 +173,11 @@ QList<std::pair<TChaveVinculo, TDateTime>> TContaSaldoTrabalhador::UltimasGravac
 bool TContaSaldoTrabalhador::ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,
                                                       const QList<qint64> &numerosNolva)
 {
-    QString condicao =
-        QStringLiteral("JOIN SFGTBG04_VINCULO_EMPREGATICIO VINC ON ") +
-        TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CTAEPR.")) +
-        QStringLiteral(" WHERE VINC.IC_ESTADO_MOVIMENTO IN (%1) AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
-            .arg(estados.isEmpty() ? QStringLiteral("Null") : ListaNumeros(estados));
+    QString condicao = QStringLiteral("JOIN SFGTBG04_VINCULO_EMPREGATICIO VINC ON ") +
+                       TChaveVinculo::Juncao(QStringLiteral("VINC."), QStringLiteral("CTAEPR.")) +
+                       QStringLiteral(" WHERE %1 IN (%2) AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3")
+                           .arg(EstadoMovimento::Coluna(QStringLiteral("VINC.")),
+                                estados.isEmpty() ? QStringLiteral("Null") : ListaNumeros(estados));
     if (somenteEmpresa)
         condicao += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = %1 AND VINC.NU_INSCRICAO = %2")
                         .arg(U::SqlInteiro(TipoInscricao), U::SqlInteiroLongo(Inscricao));

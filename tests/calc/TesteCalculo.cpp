@@ -412,13 +412,14 @@ TEST_F(TTesteVinculoCalculo, DissidioPosteriorVenceNoDepositoDoDissidio)
     AbrirRecolhimento(Data(2024, 3, 1));
     Alterar(QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2024-03-15', IC_AVISO_PREVIO = 1"),
             QStringLiteral("DT_DISSIDIO = '2024-04-20', VR_DISSIDIO = 2000, VR_SALDO_RESCISORIO = 9999, "
-                           "VR_AVISO_PREVIO = 500"));
+                           "VR_AVISO_PREVIO = 500, VR_DEPOSITO_CMPLO_SALDO = 150"));
     TCalculo calculo;
     const auto v = Ler();
     ASSERT_TRUE(calculo.Calcular(v.get()));
     for (const TParcela &p : calculo.Parcelas)
         EXPECT_EQ(Texto(p.DataDevida), Texto(Data(2024, 5, 7)));
-    // The competences follow the agreement, and its amount replaces the balance.
+    // The competences follow the agreement, and its amount is the whole balance base: neither the
+    // balance nor a complement total left from before is added.
     EXPECT_EQ(calculo.Parcelas[0].Competencia, Data(2024, 3, 1));
     EXPECT_EQ(calculo.Parcelas[1].Competencia, Data(2024, 4, 1));
     EXPECT_DOUBLE_EQ(calculo.BaseMultaSaldo, 2000.00);

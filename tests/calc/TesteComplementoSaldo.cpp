@@ -3,9 +3,12 @@
 // recomputation of every complement in one read and one prepared update.
 #include "../register/ApoioVinculo.h"
 
+#include "unArvore.h"
 #include "unBancoGravador.h"
+#include "unSistema.h"
 #include "unTComplementoSaldo.h"
 
+#include <QFile>
 #include <memory>
 #include <optional>
 
@@ -15,8 +18,6 @@ using U = TUtilitarios;
 namespace
 {
 
-const TDateTime kEdital = Data(2009, 12, 1);
-
 class TTesteComplemento : public TTesteVinculo
 {
 protected:
@@ -24,26 +25,6 @@ protected:
     {
         DataEdital = DataVazia;
         TTesteVinculo::TearDown();
-    }
-
-    // An edict of the pro-rata table, loaded as the shared edict date.
-    void Edital(TDateTime edital = kEdital) const
-    {
-        Executar(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
-                                "IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES (%1, %1, 1, 1, 1)")
-                     .arg(U::SqlData(edital)));
-        CarregarDataEdital();
-    }
-
-    // The interest index of a competence under the edict, the same for every option column.
-    void Indice(int ano, int mes, double jam, TDateTime edital = kEdital) const
-    {
-        const QString valor = QString::number(jam, 'f', 9);
-        Executar(QStringLiteral("INSERT INTO SFGTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, "
-                                "DT_COMPETENCIA_SIMPLIFICADO, IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, "
-                                "IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971) VALUES (%1, %2, "
-                                "%3, %3, %3, %3, %3, %3)")
-                     .arg(U::SqlData(edital), U::SqlData(Data(ano, mes, 1)), valor));
     }
 
     void MudarIndice(int ano, int mes, double jam) const
@@ -130,10 +111,10 @@ TEST_F(TTesteComplemento, DepositoAoCentavo)
         {"aliquota de 2% desde 12/2000", 7, 2000, 12, 1000.00, 0.0, 20.00},
         {"sem indice de juros", 1, 2009, 10, 1000.00, std::nullopt, -1.0},
     };
-    Edital();
+    EditalComplementos();
     for (const TCaso &caso : casos)
         if (caso.indice)
-            Indice(caso.ano, caso.mes, *caso.indice);
+            IndiceComplemento(caso.ano, caso.mes, *caso.indice);
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         TComplementoSaldo c;
@@ -145,7 +126,7 @@ TEST_F(TTesteComplemento, DepositoAoCentavo)
 TEST_F(TTesteComplemento, SemEditalCarregadoODepositoNaoEConhecido)
 {
     GravarVinculo(PisA, Data(2001, 3, 1));
-    Indice(2005, 3, 0.5);
+    IndiceComplemento(2005, 3, 0.5);
     ASSERT_TRUE(Datas::Vazia(DataEdital));
     TComplementoSaldo c;
     c.DefinirChave(Chave(PisA, Data(2001, 3, 1)));
@@ -163,9 +144,9 @@ TEST_F(TTesteComplemento, GravarAlterarExcluirETotais)
 {
     const TChaveVinculo chave = Chave(PisA, Data(2001, 3, 1));
     GravarVinculo(PisA, Data(2001, 3, 1));
-    Edital();
-    Indice(2005, 3, 0.5);
-    Indice(2005, 4, 0.0);
+    EditalComplementos();
+    IndiceComplemento(2005, 3, 0.5);
+    IndiceComplemento(2005, 4, 0.0);
     ASSERT_TRUE(Complemento(chave, 2005, 3, 1000.00));
     ASSERT_TRUE(Complemento(chave, 2005, 4, 500.00));
     EXPECT_EQ(DepositoGuardado(chave, 2005, 3), QStringLiteral("120.00"));
@@ -211,8 +192,8 @@ TEST_F(TTesteComplemento, TotaisDeUmaEmpresaOuDeUmVinculo)
     const TChaveVinculo b = Chave(PisB, Data(2001, 3, 1));
     GravarVinculo(PisA, Data(2001, 3, 1));
     GravarVinculo(PisB, Data(2001, 3, 1));
-    Edital();
-    Indice(2005, 3, 0.0);
+    EditalComplementos();
+    IndiceComplemento(2005, 3, 0.0);
     ASSERT_TRUE(Complemento(a, 2005, 3, 1000.00));
     ASSERT_TRUE(Complemento(b, 2005, 3, 500.00));
     TComplementoSaldo::AtualizarTotais(-1, -1, PisB, 1, Data(2001, 3, 1));
@@ -233,10 +214,10 @@ TEST_F(TTesteComplemento, RecalcularTodosEmUmaLeituraEUmaAlteracao)
     GravarVinculo(PisA, admissao, 0);
     GravarVinculo(PisB, admissao, 1);
     GravarVinculo(PisC, admissao, 2);
-    Edital();
-    Indice(2005, 3, 0.5);
-    Indice(2005, 4, 0.5);
-    Indice(2005, 5, 0.5);
+    EditalComplementos();
+    IndiceComplemento(2005, 3, 0.5);
+    IndiceComplemento(2005, 4, 0.5);
+    IndiceComplemento(2005, 5, 0.5);
     for (const TChaveVinculo &chave : {fora, participando, fechado})
         for (int mes : {3, 4})
             ASSERT_TRUE(Complemento(chave, 2005, mes, 1000.00));
@@ -280,8 +261,8 @@ TEST_F(TTesteComplemento, RecalcularUmaEmpresaOuUmTrabalhador)
     InserirEmpresa(CnpjOutra, 515);
     GravarVinculo(PisA, admissao);
     GravarVinculo(PisB, admissao);
-    Edital();
-    Indice(2005, 3, 0.5);
+    EditalComplementos();
+    IndiceComplemento(2005, 3, 0.5);
     ASSERT_TRUE(Complemento(Chave(PisA, admissao), 2005, 3, 1000.00));
     ASSERT_TRUE(Complemento(Chave(PisB, admissao), 2005, 3, 1000.00));
     MudarIndice(2005, 3, 0.25);
@@ -355,4 +336,45 @@ TEST_F(TTesteComplemento, ValidarPermissao)
         EXPECT_EQ(c.ValidarPermissao(), caso.permitido);
         EXPECT_EQ(c.Mensagem, caso.permitido ? QString() : QStringLiteral("0277"));
     }
+}
+
+// A bond taken out of the collection is in state 0, never Null: the recomputation after a new
+// index package must reach its complements, as it must those of an older database that stored
+// Null, which the program mends when it opens the database.
+TEST_F(TTesteComplemento, VinculoForaDoRecolhimentoTemOsDepositosRecalculados)
+{
+    const TDateTime admissao = Data(2001, 3, 1);
+    const TChaveVinculo desmarcado = Chave(PisA, admissao);
+    const TChaveVinculo antigo = Chave(PisB, admissao);
+    GravarVinculo(PisA, admissao, 1);
+    GravarVinculo(PisB, admissao, 1);
+    EditalComplementos();
+    IndiceComplemento(2005, 3, 0.5);
+    ASSERT_TRUE(Complemento(desmarcado, 2005, 3, 1000.00));
+    ASSERT_TRUE(Complemento(antigo, 2005, 3, 1000.00));
+
+    TArvore arvore;
+    arvore.AtualizarEstado(1, EstadoMovimento::Fora, admissao, desmarcado.Categoria, PisA, Cnpj);
+    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = NULL WHERE ") +
+             antigo.Condicao());
+    const auto estado = [&](const TChaveVinculo &chave) {
+        const TResultadoPtr r = Banco().OpenQuery(
+            QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + chave.Condicao());
+        const TCampo campo = r->Campo(0);
+        return campo.IsNull() ? QStringLiteral("NULL") : QString::number(campo.AsInteger());
+    };
+    EXPECT_EQ(estado(desmarcado), QStringLiteral("0"));
+
+    MudarIndice(2005, 3, 0.25);
+    TComplementoSaldo c;
+    EXPECT_EQ(c.RecalcularTodos(-1, -1, -1), 0);
+    EXPECT_EQ(DepositoGuardado(desmarcado, 2005, 3), QStringLiteral("100.00"));
+    EXPECT_EQ(DepositoGuardado(antigo, 2005, 3), QStringLiteral("100.00"));
+
+    QFile::remove(U::CaminhoLogErro());
+    Sistema::RepararEstadosMovimento(Banco());
+    EXPECT_EQ(estado(antigo), QStringLiteral("0"));
+    QFile log(U::CaminhoLogErro());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("1 vínculo(s)")));
 }

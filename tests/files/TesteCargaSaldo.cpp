@@ -303,6 +303,50 @@ TEST_F(CargaSaldo, ConfirmacaoQueFalhaNaoDeixaNada)
     EXPECT_EQ(EstadoGravado(PisB), 1);
 }
 
+// The confirmed bond's complements are recomputed before their total is taken; a deposit whose
+// index is missing undoes the whole confirmation.
+TEST_F(CargaSaldo, ConfirmacaoRecalculaComplementosAntesDoTotal)
+{
+    AtualizarVinculo(PisA, QStringLiteral("IC_ESTADO_MOVIMENTO = 1"));
+    InserirConta(Chave(PisA), 777, 10.0);
+    Executar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                            "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, %1, %2, 1, '2010-03-01', 1, 2011, 3, 1000, 99.99)")
+                 .arg(Cnpj)
+                 .arg(PisA));
+    AtualizarRescisao(PisA, QStringLiteral("VR_DEPOSITO_CMPLO_SALDO = 99.99"));
+    const TDateTime edital = Data(2012, 1, 1);
+    EditalComplementos(edital);
+    Gerar({});
+    TArqCargaSaldo carga;
+    ASSERT_TRUE(Carregar(carga));
+    QList<TContaCarga> retidas;
+    for (const TContaCarga &c : carga.ContasRetidas())
+        if (c.Chave.PIS == PisA)
+            retidas << c;
+    ASSERT_FALSE(retidas.isEmpty());
+    const QString total = QStringLiteral("VR_DEPOSITO_CMPLO_SALDO");
+    const QString rescisao = QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE ") + Chave(PisA).Condicao();
+
+    QString mensagem;
+    EXPECT_FALSE(TArqCargaSaldo::ConfirmarContas(retidas, mensagem)) << "no index for 03/2011";
+    EXPECT_EQ(mensagem, QStringLiteral("0372"));
+    EXPECT_EQ(Valor(QStringLiteral("NU_EMPREGADO_NOLVA"),
+                    QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NU_PIS = %1").arg(PisA)),
+              QStringLiteral("777"));
+    EXPECT_EQ(EstadoGravado(PisA), 1);
+
+    IndiceComplemento(2011, 3, 0.5, edital);
+    ASSERT_TRUE(TArqCargaSaldo::ConfirmarContas(retidas, mensagem)) << mensagem.toStdString();
+    EXPECT_EQ(
+        Valor(QStringLiteral("VR_DEPOSITO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO WHERE NU_PIS = %1").arg(PisA))
+            .toDouble(),
+        120.00);
+    EXPECT_EQ(Valor(total, rescisao).toDouble(), 120.00) << "the total of the deposits as they now are";
+    EXPECT_EQ(EstadoGravado(PisA), 0);
+    DataEdital = DataVazia;
+}
+
 // ------------------------------------------------------------------------------ interrupted
 
 TEST_F(CargaSaldo, CargaInterrompidaAvisaESegundaCargaCompleta)

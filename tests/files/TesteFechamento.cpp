@@ -294,6 +294,26 @@ TEST_F(Fechamento, VinculoQueNaoCalculaFicaRegistradoEONadaMuda)
     EXPECT_FALSE(QFile::exists(Destino()));
 }
 
+TEST_F(Fechamento, IndiceQueFaltaFicaRegistradoDepoisDaFalha)
+{
+    // A bank balance credited before the edict, whose interest index the tables do not have.
+    AtualizarRescisao(PisA, QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO = 'C', VR_SALDO_RESCISORIO = 1000"));
+    Executar(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS"));
+    InserirConta(Chave(PisA, Admissao), 1, 1000);
+    Executar(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2024-01-20'"));
+    TGeracaoRescisorio geracao;
+    EXPECT_FALSE(Fechar(geracao));
+    EXPECT_EQ(geracao.Mensagem, QStringLiteral("0422"));
+    EXPECT_TRUE(geracao.ComInconsistencias);
+    EXPECT_EQ(Inconsistencias(), (QStringList{QStringLiteral("%1:372").arg(PisA), QStringLiteral("%1:422").arg(PisA)}))
+        << "which competence and edict lack an index outlives the rollback";
+    EXPECT_EQ(Valor(QStringLiteral("DE_CONTEUDO_CAMPO"),
+                    QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND NU_MENSAGEM = 372"))
+                  .trimmed(),
+              QStringLiteral("Competência 12/2023, edital 07/2024"));
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
+}
+
 TEST_F(Fechamento, CanceladoDeixaABaseComoEstava)
 {
     const int antes = LinhasDeArquivos();

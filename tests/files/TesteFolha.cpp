@@ -64,10 +64,10 @@ protected:
     qint64 LinhasCadastro() const
     {
         qint64 total = 0;
-        for (const char *tabela : {"SFGTBG02_EMPRESA", "SFGTBG03_EMPREGADO", "SFGTBG04_VINCULO_EMPREGATICIO",
-                                   "SFGTBG05_ALTERACAO_CADASTRAL", "SFGTBG06_INFORMACAO_RESCISAO",
-                                   "SFGTBG07_COMPLEMENTO_SALDO", "SFGTBG10_CONTA_EMPREGADO_FGTS",
-                                   "SFGTBG01_ABERTURA_RECOLHIMENTO"})
+        for (const char *tabela :
+             {"SFGTBG02_EMPRESA", "SFGTBG03_EMPREGADO", "SFGTBG04_VINCULO_EMPREGATICIO", "SFGTBG05_ALTERACAO_CADASTRAL",
+              "SFGTBG06_INFORMACAO_RESCISAO", "SFGTBG07_COMPLEMENTO_SALDO", "SFGTBG10_CONTA_EMPREGADO_FGTS",
+              "SFGTBG01_ABERTURA_RECOLHIMENTO"})
             total += Contar(QLatin1String(tabela));
         return total;
     }
@@ -82,8 +82,8 @@ protected:
     }
     QString Valor(const QString &coluna, const QString &tabela, qint64 pis) const
     {
-        const TResultadoPtr r = Banco().OpenQuery(
-            QStringLiteral("SELECT %1 FROM %2 WHERE NU_PIS = %3").arg(coluna, tabela).arg(pis));
+        const TResultadoPtr r =
+            Banco().OpenQuery(QStringLiteral("SELECT %1 FROM %2 WHERE NU_PIS = %3").arg(coluna, tabela).arg(pis));
         return r->Vazio() ? QStringLiteral("<nenhum>") : r->Campo(0).AsString().trimmed();
     }
 };
@@ -106,7 +106,8 @@ private:
 TEST_F(Folha, ArquivoLimpoGravadoAoCentavo)
 {
     TArqFolha folha;
-    ASSERT_TRUE(Importar(folha, Escrever(Limpo()))) << folha.Mensagem.toStdString() << Achados().join(' ').toStdString();
+    ASSERT_TRUE(Importar(folha, Escrever(Limpo())))
+        << folha.Mensagem.toStdString() << Achados().join(' ').toStdString();
     EXPECT_TRUE(Achados().isEmpty());
     EXPECT_EQ(folha.Totais().EmpresasIncluidas, 1);
     EXPECT_EQ(folha.Totais().VinculosIncluidos, 2);
@@ -115,9 +116,9 @@ TEST_F(Folha, ArquivoLimpoGravadoAoCentavo)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R' AND NU_INSCRICAO = %1")
                          .arg(CnpjResponsavel)),
               1);
-    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'E' AND NU_INSCRICAO = %1")
-                         .arg(CnpjEmpresa)),
-              1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'E' AND NU_INSCRICAO = %1").arg(CnpjEmpresa)),
+        1);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2025-06-16'")), 1);
     const QString rescisao = QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO");
     // Amounts take their two implied decimals once.
@@ -134,8 +135,9 @@ TEST_F(Folha, ArquivoLimpoGravadoAoCentavo)
               2);
     // The bond's complement total is the sum of its deposits.
     const TResultadoPtr soma = Banco().OpenQuery(
-        QStringLiteral("SELECT R.VR_DEPOSITO_CMPLO_SALDO - (SELECT SUM(C.VR_DEPOSITO) FROM SFGTBG07_COMPLEMENTO_SALDO C "
-                       "WHERE C.NU_PIS = R.NU_PIS) FROM SFGTBG06_INFORMACAO_RESCISAO R WHERE R.NU_PIS = %1")
+        QStringLiteral(
+            "SELECT R.VR_DEPOSITO_CMPLO_SALDO - (SELECT SUM(C.VR_DEPOSITO) FROM SFGTBG07_COMPLEMENTO_SALDO C "
+            "WHERE C.NU_PIS = R.NU_PIS) FROM SFGTBG06_INFORMACAO_RESCISAO R WHERE R.NU_PIS = %1")
             .arg(PisA));
     EXPECT_EQ(soma->Campo(0).AsFloat(), 0.0);
     EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO"), PisB),
@@ -151,8 +153,8 @@ TEST_F(Folha, ReimportacaoSubstituiOQueOArquivoTrazENadaMais)
     ASSERT_TRUE(Importar(primeira, Escrever(Limpo()))) << Achados().join(' ').toStdString();
     // Since then: A was closed in a collection, both have accounts, B a pending name change, and
     // another bond was typed in by hand.
-    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE NU_PIS = %1")
-                 .arg(PisA));
+    Executar(
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE NU_PIS = %1").arg(PisA));
     for (const qint64 pis : {PisA, PisB})
         Executar(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                                 "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_NOLVA, VR_SALDO_RESCISORIO, "
@@ -213,7 +215,11 @@ struct TCasoDefeito {
 TEST_F(Folha, DefeitosRegistradosNaLinhaSemNadaGravar)
 {
     const std::vector<TCasoDefeito> casos = {
-        {"três linhas", [](QList<TLinha> &l) { l = {l[0], l[1], l[5]}; }, {QStringLiteral("0:385")}},
+        {"três linhas",
+         [](QList<TLinha> &l) {
+             l = {l[0], l[1], l[5]};
+         },
+         {QStringLiteral("0:385")}},
         {"tipo desconhecido", [](QList<TLinha> &l) { l[3].Por(1, QStringLiteral("47")); }, {QStringLiteral("4:113")}},
         {"empresa seguida de empresa",
          [](QList<TLinha> &l) {
@@ -221,39 +227,52 @@ TEST_F(Folha, DefeitosRegistradosNaLinhaSemNadaGravar)
              l.insert(5, Empresa(CnpjOutra));
          },
          {QStringLiteral("6:135")}},
-        {"trabalhadores fora de ordem", [](QList<TLinha> &l) { std::swap(l[2], l[4]); l.removeAt(3); },
+        {"trabalhadores fora de ordem",
+         [](QList<TLinha> &l) {
+             std::swap(l[2], l[4]);
+             l.removeAt(3);
+         },
          {QStringLiteral("4:232")}},
         {"o mesmo vínculo duas vezes",
          [](QList<TLinha> &l) { l.insert(4, Vinculo(PisA, "ANA MARIA SOUZA")); },
          {QStringLiteral("5:359")}},
-        {"complemento de outro trabalhador", [](QList<TLinha> &l) { l[3].Numero(33, PisB, 11); },
+        {"complemento de outro trabalhador",
+         [](QList<TLinha> &l) { l[3].Numero(33, PisB, 11); },
          {QStringLiteral("4:349")}},
-        {"pensão percentual com valor", [](QList<TLinha> &l) { l[2].Numero(260, 100, 15); },
-         {QStringLiteral("3:334")}},
-        {"pensão em valor com percentual", [](QList<TLinha> &l) { l[4].Por(255, QStringLiteral("01000")); },
+        {"pensão percentual com valor", [](QList<TLinha> &l) { l[2].Numero(260, 100, 15); }, {QStringLiteral("3:334")}},
+        {"pensão em valor com percentual",
+         [](QList<TLinha> &l) { l[4].Por(255, QStringLiteral("01000")); },
          {QStringLiteral("5:335")}},
-        {"pagamento num domingo", [](QList<TLinha> &l) { l[0].Por(292, QStringLiteral("15062025")); },
+        {"pagamento num domingo",
+         [](QList<TLinha> &l) { l[0].Por(292, QStringLiteral("15062025")); },
          {QStringLiteral("1:397")}},
-        {"pagamento fora dos índices", [](QList<TLinha> &l) { l[0].Por(292, QStringLiteral("16072025")); },
+        {"pagamento fora dos índices",
+         [](QList<TLinha> &l) { l[0].Por(292, QStringLiteral("16072025")); },
          {QStringLiteral("1:201")}},
-        {"valor não numérico", [](QList<TLinha> &l) { l[2].Por(224, QStringLiteral("00000000002A000")); },
+        {"valor não numérico",
+         [](QList<TLinha> &l) { l[2].Por(224, QStringLiteral("00000000002A000")); },
          {QStringLiteral("3:11")}},
-        {"data impossível", [](QList<TLinha> &l) { l[2].Por(139, QStringLiteral("31021985")); },
+        {"data impossível",
+         [](QList<TLinha> &l) { l[2].Por(139, QStringLiteral("31021985")); },
          {QStringLiteral("3:212")}},
-        {"sem asterisco no meio", [](QList<TLinha> &l) { l[1].Por(360, QStringLiteral(" ")); },
+        {"sem asterisco no meio",
+         [](QList<TLinha> &l) { l[1].Por(360, QStringLiteral(" ")); },
          {QStringLiteral("2:211")}},
-        {"reservado preenchido", [](QList<TLinha> &l) { l[2].Por(330, QStringLiteral("X")); },
-         {QStringLiteral("3:9")}},
+        {"reservado preenchido", [](QList<TLinha> &l) { l[2].Por(330, QStringLiteral("X")); }, {QStringLiteral("3:9")}},
         {"dissídio antes de 1900",
          [](QList<TLinha> &l) { l[4].Por(186, QStringLiteral("01011850")).Numero(194, 10000, 15); },
          {QStringLiteral("5:472")}},
-        {"caractere de controle no nome", [](QList<TLinha> &l) { l[2].Por(60, QString(QChar(u'\0'))); },
+        {"caractere de controle no nome",
+         [](QList<TLinha> &l) { l[2].Por(60, QString(QChar(u'\0'))); },
          {QStringLiteral("3:385")}},
-        {"tabulação no meio da linha", [](QList<TLinha> &l) { l[4].Por(300, QStringLiteral("\t")); },
+        {"tabulação no meio da linha",
+         [](QList<TLinha> &l) { l[4].Por(300, QStringLiteral("\t")); },
          {QStringLiteral("5:385")}},
-        {"linha longa com asterisco na 360", [](QList<TLinha> &l) { l[5].Por(361, QStringLiteral("XYZ*")); },
+        {"linha longa com asterisco na 360",
+         [](QList<TLinha> &l) { l[5].Por(361, QStringLiteral("XYZ*")); },
          {QStringLiteral("6:211")}},
-        {"competência repetida", [](QList<TLinha> &l) { l[3].Por(75, QStringLiteral("202401")); },
+        {"competência repetida",
+         [](QList<TLinha> &l) { l[3].Por(75, QStringLiteral("202401")); },
          {QStringLiteral("4:292")}},
         {"complemento vazio",
          [](QList<TLinha> &l) {
@@ -264,6 +283,17 @@ TEST_F(Folha, DefeitosRegistradosNaLinhaSemNadaGravar)
         {"competência após um par vazio",
          [](QList<TLinha> &l) { l[3].Por(54, QString(21, QLatin1Char('0'))); },
          {QStringLiteral("4:361")}},
+
+        // A competence that is not six digits is refused, never taken as a month the store drops.
+        {"competência com branco no meio",
+         [](QList<TLinha> &l) { l[3].Por(75, QStringLiteral("2024 2")); },
+         {QStringLiteral("4:11")}},
+        {"competência com branco no fim",
+         [](QList<TLinha> &l) { l[3].Por(75, QStringLiteral("20242 ")); },
+         {QStringLiteral("4:11")}},
+        {"competência com sinal",
+         [](QList<TLinha> &l) { l[3].Por(75, QStringLiteral("2024+2")); },
+         {QStringLiteral("4:11")}},
     };
     for (const TCasoDefeito &caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -5,6 +5,7 @@
 #include "ApoioCadastro.h"
 
 #include "unChaveVinculo.h"
+#include "unNegocio.h"
 #include "unRescisao.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
@@ -34,6 +35,26 @@ protected:
         Garantir(QStringLiteral("SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '212405'"),
                  QStringLiteral("INSERT INTO SFGTBT05_OCUPACAO_NIVEL_4 (CO_CBO) VALUES ('212405')"));
         InserirEmpresa(Cnpj, 515);
+    }
+
+    // An edict of the pro-rata table, loaded as the shared edict date.
+    void EditalComplementos(TDateTime edital = Data(2009, 12, 1)) const
+    {
+        Executar(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
+                                "IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES (%1, %1, 1, 1, 1)")
+                     .arg(TUtilitarios::SqlData(edital)));
+        CarregarDataEdital();
+    }
+
+    // The interest index of a competence under the edict, the same for every option column.
+    void IndiceComplemento(int ano, int mes, double jam, TDateTime edital = Data(2009, 12, 1)) const
+    {
+        const QString valor = QString::number(jam, 'f', 9);
+        Executar(QStringLiteral("INSERT INTO SFGTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, "
+                                "DT_COMPETENCIA_SIMPLIFICADO, IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, "
+                                "IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971) VALUES (%1, %2, "
+                                "%3, %3, %3, %3, %3, %3)")
+                     .arg(TUtilitarios::SqlData(edital), TUtilitarios::SqlData(Data(ano, mes, 1)), valor));
     }
 
     void InserirEmpresa(qint64 cnpj, int fpas) const

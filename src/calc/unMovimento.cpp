@@ -2,7 +2,6 @@
 
 #include "unAliquotas.h"
 #include "unAlteracaoCadastral.h"
-#include "unTComplementoSaldo.h"
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
@@ -10,6 +9,7 @@
 #include "unRescisao.h"
 #include "unRescisoesLidas.h"
 #include "unResponsavel.h"
+#include "unTComplementoSaldo.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
@@ -189,6 +189,9 @@ bool TMovimento::RetirarFechamento(TArvore &arvore, TIdNo no)
         if (!alteracoes.Excluir(raiz))
             throw EBancoDados(QStringLiteral("Não foi possível excluir as alterações cadastrais."));
         transacao.Confirmar();
+        // The register changes went with the closing: their name-change lines must go too, or
+        // the checks would still refuse those bonds for a change that no longer exists.
+        arvore.Preencher();
     } catch (const EErro &) {
         // The tree may show states the rollback took back.
         try {
@@ -217,18 +220,18 @@ struct TMovimento::TExecucao {
     TResponsavel responsavel;
     std::unique_ptr<TCalculoSimulacao> calculo;
     TResultadoSimulacao resultado;
-    QHash<TChaveVinculo, int> linhasVinculo;    // bond key -> index of its tree line
-    QHash<TIdentidadeEmpresa, int> linhasEmpresa;        // employer -> index of its tree line
-    TRescisoesLidas rescisoes; // the rescission rows, read at once for many bonds
-    TAliquotas aliquotas;                     // the rate table, read once per run
+    QHash<TChaveVinculo, int> linhasVinculo;      // bond key -> index of its tree line
+    QHash<TIdentidadeEmpresa, int> linhasEmpresa; // employer -> index of its tree line
+    TRescisoesLidas rescisoes;                    // the rescission rows, read at once for many bonds
+    TAliquotas aliquotas;                         // the rate table, read once per run
     // bond key -> newest load date of its accounts, read at once for many bonds (when lidas)
     QHash<TChaveVinculo, TDateTime> gravacoesContas;
     bool gravacoesLidas = false;
-    QString origem;        // of the participation checks
+    QString origem; // of the participation checks
     // The workers already in the collection per employer (type, inscription, PIS): a guide file
     // carries a worker once per employer.
     QSet<std::pair<qint64, qint64>> trabalhadoresPorEmpresa; // (type and inscription, PIS)
-    bool calcular = true;  // false: the bonds are only checked
+    bool calcular = true;                                    // false: the bonds are only checked
     bool inconsistencia = false;
     bool interrompida = false;
 
@@ -350,7 +353,8 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
         TEmpresaSimulada empresa;
         empresa.TipoInscricao = vinculo.TipoInscricao;
         empresa.Inscricao = vinculo.Inscricao;
-        const int linha = execucao.linhasEmpresa.value(TIdentidadeEmpresa(vinculo.TipoInscricao, vinculo.Inscricao), -1);
+        const int linha =
+            execucao.linhasEmpresa.value(TIdentidadeEmpresa(vinculo.TipoInscricao, vinculo.Inscricao), -1);
         empresa.RazaoSocial = linha >= 0 ? execucao.arvore.Registros()[linha].Texto : vinculo.Empresa().RazaoSocial;
         resultado.Empresas << empresa;
     }
@@ -366,7 +370,7 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
     }
     // A second bond of the same worker and employer waits for the next collection.
     const std::pair<qint64, qint64> trabalhador{vinculo.TipoInscricao * 1000000000000000LL + vinculo.Inscricao,
-                                                 vinculo.PIS};
+                                                vinculo.PIS};
     if (execucao.trabalhadoresPorEmpresa.contains(trabalhador)) {
         RegistrarFalha(execucao, vinculo, 359);
         Retirar(execucao, vinculo);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdio>
 
 namespace Comandos
 {
@@ -107,9 +106,7 @@ int Criar(const QStringList &argumentos)
     }
     if (!CriarEnvelope(trabalho.path(), saida.fileName(), pares, nomes))
         return Recusado(UltimoCodigoEnvelope(), UltimoMotivoEnvelope());
-    // rename() replaces an envelope already there in one step.
-    if (std::rename(QFile::encodeName(trabalho.filePath(saida.fileName())).constData(),
-                    QFile::encodeName(saida.absoluteFilePath()).constData()) != 0)
+    if (!TUtilitarios::SubstituirArquivo(trabalho.filePath(saida.fileName()), saida.absoluteFilePath()))
         return Recusado(QStringLiteral("0491"),
                         QStringLiteral("o envelope não pode ser gravado em ") + saida.absoluteFilePath());
     Saida() << "Envelope criado: " << saida.absoluteFilePath() << '\n';

@@ -261,6 +261,8 @@ int Fechar(const QStringList &argumentos)
             ListarInconsistencias();
         return 1;
     }
+    if (!geracao.AvisoNome.isEmpty())
+        Erro() << geracao.AvisoNome << '\n';
     Saida() << "Arquivo " << geracao.Identificador << " gravado em " << geracao.Arquivo << '\n'
             << "Empresas: " << geracao.Empresas << "\tVínculos: " << geracao.Vinculos
             << "\tTotal: " << U::FormatarMoeda(geracao.Total) << '\n';

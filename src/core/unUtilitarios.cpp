@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cxxabi.h>
 #include <functional>
 #include <memory>
@@ -155,6 +156,11 @@ void TUtilitarios::MostrarMensagemOperacao(const QString &prefixo, int resultado
 QString TUtilitarios::CaminhoLogErro()
 {
     return Pastas::Caminho(QStringLiteral("LogErro.log"));
+}
+
+bool TUtilitarios::SubstituirArquivo(const QString &origem, const QString &destino)
+{
+    return std::rename(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) == 0;
 }
 
 void TUtilitarios::RegistrarReparo(const QString &texto)

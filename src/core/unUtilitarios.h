@@ -31,6 +31,9 @@ public:
     // ---- error handler (start-up installs it for unhandled exceptions)
     static void TratarExcecao(const QString &origem, const std::exception &erro);
     static QString CaminhoLogErro();
+    // Moves a finished file onto its final name in one step, replacing a file already there, so
+    // that the old one is never gone before the new one is in place. False when it cannot.
+    static bool SubstituirArquivo(const QString &origem, const QString &destino);
     // Appends a dated note of something the program mended by itself to LogErro.log.
     static void RegistrarReparo(const QString &texto);
 

@@ -16,6 +16,7 @@ bool TGeracaoRescisorio::Executar(TAcompanhamento &acompanhamento)
     Vinculos = arquivo.QuantidadeVinculos;
     Total = arquivo.TotalArquivo;
     ComInconsistencias = arquivo.ComInconsistencias();
+    AvisoNome = arquivo.AvisoNome;
     return ok;
 }
 

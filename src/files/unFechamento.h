@@ -21,6 +21,7 @@ public:
     int Vinculos = 0;
     double Total = 0.0;
     bool ComInconsistencias = false; // the failure left findings for the report
+    QString AvisoNome;               // the collection closed, but the file kept its provisional name (why)
 
     bool Executar(TAcompanhamento &acompanhamento) override;
 };

@@ -264,8 +264,7 @@ bool TSolicitacaoSaldoRecisorio::GerarAgrupados(const QList<TItemSolicitacao> &i
             throw;
         }
     }
-    QFile::remove(alvo.absoluteFilePath());
-    if (!QFile::rename(caminhoProvisorio, alvo.absoluteFilePath())) {
+    if (!TUtilitarios::SubstituirArquivo(caminhoProvisorio, alvo.absoluteFilePath())) {
         QFile::remove(caminhoProvisorio);
         m_protocolo->Identificador = Identificador;
         m_protocolo->ExcluirTudo();

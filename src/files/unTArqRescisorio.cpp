@@ -122,6 +122,7 @@ bool TArqRescisorio::Processar(TAcompanhamento &acompanhamento)
 void TArqRescisorio::Reiniciar()
 {
     Mensagem.clear();
+    AvisoNome.clear();
     Linhas.clear();
     Identificador.clear();
     m_pendentes.clear();
@@ -228,14 +229,15 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
         throw;
     }
     m_transacaoAberta = false;
-    NomeArquivo = destino;
-    QFile::remove(destino);
-    if (!QFile::rename(provisorio, destino)) {
-        // The collection is closed and its lines are registered: the file can be saved again.
-        Mensagem = QStringLiteral("0491");
-        return false;
-    }
     DataPagamento = DataVazia;
+    // The collection is closed: whatever happens to the name now, the closing succeeded.
+    NomeArquivo = destino;
+    if (!U::SubstituirArquivo(provisorio, destino)) {
+        NomeArquivo = provisorio;
+        AvisoNome = QStringLiteral("O recolhimento foi fechado e o arquivo selado foi gravado, mas não pôde receber "
+                                   "o nome escolhido (%1): ele ficou gravado como %2. Renomeie-o antes de enviá-lo.")
+                        .arg(QDir::toNativeSeparators(destino), QDir::toNativeSeparators(provisorio));
+    }
     return true;
 }
 

@@ -48,6 +48,9 @@ public:
     int QuantidadeEmpresas = 0;
     int QuantidadeVinculos = 0;
     double TotalArquivo = 0.0;
+    // Set when the collection was closed but the sealed file could not take its chosen name: it
+    // stays, whole, under NomeArquivo (the provisional name), and this says so.
+    QString AvisoNome;
 
     // The whole generation; true when the file was generated, registered and sealed. Otherwise
     // Mensagem holds the message code (empty when the user cancelled) and the database is as it

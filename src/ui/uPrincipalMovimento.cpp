@@ -4,8 +4,8 @@
 
 #include "uAbreMovimento.h"
 #include "uPainelEditores.h"
-#include "uSimulaMovimento.h"
 #include "uProgImporta.h"
+#include "uSimulaMovimento.h"
 #include "unFechamento.h"
 #include "unInconsistencia.h"
 #include "unMovimento.h"
@@ -48,6 +48,8 @@ void TfrmPrincipal::Fechar()
     const bool ok = progresso.Executar(geracao);
     if (ok) {
         TUtilitarios::MostrarMensagem(QStringLiteral("990245"), TTipoDialogo::Informacao);
+        if (!geracao.AvisoNome.isEmpty())
+            Dialogos().Mostrar(geracao.AvisoNome, TTipoDialogo::Aviso, 0, Botao::Ok);
         ComCursorEspera([&] { ConcluirFechamento(m_arvore); });
     } else if (!progresso.Cancelado() && geracao.ComInconsistencias) {
         if (TUtilitarios::MostrarMensagem(QStringLiteral("FE0367"), TTipoDialogo::Confirmacao, 0, QString(), 0,

@@ -3,6 +3,7 @@
 #include "../calc/TesteMovimentoApoio.h"
 #include "ApoioSelagem.h"
 
+#include "unAlteracaoCadastral.h"
 #include "unArqGuia.h"
 #include "unEnvelope.h"
 #include "unFechamento.h"
@@ -314,6 +315,23 @@ TEST_F(Fechamento, IndiceQueFaltaFicaRegistradoDepoisDaFalha)
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando);
 }
 
+// Once the collection is closed with its file, a name that cannot be given afterwards does not
+// make it a failed closing: the sealed file stays whole under its provisional name, and says so.
+TEST_F(Fechamento, NomeQueNaoPodeSerDadoDepoisDoFechamentoNaoEFalha)
+{
+    ASSERT_TRUE(QDir(m_saida.path()).mkpath(QStringLiteral("GuiaTORV.KDF/ocupada")));
+    TGeracaoRescisorio geracao;
+    ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+    EXPECT_EQ(geracao.Arquivo, Destino() + QStringLiteral(".parcial"));
+    EXPECT_TRUE(geracao.AvisoNome.contains(QStringLiteral("fechado"))) << geracao.AvisoNome.toStdString();
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO")), 0);
+    const QString identificador = geracao.Identificador;
+    QTemporaryDir aberto;
+    EXPECT_TRUE(ExtrairDoEnvelope(geracao.Arquivo, identificador, TArqRescisorio::NomeComponente(), aberto.path()))
+        << "the file kept under its provisional name is the sealed file";
+}
+
 TEST_F(Fechamento, CanceladoDeixaABaseComoEstava)
 {
     const int antes = LinhasDeArquivos();
@@ -345,6 +363,35 @@ TEST_F(Fechamento, RetirarFechamentoReabreOsVinculos)
                     QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(PisA)),
               QString())
         << "the amounts of the closing are cleared";
+}
+
+// The register changes go with the closing taken back, and so do their name-change lines: a
+// line left behind would refuse the bond (0139) for a change that no longer exists.
+TEST_F(Fechamento, RetirarFechamentoTiraAsLinhasDeAlteracaoDeNome)
+{
+    TGeracaoRescisorio geracao;
+    ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+    for (const bool raiz : {true, false}) {
+        SCOPED_TRACE(raiz ? "raiz" : "empresa");
+        Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE NU_PIS = %1")
+                     .arg(PisA));
+        Executar(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS"));
+        InserirConta(Chave(PisA, Admissao), 222, 10.0, 1, 0, QStringLiteral("ANA OUTRO NOME"));
+        TAlteracaoCadastral alteracao;
+        ASSERT_TRUE(alteracao.RegistrarNomeConta(1, Cnpj, PisA, 1, Admissao, QStringLiteral("ANA OUTRO NOME"), 9, 222));
+        TArvore arvore;
+        ASSERT_TRUE(arvore.Preencher());
+        ASSERT_TRUE(arvore.LocalizarChave(1, 1, QStringLiteral("C"), Admissao, PisA, Cnpj));
+        TIdNo no = arvore.Registros().first().No;
+        if (!raiz)
+            for (const TRecArvore &r : arvore.Registros())
+                if (r.EhEmpresa() && r.Inscricao == Cnpj)
+                    no = r.No;
+        TMovimento movimento;
+        ASSERT_TRUE(movimento.RetirarFechamento(arvore, no));
+        EXPECT_FALSE(arvore.LocalizarChave(1, 1, QStringLiteral("C"), Admissao, PisA, Cnpj));
+        EXPECT_EQ(Contar(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL")), 0);
+    }
 }
 
 } // namespace

@@ -272,7 +272,11 @@ bool TArqCargaSaldo::ValidarEstrutura()
         return estrutura(2);
     if (tipo(2) != u'2' && empresaRegular)
         return estrutura(3);
-    if (tipo(n - 1) != u'9')
+    qsizetype trailer = -1;
+    for (qsizetype i = 1; i < n && trailer < 0; ++i)
+        if (tipo(i) == u'9')
+            trailer = i;
+    if (trailer < 0)
         return estrutura(static_cast<int>(n));
 
     for (qsizetype i = 0; i < n; ++i) {
@@ -285,8 +289,16 @@ bool TArqCargaSaldo::ValidarEstrutura()
     for (qsizetype i = 1; i < n; ++i) {
         if (tipo(i) == u'0')
             return estrutura(static_cast<int>(i + 1));
-        if (tipo(i) == u'9' && i != n - 1)
+        if (tipo(i) == u'9' && i != trailer)
             return estrutura(static_cast<int>(i + 1));
+    }
+    if (trailer != n - 1) {
+        // One trailer, but not the last line: the record after it is out of place.
+        const QString &depois = Linhas[trailer + 1];
+        Contexto(depois);
+        Registrar(135, static_cast<int>(trailer + 2), QStringLiteral("Tipo de Registro: ") + depois.at(0),
+                  depois.at(0));
+        return false;
     }
 
     const int antes = m_registradas;
@@ -496,7 +508,8 @@ bool TArqCargaSaldo::ValidarConta(const QString &linha, int numero, TContaCarga 
     Reservado(linha, 126, 154, true, numero);
     Numero(linha, 155, 6, QStringLiteral("Número Sequêncial: "), numero);
 
-    conta.NumeroEmpresaNolva = qMax<qint64>(empresaNolva, 0);
+    // The employer's bank number is the one its record 1 gave.
+    conta.NumeroEmpresaNolva = qMax<qint64>(m_empresaNolva, 0);
     conta.NumeroEmpregadoNolva = qMax<qint64>(empregadoNolva, 0);
     conta.SaldoCentavos = qMax<qint64>(saldo, 0);
     conta.Chave = {static_cast<int>(qMax<qint64>(tipo, 0)), qMax<qint64>(inscricao, 0), Valor64(pis),
@@ -610,8 +623,9 @@ bool TArqCargaSaldo::Carregar(TAcompanhamento &acompanhamento)
                 ExcluirContasEmpresa(linha, numero);
             break;
         case '2': {
+            // The accounts of an employer record that failed are neither checked nor stored.
             TContaCarga conta;
-            if (ValidarConta(linha, numero, conta) && empresaValida)
+            if (empresaValida && ValidarConta(linha, numero, conta))
                 Armazenar(conta, numero);
             break;
         }

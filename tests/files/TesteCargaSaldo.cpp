@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace ApoioMovimento;
 
@@ -82,6 +83,19 @@ protected:
         return QString::fromUtf8(processo.readAllStandardOutput()).trimmed();
     }
     QString Arquivo(const QString &nome = QStringLiteral("SALDO.KD")) const { return m_saida.filePath(nome); }
+
+    // Rewrites the generated file with its lines changed.
+    void MudarLinhas(const std::function<void(QStringList &)> &mudar) const
+    {
+        QFile arquivo(Arquivo());
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        QStringList linhas = Texto1252::DividirLinhas(Texto1252::Decodificar(arquivo.readAll()));
+        arquivo.close();
+        ASSERT_EQ(linhas.size(), 10) << "header, two employers with their trailers, four accounts, file trailer";
+        mudar(linhas);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(Texto1252::Codificar(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
 
     bool Carregar(TArqCargaSaldo &carga, TAcompanhamento &acompanhamento,
                   const QString &nome = QStringLiteral("SALDO.KD")) const
@@ -246,6 +260,53 @@ TEST_F(CargaSaldo, ArquivoSoComCabecalhoETotalizadorRecusado)
     EXPECT_FALSE(Carregar(carga));
     EXPECT_EQ(carga.Mensagem, QStringLiteral("0401"));
     EXPECT_EQ(TodasAsContas(), 0);
+}
+
+// The file as the generator wrote it, changed line by line: the structure's findings, an
+// employer record that fails taking its accounts out unchecked, and the account's employer
+// number taken from its employer record.
+TEST_F(CargaSaldo, RegistrosForaDoLugarEEmpresaQueFalha)
+{
+    struct TCaso {
+        const char *nome;
+        std::function<void(QStringList &)> mudar;
+        QStringList achados;
+        int contas;
+    };
+    const auto situacaoPis = [](QString &linha, const char *valor) { linha.replace(115, 2, QLatin1String(valor)); };
+    const std::vector<TCaso> casos = {
+        {"registro depois do totalizador", [](QStringList &l) { l.append(l[2]); }, {QStringLiteral("11:135")}, 0},
+        {"dois totalizadores", [](QStringList &l) { l.insert(l.size() - 1, l.last()); }, {QStringLiteral("11:401")}, 0},
+        {"conta de uma empresa que falhou",
+         [&](QStringList &l) {
+             l[1].replace(85, 1, l[1].at(85) == u'2' ? QStringLiteral("3") : QStringLiteral("2"));
+             situacaoPis(l[2], "99");
+         },
+         {QStringLiteral("2:21")},
+         1},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Executar(QStringLiteral("DELETE FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
+        Executar(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS"));
+        Gerar({});
+        MudarLinhas(caso.mudar);
+        TArqCargaSaldo carga;
+        EXPECT_FALSE(Carregar(carga));
+        EXPECT_EQ(Achados(), caso.achados);
+        EXPECT_EQ(TodasAsContas(), caso.contas);
+    }
+}
+
+TEST_F(CargaSaldo, NumeroDaEmpresaNaNolvaVemDoRegistroDaEmpresa)
+{
+    Gerar({});
+    MudarLinhas([](QStringList &l) { l[2].replace(1, 14, QStringLiteral("00000000009999")); });
+    TArqCargaSaldo carga;
+    ASSERT_TRUE(Carregar(carga)) << Achados().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("NU_EMPRESA_NOLVA"),
+                    QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NU_PIS = %1").arg(PisA)),
+              QStringLiteral("1001"));
 }
 
 // ------------------------------------------------------------------------------ bonds in a collection

@@ -44,13 +44,18 @@ QStringList ArquivosDaPasta(const QString &pasta)
     return arquivos;
 }
 
-// Removes the table files from TEMP however the operation ends.
+// Removes the table files from TEMP however the operation ends, and whatever else the restore
+// extracted there.
 struct TLimpezaPasta {
     QString pasta;
+    QStringList extraidos{};
     ~TLimpezaPasta()
     {
-        if (!pasta.isEmpty())
-            TBackup().ApagarArquivos(pasta);
+        if (pasta.isEmpty())
+            return;
+        TBackup().ApagarArquivos(pasta);
+        for (const QString &nome : std::as_const(extraidos))
+            QFile::remove(QDir(pasta).filePath(nome));
     }
 };
 
@@ -114,7 +119,7 @@ TResultado RestaurarBackup(const QString &arquivo, TModoRestauracao modo,
     Avisar(etapa, QStringLiteral("Aguarde validação do Backup!"));
     TBackup backup;
     backup.ApagarArquivos(pasta);
-    const QString erroZip = ArquivoZip::Extrair(arquivo, QString::fromLatin1(SenhaArquivo), pasta);
+    const QString erroZip = ArquivoZip::Extrair(arquivo, QString::fromLatin1(SenhaArquivo), pasta, &limpeza.extraidos);
     if (!erroZip.isEmpty())
         return Falha(QStringLiteral("0252"), erroZip);
 

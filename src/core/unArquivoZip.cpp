@@ -126,6 +126,11 @@ QString LerEntradas(const QString &origem, const QString &senha, QVector<TEntrad
             continue; // a folder entry
         if (filtro && !filtro(nome))
             continue;
+        // An archive that must be read with a password holds nothing in the clear: an entry
+        // without encryption was not written by the one who knows it.
+        if (!senha.isEmpty() &&
+            (!(estado.valid & ZIP_STAT_ENCRYPTION_METHOD) || estado.encryption_method == ZIP_EM_NONE))
+            return nome + QStringLiteral(": entrada sem senha");
         TEntrada entrada;
         entrada.nome = nome;
         if (estado.valid & ZIP_STAT_MTIME)

@@ -24,7 +24,8 @@ struct TEntrada {
 // the chosen name (nor removes an older one). An empty error on success.
 QString Compactar(const QString &destino, const QStringList &arquivos, const QString &senha);
 
-// Reads every file entry of the archive (folders are skipped). An empty error on success.
+// Reads every file entry of the archive (folders are skipped). With a password, an entry stored
+// without encryption is refused as a wrong password is. An empty error on success.
 QString Ler(const QString &origem, const QString &senha, QVector<TEntrada> &entradas, bool comConteudo = true);
 
 // Reads one entry, found by its base name; an empty error on success, "" content when missing.

@@ -12,13 +12,15 @@
 namespace ApoioCopia
 {
 
-// Every file of the folder into one archive under the backup password; an empty error on success.
-inline QString Compactar(const QString &pasta, const QString &destino)
+// Every file of the folder into one archive under the backup password (or none); an empty error
+// on success.
+inline QString Compactar(const QString &pasta, const QString &destino,
+                         const QString &senha = QString::fromLatin1(CopiaSeguranca::SenhaArquivo))
 {
     QStringList arquivos;
     for (const QString &nome : QDir(pasta).entryList(QDir::Files))
         arquivos << QDir(pasta).filePath(nome);
-    return ArquivoZip::Compactar(destino, arquivos, QString::fromLatin1(CopiaSeguranca::SenhaArquivo));
+    return ArquivoZip::Compactar(destino, arquivos, senha);
 }
 
 // The whole register exported into pasta (created) with the given version line, and zipped into

@@ -280,6 +280,27 @@ TEST_F(Backup, FalhasDoArquivoEDaPasta)
     EXPECT_FALSE(QFile::exists(Arquivo("copia.zip")));
 }
 
+// An archive in the clear is refused as one of another password is; and whatever a restore
+// extracted, it takes away from TEMP, its own files and any other the archive held.
+TEST_F(Backup, ArquivoSemSenhaRecusadoENadaFicaNaPastaTemporaria)
+{
+    PreencherTudo();
+    const QString pasta = Exportar();
+    const QStringList antes = Foto();
+    const QString semSenha = Arquivo("sem-senha.zip");
+    ASSERT_EQ(ApoioCopia::Compactar(pasta, semSenha, QString()), QString());
+    const CopiaSeguranca::TResultado recusado = Restaurar(semSenha);
+    EXPECT_FALSE(recusado.ok);
+    EXPECT_EQ(recusado.Codigo, QStringLiteral("0252"));
+    EXPECT_TRUE(Foto() == antes);
+
+    Acrescentar(QDir(pasta).filePath("LEIAME.bin"), "não é uma tabela");
+    Acrescentar(QDir(pasta).filePath("SFGTBG99_TABELA_ANTIGA.txt"), "INSERT INTO X (A) VALUES (1);\n");
+    const CopiaSeguranca::TResultado restaurado = Restaurar(Compactar(pasta, "com-extras.zip"));
+    EXPECT_TRUE(restaurado.ok) << restaurado.Codigo.toStdString() << ' ' << restaurado.Motivo.toStdString();
+    EXPECT_EQ(QDir(Temp()).entryList(QDir::Files), QStringList()) << "TEMP holds nothing of the restore";
+}
+
 TEST_F(Backup, EstruturaDiferenteDiz0479)
 {
     const QString pasta = Exportar();

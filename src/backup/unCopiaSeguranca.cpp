@@ -3,6 +3,7 @@
 #include "unArquivoZip.h"
 #include "unNegocio.h"
 #include "unPastas.h"
+#include "unSistema.h"
 #include "unTBackup.h"
 #include "unUtilitarios.h"
 
@@ -143,6 +144,8 @@ TResultado RestaurarBackup(const QString &arquivo, TModoRestauracao modo,
     resultado.ok = true;
     // The data is restored; a failure to show it again is told, not taken for a failed restore.
     try {
+        // A copy from an older program may hold bonds without a movement state.
+        Sistema::RepararEstadosMovimento(*BancoDados());
         CarregarDataEdital();
         RecarregarDiasUteis();
         RecarregarArvore(0);

@@ -189,9 +189,6 @@ bool TMovimento::RetirarFechamento(TArvore &arvore, TIdNo no)
         if (!alteracoes.Excluir(raiz))
             throw EBancoDados(QStringLiteral("Não foi possível excluir as alterações cadastrais."));
         transacao.Confirmar();
-        // The register changes went with the closing: their name-change lines must go too, or
-        // the checks would still refuse those bonds for a change that no longer exists.
-        arvore.Preencher();
     } catch (const EErro &) {
         // The tree may show states the rollback took back.
         try {
@@ -201,6 +198,14 @@ bool TMovimento::RetirarFechamento(TArvore &arvore, TIdNo no)
         Mensagem = QStringLiteral("FE0144");
         U::MostrarMensagem(Mensagem, TTipoDialogo::Erro);
         return false;
+    }
+    // The register changes went with the closing: their name-change lines must go too, or the
+    // checks would still refuse those bonds for a change that no longer exists. The closing is
+    // taken back whatever happens to the reading.
+    try {
+        arvore.Preencher();
+    } catch (const std::exception &erro) {
+        U::TratarExcecao(QStringLiteral("RetirarFechamento"), erro);
     }
     return true;
 }

@@ -500,6 +500,7 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
     // Fine base from the balance.
     double baseMulta = 0.0;
     if (Real(dissidio)) {
+        // With a collective agreement its amount is the whole base: nothing else is added.
         baseMulta = rescisao.ValorDissidio;
     } else {
         baseMulta = rescisao.SaldoRescisorio;
@@ -520,7 +521,7 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
                 baseMulta += JamSaldo;
             }
         }
-        // With a collective agreement its amount is the whole base: nothing else is added.
+        // Then the deposits of the balance complements.
         baseMulta += rescisao.DepositoComplementoSaldo;
     }
     BaseMultaSaldo = baseMulta;

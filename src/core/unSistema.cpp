@@ -82,7 +82,13 @@ bool AbrirBaseDados()
         g_banco->Password = qEnvironmentVariable("TORV_SENHA", QStringLiteral("pavonkey"));
         g_banco->Connect();
         g_banco->LogSql = LerConfiguracao(linhas);
-        RepararEstadosMovimento(*g_banco);
+        try {
+            RepararEstadosMovimento(*g_banco);
+        } catch (const std::exception &erro) {
+            // The readers take a Null state as 0: the program works without the mend.
+            TUtilitarios::RegistrarReparo(QStringLiteral("Os estados de movimento nulos não puderam ser reparados: ") +
+                                          QString::fromUtf8(erro.what()));
+        }
         return true;
     } catch (const std::exception &erro) {
         TUtilitarios::TratarExcecao(QStringLiteral("AbrirBaseDados"), erro);

@@ -235,7 +235,9 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
     if (!U::SubstituirArquivo(provisorio, destino)) {
         NomeArquivo = provisorio;
         AvisoNome = QStringLiteral("O recolhimento foi fechado e o arquivo selado foi gravado, mas não pôde receber "
-                                   "o nome escolhido (%1): ele ficou gravado como %2. Renomeie-o antes de enviá-lo.")
+                                   "o nome escolhido (%1): ele ficou gravado como %2. Renomeie-o antes de enviá-lo; "
+                                   "um arquivo que já exista com o nome escolhido é de outro fechamento e não deve "
+                                   "ser enviado.")
                         .arg(QDir::toNativeSeparators(destino), QDir::toNativeSeparators(provisorio));
     }
     return true;
@@ -248,10 +250,13 @@ void TArqRescisorio::LerDadosDaColecao()
     m_calculo->DefinirDataPagamento(m_dataPagamento);
     // Kept with the other findings, written once the closing's transaction has ended.
     m_calculo->AoFaltarIndice = [this](TVinculo *vinculo, const QString &conteudo) {
-        if (vinculo)
+        if (vinculo) {
             RegistrarVinculo(*vinculo, 372, conteudo);
-        else
-            RegistrarInconsistencia(CamposResponsavel(), 372, m_sequencia + 1);
+            return;
+        }
+        TCamposInconsistencia campos = CamposResponsavel();
+        campos.Conteudo = conteudo;
+        RegistrarInconsistencia(campos, 372, m_sequencia + 1);
     };
     m_calculo->CarregarCreditosJuros();
     const TResultadoPtr empresas = Banco().OpenQuery(

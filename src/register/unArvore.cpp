@@ -269,6 +269,17 @@ int TArvore::IndiceChave(const TChaveVinculo &chave, const QString &tipoNo) cons
     return -1;
 }
 
+TIdNo TArvore::NoEquivalente(const TRecArvore &linha) const
+{
+    if (m_registros.isEmpty())
+        return 0;
+    if (linha.Nivel > 0)
+        for (const TRecArvore &r : m_registros)
+            if (r.Nivel == linha.Nivel && r.Tipo == linha.Tipo && r.Chave() == linha.Chave())
+                return r.No;
+    return m_registros.first().No;
+}
+
 bool TArvore::LocalizarNo(TIdNo no)
 {
     const int i = Indice(no);

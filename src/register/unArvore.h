@@ -132,6 +132,9 @@ public:
     const TRecArvore &Atual() const;
     int IndiceAtual() const { return m_atual; }
     const QVector<TRecArvore> &Registros() const { return m_registros; }
+    // The line that shows the same party as linha, whose identity a new fill changed; the
+    // root's when that party's line is gone.
+    TIdNo NoEquivalente(const TRecArvore &linha) const;
     // The employer line a line belongs to (the line itself for an employer); -1 for the root.
     int IndiceEmpresa(int indice) const;
 

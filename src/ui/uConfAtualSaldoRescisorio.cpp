@@ -130,8 +130,10 @@ void TfrmConfAtualSaldoRescisorio::Salvar()
         return;
     QString mensagem;
     if (!TArqCargaSaldo::ConfirmarContas(marcadas, mensagem)) {
-        // Nothing was stored: the window stays for another try.
-        TUtilitarios::MostrarMensagem(kPrefixo + mensagem, TTipoDialogo::Erro);
+        // Nothing was stored: the window stays for another try, and says so.
+        TTipoDialogo tipo = TTipoDialogo::Erro;
+        const QString texto = TUtilitarios::TextoMensagem(kPrefixo + mensagem, tipo);
+        Dialogos().Mostrar(texto + QStringLiteral("\nNenhum saldo foi atualizado."), tipo, 0, Botao::Ok);
         return;
     }
     m_gravou = true;

@@ -71,15 +71,16 @@ void TfrmPrincipal::RetirarFechamento()
     const TRecArvore *selecionada = LinhaSelecionada();
     if (!selecionada)
         return;
-    const TIdNo no = selecionada->No;
+    const TRecArvore linha = *selecionada;
     if (Dialogos().Mostrar(QStringLiteral("Confirma a retirada da participação de movimento?"),
                            TTipoDialogo::Confirmacao, 1, Botao::SimNao) != Resposta::Sim)
         return;
     ComCursorEspera([&] {
         TMovimento movimento;
-        movimento.RetirarFechamento(m_arvore, no);
+        movimento.RetirarFechamento(m_arvore, linha.No);
     });
-    Selecionar(no);
+    // The tree was read again: the same party's line has a new identity.
+    Selecionar(m_arvore.NoEquivalente(linha));
     AtualizarMenus();
 }
 
@@ -98,7 +99,7 @@ void TfrmPrincipal::Simular()
 void TfrmPrincipal::SimularEscopo(int escopo, const TChaveVinculo &chave)
 {
     const TRecArvore *selecionada = LinhaSelecionada();
-    const TIdNo no = selecionada ? selecionada->No : 0;
+    const std::optional<TRecArvore> linha = selecionada ? std::optional(*selecionada) : std::nullopt;
     std::optional<TResultadoSimulacao> resultado;
     HabilitarJanela(false);
     ComCursorEspera([&] {
@@ -110,8 +111,9 @@ void TfrmPrincipal::SimularEscopo(int escopo, const TChaveVinculo &chave)
         janela.exec();
     }
     HabilitarJanela(true);
-    // Bonds taken out of the collection change what the line allows.
-    if (no != 0)
-        Selecionar(no);
+    // Bonds taken out of the collection change what the line allows; a failed run read the
+    // tree again, which gave the line a new identity.
+    if (linha)
+        Selecionar(m_arvore.NoEquivalente(*linha));
     AtualizarMenus();
 }

@@ -100,6 +100,8 @@ protected:
                          valores.join(", ") + ")");
             }
         }
+        // As the program keeps them: a restore mends a bond without a movement state.
+        Executar("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE IC_ESTADO_MOVIMENTO IS NULL");
     }
 
     // Every row of every table as text, each value exactly as the engine holds it, sorted.
@@ -285,6 +287,7 @@ TEST_F(Backup, FalhasDoArquivoEDaPasta)
 TEST_F(Backup, ArquivoSemSenhaRecusadoENadaFicaNaPastaTemporaria)
 {
     PreencherTudo();
+    Executar("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = NULL");
     const QString pasta = Exportar();
     const QStringList antes = Foto();
     const QString semSenha = Arquivo("sem-senha.zip");
@@ -299,6 +302,12 @@ TEST_F(Backup, ArquivoSemSenhaRecusadoENadaFicaNaPastaTemporaria)
     const CopiaSeguranca::TResultado restaurado = Restaurar(Compactar(pasta, "com-extras.zip"));
     EXPECT_TRUE(restaurado.ok) << restaurado.Codigo.toStdString() << ' ' << restaurado.Motivo.toStdString();
     EXPECT_EQ(QDir(Temp()).entryList(QDir::Files), QStringList()) << "TEMP holds nothing of the restore";
+    EXPECT_EQ(Banco()
+                  .OpenQuery("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO IS NULL")
+                  ->Campo(0)
+                  .AsInteger(),
+              0)
+        << "bonds restored without a movement state are out of the collection";
 }
 
 TEST_F(Backup, EstruturaDiferenteDiz0479)

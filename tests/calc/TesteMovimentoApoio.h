@@ -83,6 +83,7 @@ protected:
     void TearDown() override
     {
         DataPagamento = DataVazia;
+        DataEdital = DataVazia;
         TTesteVinculo::TearDown();
     }
 

@@ -405,7 +405,6 @@ TEST_F(CargaSaldo, ConfirmacaoRecalculaComplementosAntesDoTotal)
         120.00);
     EXPECT_EQ(Valor(total, rescisao).toDouble(), 120.00) << "the total of the deposits as they now are";
     EXPECT_EQ(EstadoGravado(PisA), 0);
-    DataEdital = DataVazia;
 }
 
 // ------------------------------------------------------------------------------ interrupted

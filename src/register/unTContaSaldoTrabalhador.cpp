@@ -169,6 +169,23 @@ QList<std::pair<TChaveVinculo, TDateTime>> TContaSaldoTrabalhador::UltimasGravac
     return lista;
 }
 
+QList<std::pair<TChaveVinculo, double>> TContaSaldoTrabalhador::SaldosPorVinculo(int tipo, qint64 inscricao)
+{
+    QString sql = QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+                                 "SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS");
+    if (inscricao > 0)
+        sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
+                   .arg(U::SqlInteiro(tipo), U::SqlInteiroLongo(inscricao));
+    sql += QStringLiteral(" GROUP BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO "
+                          "HAVING MAX(VR_SALDO_RESCISORIO) > 0");
+    const TResultadoPtr r = Banco().OpenQuery(sql);
+    QList<std::pair<TChaveVinculo, double>> lista;
+    lista.reserve(r->Quantidade());
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+        lista.append({TChaveVinculo::DaLinha(*r), r->Campo(5).AsFloat()});
+    return lista;
+}
+
 bool TContaSaldoTrabalhador::ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,
                                                       const QList<qint64> &numerosNolva)
 {

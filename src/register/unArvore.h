@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 
@@ -202,6 +203,8 @@ private:
     bool MarcarIndice(int indice, int modo, const QString &origem, TResponsavel *responsavel);
     bool MarcarLinha(int indice, TVinculo &vinculo, int modo, const QString &origem, TResponsavel *responsavel);
     bool MarcarAqui(TIdNo no, bool confirmado);
+    // Stores a bond line's state, or keeps it for the statement of the marking under way.
+    void GravarEstado(const TRecArvore &r, int estado);
     QString AvisoVinculo(int indice);
     // Whether another bond of the line's worker under the same employer takes part.
     bool OutroVinculoParticipando(int indice) const;
@@ -222,6 +225,7 @@ private:
     // While a marking runs the view is not told: the lines it changed wait for MostrarEstados.
     bool m_adiarVisao = false;
     QVector<int> m_pendentesVisao;
+    QVector<QVector<QVariant>> *m_estadosAGravar = nullptr; // the states a marking will write
 };
 
 // The process-wide register tree (not owned): the main window's, or the command line's. Null

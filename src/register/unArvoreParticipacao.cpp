@@ -21,6 +21,9 @@
 namespace
 {
 
+const QString kGravarEstado =
+    QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE NU_TIPO_INSO_EMPRA = ? AND "
+                   "NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?");
 const QString kSemVinculo = QStringLiteral("Classe não instanciada ou não é uma classe do tipo TVinculo.");
 
 qint64 Centavos(double valor)
@@ -169,6 +172,9 @@ bool TArvore::MarcarMuitos(TIdNo no, bool confirmado, TAcompanhamento &acompanha
     };
     m_pendentesVisao.clear();
     m_adiarVisao = true;
+    // The states are written together at the end of the run: one statement prepared once.
+    QVector<QVector<QVariant>> estados;
+    m_estadosAGravar = &estados;
     bool cancelada = false;
     try {
         // Every mark and every finding of the run together, replacing the findings of the last
@@ -195,9 +201,14 @@ bool TArvore::MarcarMuitos(TIdNo no, bool confirmado, TAcompanhamento &acompanha
                 acompanhamento.Avancar();
             }
         }
-        if (!cancelada)
+        m_estadosAGravar = nullptr;
+        if (!cancelada) {
+            if (!estados.isEmpty())
+                Banco().ExecSqlLote(kGravarEstado, estados);
             transacao.Confirmar();
+        }
     } catch (...) {
+        m_estadosAGravar = nullptr;
         desfazer();
         throw;
     }
@@ -216,6 +227,16 @@ void TArvore::MostrarEstados()
         for (const int i : std::as_const(m_pendentesVisao))
             m_visao->DefinirIcone(m_registros[i].No, m_registros[i].Icone);
     m_pendentesVisao.clear();
+}
+
+void TArvore::GravarEstado(const TRecArvore &r, int estado)
+{
+    if (!m_estadosAGravar) {
+        AtualizarEstado(r.TipoInscricao, estado, r.DataAdmissao, r.Categoria, r.PIS, r.Inscricao);
+        return;
+    }
+    m_estadosAGravar->append(
+        {estado, r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, Datas::ParaQDate(r.DataAdmissao)});
 }
 
 bool TArvore::MarcarIndice(int indice, int modo, const QString &origem, TResponsavel *responsavel)
@@ -240,15 +261,14 @@ bool TArvore::MarcarLinha(int indice, TVinculo &vinculo, int modo, const QString
     if (!passa) {
         // A bond that took part and no longer passes leaves the collection.
         if (r.Estado == EstadoMovimento::Participando) {
-            AtualizarEstado(r.TipoInscricao, EstadoMovimento::Fora, r.DataAdmissao, r.Categoria, r.PIS, r.Inscricao);
+            GravarEstado(r, EstadoMovimento::Fora);
             DefinirEstado(indice, EstadoMovimento::Fora);
             RecalcularEmpresaIndice(IndiceEmpresa(indice));
         }
         return false;
     }
     if (r.Estado != EstadoMovimento::Participando) {
-        AtualizarEstado(r.TipoInscricao, EstadoMovimento::Participando, r.DataAdmissao, r.Categoria, r.PIS,
-                        r.Inscricao);
+        GravarEstado(r, EstadoMovimento::Participando);
         DefinirEstado(indice, EstadoMovimento::Participando);
     }
     const int empresa = IndiceEmpresa(indice);

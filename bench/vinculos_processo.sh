@@ -22,10 +22,9 @@ preparar_cadastro
 cp "$pasta/TORC.ini" "$tmp/TORC.ini"
 printf 'LOGSQL=S\n' >>"$pasta/TORC.ini"
 "$torvcli" --pasta "$pasta" vinculos >/dev/null
-awk '/ ----------$/ && !/^SUCESSO|^ERRO/ { bloco = ""; lendo = 1; next }
-     /^SUCESSO|^ERRO/ { if (bloco ~ /FROM SFGTBG03_EMPREGADO/) consulta = bloco; lendo = 0; next }
-     lendo { bloco = bloco $0 "\n" }
-     END { sub(/\n+$/, "", consulta); print consulta ";" }' "$pasta/TORCBD.log" >"$consulta"
+# The log writes each statement on the line after its date line.
+awk '/^[0-9][0-9]\/.* -+$/ { getline; if (consulta == "" && /FROM SFGTBG03_EMPREGADO/) consulta = $0 }
+     END { print consulta ";" }' "$pasta/TORCBD.log" >"$consulta"
 cp "$tmp/TORC.ini" "$pasta/TORC.ini"
 rm -f "$pasta/TORCBD.log"
 if ! grep -q "SFGTBG04_VINCULO_EMPREGATICIO" "$consulta"; then

@@ -3,6 +3,7 @@
 #include "unChaveVinculo.h"
 #include "unNegocio.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -203,6 +204,11 @@ private:
     bool MarcarIndice(int indice, int modo, const QString &origem, TResponsavel *responsavel);
     bool MarcarLinha(int indice, TVinculo &vinculo, int modo, const QString &origem, TResponsavel *responsavel);
     bool MarcarAqui(TIdNo no, bool confirmado);
+    // The bond lines a marking of the line (an employer, or the root) goes through, by key.
+    QHash<TChaveVinculo, int> LinhasAMarcar(int linha, bool confirmado) const;
+    // Checks and marks the listed bonds of those lines; false when cancelled.
+    bool PercorrerMarcacao(const TChaveVinculo *empresa, const QHash<TChaveVinculo, int> &linhas,
+                           TAcompanhamento &acompanhamento, bool &todos);
     // Stores a bond line's state, or keeps it for the statement of the marking under way.
     void GravarEstado(const TRecArvore &r, int estado);
     QString AvisoVinculo(int indice);

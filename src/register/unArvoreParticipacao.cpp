@@ -148,76 +148,86 @@ bool TArvore::MarcarMuitos(TIdNo no, bool confirmado, TAcompanhamento &acompanha
     const bool raiz = linha == 0;
     if (linha < 0 || (!raiz && !m_registros[linha].EhEmpresa()))
         return true;
+    const QHash<TChaveVinculo, int> linhas = LinhasAMarcar(linha, confirmado);
+    acompanhamento.Fase(1);
+    acompanhamento.DefinirMaximo(linhas.size());
+
+    // The lines change as the run goes and the view is told afterwards; the states are written
+    // together at its end, one statement prepared once. A run that does not end puts the lines
+    // back as the rollback puts the bonds back.
+    const QVector<TRecArvore> antes = m_registros;
+    QVector<QVector<QVariant>> estados;
+    m_pendentesVisao.clear();
+    m_adiarVisao = true;
+    m_estadosAGravar = &estados;
+    const auto encerrar = [&](bool feita) {
+        m_estadosAGravar = nullptr;
+        m_adiarVisao = false;
+        if (feita)
+            return;
+        m_registros = antes;
+        m_pendentesVisao.clear();
+        todos = true;
+    };
+    bool feita = false;
+    try {
+        // Every mark and every finding of the run together, replacing the findings of the last
+        // run: a cancel or a database failure leaves all of them as they were.
+        TTransacaoPropria transacao(Banco());
+        ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
+        const TChaveVinculo empresa = raiz ? TChaveVinculo{} : m_registros[linha].Chave();
+        feita = PercorrerMarcacao(raiz ? nullptr : &empresa, linhas, acompanhamento, todos);
+        if (feita) {
+            if (!estados.isEmpty())
+                Banco().ExecSqlLote(kGravarEstado, estados);
+            transacao.Confirmar();
+        }
+    } catch (...) {
+        encerrar(false);
+        throw;
+    }
+    encerrar(feita);
+    if (feita)
+        acompanhamento.Fase(5);
+    return feita;
+}
+
+QHash<TChaveVinculo, int> TArvore::LinhasAMarcar(int linha, bool confirmado) const
+{
     const auto [inicio, fim] =
-        raiz ? std::pair<int, int>(1, static_cast<int>(m_registros.size())) : FaixaEmpresa(linha);
-    const QString origem = QLatin1String(raiz ? OrigemParticiparResponsavel : OrigemParticiparEmpresa);
-    // The bond lines to mark; a bond without an account at the bank only when the user agreed.
+        linha == 0 ? std::pair<int, int>(1, static_cast<int>(m_registros.size())) : FaixaEmpresa(linha);
+    // A bond without an account at the bank only when the user agreed.
     QHash<TChaveVinculo, int> linhas;
     for (int i = inicio; i < fim; ++i) {
         const TRecArvore &r = m_registros[i];
         if (r.EhVinculo() && !r.Fechada() && (confirmado || r.SituacaoConta != 3))
             linhas.insert(r.Chave(), i);
     }
-    acompanhamento.Fase(1);
-    acompanhamento.DefinirMaximo(linhas.size());
+    return linhas;
+}
 
-    // The lines change as the run goes and the view is told afterwards; a run that does not end
-    // puts the lines back as the rollback puts the bonds back.
-    const QVector<TRecArvore> antes = m_registros;
-    const auto desfazer = [&] {
-        m_registros = antes;
-        m_pendentesVisao.clear();
-        m_adiarVisao = false;
-        todos = true;
-    };
-    m_pendentesVisao.clear();
-    m_adiarVisao = true;
-    // The states are written together at the end of the run: one statement prepared once.
-    QVector<QVector<QVariant>> estados;
-    m_estadosAGravar = &estados;
-    bool cancelada = false;
-    try {
-        // Every mark and every finding of the run together, replacing the findings of the last
-        // run: a cancel or a database failure leaves all of them as they were.
-        TTransacaoPropria transacao(Banco());
-        ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
-        // Marking the whole tree records the responsible party with each finding.
-        TResponsavel responsavel;
-        const bool comResponsavel = raiz && responsavel.CarregarResponsavel();
-        const TChaveVinculo empresa = raiz ? TChaveVinculo{} : m_registros[linha].Chave();
-        TLeituraVinculos leitura;
-        leitura.Ler(raiz ? nullptr : &empresa, true);
-        TVinculo vinculo;
-        if (vinculo.ListarAbertos(empresa.TipoInscricao, empresa.Inscricao)) {
-            for (vinculo.Primeiro(); !vinculo.Fim() && !cancelada; vinculo.Proximo()) {
-                const int i = linhas.value(vinculo.Chave(), -1);
-                if (i < 0)
-                    continue;
-                cancelada = acompanhamento.Cancelado();
-                if (cancelada)
-                    break;
-                leitura.Preparar(vinculo);
-                todos = MarcarLinha(i, vinculo, 2, origem, comResponsavel ? &responsavel : nullptr) && todos;
-                acompanhamento.Avancar();
-            }
-        }
-        m_estadosAGravar = nullptr;
-        if (!cancelada) {
-            if (!estados.isEmpty())
-                Banco().ExecSqlLote(kGravarEstado, estados);
-            transacao.Confirmar();
-        }
-    } catch (...) {
-        m_estadosAGravar = nullptr;
-        desfazer();
-        throw;
+bool TArvore::PercorrerMarcacao(const TChaveVinculo *empresa, const QHash<TChaveVinculo, int> &linhas,
+                                TAcompanhamento &acompanhamento, bool &todos)
+{
+    const QString origem = QLatin1String(empresa ? OrigemParticiparEmpresa : OrigemParticiparResponsavel);
+    // Marking the whole tree records the responsible party with each finding.
+    TResponsavel responsavel;
+    const bool comResponsavel = !empresa && responsavel.CarregarResponsavel();
+    TLeituraVinculos leitura;
+    leitura.Ler(empresa, true);
+    TVinculo vinculo;
+    if (!vinculo.ListarAbertos(empresa ? empresa->TipoInscricao : 0, empresa ? empresa->Inscricao : 0))
+        return true;
+    for (vinculo.Primeiro(); !vinculo.Fim(); vinculo.Proximo()) {
+        const int i = linhas.value(vinculo.Chave(), -1);
+        if (i < 0)
+            continue;
+        if (acompanhamento.Cancelado())
+            return false;
+        leitura.Preparar(vinculo);
+        todos = MarcarLinha(i, vinculo, 2, origem, comResponsavel ? &responsavel : nullptr) && todos;
+        acompanhamento.Avancar();
     }
-    if (cancelada) {
-        desfazer();
-        return false;
-    }
-    m_adiarVisao = false;
-    acompanhamento.Fase(5);
     return true;
 }
 

@@ -8,10 +8,10 @@
 #include "unUtilitarios.h"
 
 #include <QDir>
-#include <iostream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <iostream>
 
 namespace
 {

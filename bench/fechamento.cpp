@@ -20,6 +20,7 @@
 // holding the prepared collection, to close by hand.
 
 #include "GeradorCadastro.h"
+#include "OpcoesPrograma.h"
 #include "PerfilBanco.h"
 #include "RecolhimentoSintetico.h"
 #include "unArvore.h"
@@ -65,26 +66,11 @@ const QString kTabelaVinculos = QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO");
 
 bool LerTamanho(int argc, char **argv, TTamanhoCadastro &tamanho, bool &perfil, QString &preparar)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--perfil")) {
-            perfil = true;
-            continue;
-        }
-        if (arg == QLatin1String("--preparar") && i + 1 < argc) {
-            preparar = QString::fromLocal8Bit(argv[++i]);
-            continue;
-        }
-        int *destino = arg == QLatin1String("--vinculos")   ? &tamanho.vinculos
-                       : arg == QLatin1String("--empresas") ? &tamanho.empresas
-                                                            : nullptr;
-        bool ok = false;
-        if (destino && i + 1 < argc)
-            *destino = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
-        if (!destino || !ok || *destino < 1)
-            return false;
-    }
-    return true;
+    const TOpcoesPrograma programa{
+        {{QStringLiteral("--perfil"), &perfil}},
+        {{QStringLiteral("--preparar"), &preparar}},
+        {{QStringLiteral("--vinculos"), &tamanho.vinculos}, {QStringLiteral("--empresas"), &tamanho.empresas}}};
+    return programa.Ler(argc, argv);
 }
 
 // A program folder holding the prepared collection, for closing it by hand in the program.
@@ -179,11 +165,6 @@ double Reexecutar(const TGravadas &gravadas)
     banco.ExecSql(kFecharVinculos);
     transacao.Confirmar();
     return relogio.nsecsElapsed() / 1e9;
-}
-
-QString Segundos(double s)
-{
-    return QString::number(s, 'f', 3);
 }
 
 } // namespace

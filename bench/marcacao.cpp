@@ -12,6 +12,7 @@
 // is R <= 2. With --perfil the statements of one marking are listed by shape with their time.
 
 #include "GeradorCadastro.h"
+#include "OpcoesPrograma.h"
 #include "PerfilBanco.h"
 #include "RecolhimentoSintetico.h"
 #include "unArvore.h"
@@ -39,23 +40,12 @@ struct TOpcoes {
 
 bool LerOpcoes(int argc, char **argv, TOpcoes &opcoes)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--perfil")) {
-            opcoes.perfil = true;
-            continue;
-        }
-        int *destino = arg == QLatin1String("--vinculos")   ? &opcoes.tamanho.vinculos
-                       : arg == QLatin1String("--empresas") ? &opcoes.tamanho.empresas
-                       : arg == QLatin1String("--vezes")    ? &opcoes.vezes
-                                                            : nullptr;
-        bool ok = false;
-        if (destino && i + 1 < argc)
-            *destino = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
-        if (!destino || !ok || *destino < 1)
-            return false;
-    }
-    return true;
+    const TOpcoesPrograma programa{{{QStringLiteral("--perfil"), &opcoes.perfil}},
+                                   {},
+                                   {{QStringLiteral("--vinculos"), &opcoes.tamanho.vinculos},
+                                    {QStringLiteral("--empresas"), &opcoes.tamanho.empresas},
+                                    {QStringLiteral("--vezes"), &opcoes.vezes}}};
+    return programa.Ler(argc, argv);
 }
 
 // Every bond out of the collection, its rescission balance the sum of its accounts' balances.
@@ -74,11 +64,6 @@ void Desmarcar(TDBUtils &banco)
 int Contar(const QString &consulta)
 {
     return static_cast<int>(BancoDados()->OpenQuery(consulta)->Campo(0).AsInteger());
-}
-
-QString Segundos(double s)
-{
-    return QString::number(s, 'f', 3);
 }
 
 } // namespace

@@ -15,22 +15,7 @@ aquecimento=2
 
 # shellcheck source=bench/medida.sh
 source "$raiz/bench/medida.sh"
-preparar_compilacao arvore torvcli
-
-arvore="$build/bench/arvore"
-torvcli="$build/programa/torvcli"
-isql="$(command -v isql-fb || command -v isql)"
-
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-pasta="$tmp/programa"
-consulta="$tmp/consulta.sql"
-
-# The register goes to a fresh copy of the delivered database, never to a configured server.
-unset TORV_BANCO
-export QT_QPA_PLATFORM=offscreen
-# shellcheck disable=SC2086
-"$arvore" --preparar "$pasta" --consulta "$consulta" ${ARVORE_OPCOES:-} 2>/dev/null
+preparar_cadastro
 
 rodar_torvcli() { "$torvcli" --pasta "$pasta" arvore >/dev/null; }
 rodar_isql() { "$isql" -q -ch UTF8 -u SYSDBA -p pavonkey -i "$consulta" "$pasta/BD/TORV.FDB" >/dev/null; }

@@ -178,11 +178,6 @@ int Preparar(const QString &base, const QString &arquivo, const QStringList &ins
     return 0;
 }
 
-QString Segundos(double s)
-{
-    return QString::number(s, 'f', 3);
-}
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -22,3 +22,21 @@ media() {
   done
   awk -v t="$total" -v n="$vezes" 'BEGIN { printf "%.3f", t / n / 1e9 }'
 }
+
+# A fresh program folder $pasta, under a temporary folder $tmp removed on exit, holding the
+# synthetic register of bench/arvore (options in ARVORE_OPCOES), with the SELECTs of the tree's
+# reading in $consulta; $torvcli and $isql are the programs the process benchmarks run on it.
+preparar_cadastro() {
+  preparar_compilacao arvore torvcli
+  torvcli="$build/programa/torvcli"
+  isql="$(command -v isql-fb || command -v isql)"
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' EXIT
+  pasta="$tmp/programa"
+  consulta="$tmp/consulta.sql"
+  # The register goes to a fresh copy of the delivered database, never to a configured server.
+  unset TORV_BANCO
+  export QT_QPA_PLATFORM=offscreen
+  # shellcheck disable=SC2086
+  "$build/bench/arvore" --preparar "$pasta" --consulta "$consulta" ${ARVORE_OPCOES:-} 2>/dev/null
+}

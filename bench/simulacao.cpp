@@ -195,12 +195,9 @@ int main(int argc, char **argv)
     double simulacao = -1;
     TAmbiente ambiente;
     {
-        auto cadastro = std::make_unique<TCadastroSintetico>(QStringLiteral(TORV_BANCO_MODELO), opcoes.tamanho);
-        if (!cadastro->Valido()) {
-            std::cerr << "simulacao: " << cadastro->Erro().toStdString() << '\n';
+        auto cadastro = TCadastroSintetico::Criar("simulacao", QStringLiteral(TORV_BANCO_MODELO), opcoes.tamanho);
+        if (!cadastro)
             return 1;
-        }
-        std::cout << GeradorCadastro::Descrever(cadastro->Contagem()).toStdString() << std::endl;
         try {
             PrepararRecolhimento(*BancoDados());
             ambiente.arvore = std::make_unique<TArvore>();

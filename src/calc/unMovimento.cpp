@@ -1,16 +1,14 @@
 #include "unMovimento.h"
 
-#include "unAliquotas.h"
 #include "unAlteracaoCadastral.h"
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
+#include "unLeituraVinculos.h"
 #include "unNegocio.h"
 #include "unRescisao.h"
-#include "unRescisoesLidas.h"
 #include "unResponsavel.h"
 #include "unTComplementoSaldo.h"
-#include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
@@ -227,14 +225,10 @@ struct TMovimento::TExecucao {
     TResultadoSimulacao resultado;
     QHash<TChaveVinculo, int> linhasVinculo;      // bond key -> index of its tree line
     QHash<TIdentidadeEmpresa, int> linhasEmpresa; // employer -> index of its tree line
-    TRescisoesLidas rescisoes;                    // the rescission rows, read at once for many bonds
-    TAliquotas aliquotas;                         // the rate table, read once per run
-    // bond key -> newest load date of its accounts, read at once for many bonds (when lidas)
-    QHash<TChaveVinculo, TDateTime> gravacoesContas;
-    bool gravacoesLidas = false;
-    QString origem; // of the participation checks
-    // The workers already in the collection per employer (type, inscription, PIS): a guide file
-    // carries a worker once per employer.
+    TLeituraVinculos leitura;                     // what the checks and the calculation need, read at once
+    QString origem;                               // of the participation checks
+    // The workers whose bond stays in the collection, per employer (type, inscription, PIS): a
+    // guide file carries a worker once per employer.
     QSet<std::pair<qint64, qint64>> trabalhadoresPorEmpresa; // (type and inscription, PIS)
     bool calcular = true;                                    // false: the bonds are only checked
     bool inconsistencia = false;
@@ -304,13 +298,13 @@ TResultadoSimulacao TMovimento::Percorrer(TArvore &arvore, int escopo, const TCh
         // The run's marks and findings together: a database failure leaves none of them.
         TTransacaoPropria transacao(*BancoDados());
         execucao.calculo = m_fabrica();
-        execucao.aliquotas.Carregar(*BancoDados());
-        if (escopo != EscopoVinculo) {
+        if (escopo == EscopoVinculo) {
+            execucao.leitura.LerAliquotas();
+        } else {
             execucao.calculo->PrepararMuitos();
-            execucao.rescisoes.Ler(escopo == EscopoEmpresa ? &chave : nullptr);
+            execucao.leitura.Ler(escopo == EscopoEmpresa ? &chave : nullptr, false);
             if (calcular)
-                resultado.Vinculos.reserve(execucao.rescisoes.Quantidade());
-            LerGravacoesContas(execucao, escopo == EscopoEmpresa ? &chave : nullptr);
+                resultado.Vinculos.reserve(execucao.leitura.Quantidade());
         }
         execucao.responsavel.CarregarResponsavel();
         ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
@@ -364,11 +358,8 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
         resultado.Empresas << empresa;
     }
 
-    execucao.rescisoes.Usar(vinculo);
     // The checks take the rates and the age of the balances from what the run read at once.
-    vinculo.Rescisao().DefinirAliquotas(&execucao.aliquotas);
-    if (execucao.gravacoesLidas)
-        vinculo.DefinirUltimaGravacaoContas(execucao.gravacoesContas.value(vinculo.Chave(), DataVazia));
+    execucao.leitura.Preparar(vinculo);
     if (!execucao.arvore.ValidarParticipacao(2, &vinculo, execucao.origem, &execucao.responsavel)) {
         Retirar(execucao, vinculo);
         return;
@@ -381,9 +372,10 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
         Retirar(execucao, vinculo);
         return;
     }
-    execucao.trabalhadoresPorEmpresa.insert(trabalhador);
-    if (!execucao.calcular)
+    if (!execucao.calcular) {
+        execucao.trabalhadoresPorEmpresa.insert(trabalhador);
         return;
+    }
     TCalculoSimulacao &calculo = *execucao.calculo;
     if (!calculo.Calcular(vinculo)) {
         // A bond whose amounts could not be computed cannot be collected as it stands.
@@ -400,7 +392,7 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
     double saldoMinimo = 0.0;
     double aliquota = 0.0;
     if (multa.ParcelaBase > 0)
-        execucao.aliquotas.Vigente(vinculo.Categoria, false, vinculo.DataMovimentacao, saldoMinimo, aliquota);
+        execucao.leitura.Aliquotas().Vigente(vinculo.Categoria, false, vinculo.DataMovimentacao, saldoMinimo, aliquota);
     if (multa.ParcelaBase > 0 && saldoMinimo > multa.ParcelaBase) {
         RegistrarFalha(execucao, vinculo, 449);
         Retirar(execucao, vinculo);
@@ -421,17 +413,8 @@ void TMovimento::SimularVinculo(TExecucao &execucao, TVinculo &vinculo)
     simulado.Parcelas = calculo.Parcelas();
     resultado.Empresas.last().Total += total;
     resultado.Vinculos << simulado;
-}
-
-void TMovimento::LerGravacoesContas(TExecucao &execucao, const TChaveVinculo *empresa)
-{
-    TContaSaldoTrabalhador contas;
-    const auto lista = empresa ? contas.UltimasGravacoes({1, 2, 3}, empresa->TipoInscricao, empresa->Inscricao)
-                               : contas.UltimasGravacoes({1, 2, 3});
-    execucao.gravacoesContas.reserve(lista.size());
-    for (const auto &[chave, data] : lista)
-        execucao.gravacoesContas.insert(chave, data);
-    execucao.gravacoesLidas = true;
+    // Only a bond that stays keeps the worker's other bonds of the employer out.
+    execucao.trabalhadoresPorEmpresa.insert(trabalhador);
 }
 
 void TMovimento::Retirar(TExecucao &execucao, TVinculo &vinculo)

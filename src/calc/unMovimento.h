@@ -128,7 +128,6 @@ private:
     void SimularVinculo(TExecucao &execucao, TVinculo &vinculo);
     void Retirar(TExecucao &execucao, TVinculo &vinculo);
     void RegistrarFalha(TExecucao &execucao, TVinculo &vinculo, int codigo);
-    void LerGravacoesContas(TExecucao &execucao, const TChaveVinculo *empresa);
 
     TFabricaCalculo m_fabrica;
     TDateTime m_dataAnterior = DataVazia;

@@ -7,6 +7,7 @@
 #include "unArvore.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
+#include "unMarcacao.h"
 #include "unUtilitarios.h"
 
 namespace Comandos
@@ -130,9 +131,10 @@ int Participacao(const QStringList &argumentos, bool marcar)
             return 1;
         return arvore.MarcarVinculo(linha.No, true) ? 0 : 1;
     }
-    ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
-    const bool todos = linha.Nivel == 0 ? arvore.MarcarTodos(confirmado) : arvore.MarcarEmpresa(linha.No, confirmado);
-    if (todos)
+    // The same job as the window's, with its progress on the terminal.
+    TMarcacao marcacao(arvore, linha.No, confirmado);
+    ExecutarTarefa(marcacao, {QStringLiteral("Marcando participação")});
+    if (!marcacao.Recusados())
         return 0;
     ListarRecusados();
     return 1;

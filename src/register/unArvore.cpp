@@ -554,7 +554,9 @@ void TArvore::DefinirEstado(int indice, int estado)
     TRecArvore &r = m_registros[indice];
     r.Estado = estado;
     r.Icone = r.EhEmpresa() ? IconeEmpresa(estado) : IconeVinculo(estado);
-    if (m_visao)
+    if (m_adiarVisao)
+        m_pendentesVisao << indice;
+    else if (m_visao)
         m_visao->DefinirIcone(r.No, r.Icone);
 }
 

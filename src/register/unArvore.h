@@ -3,12 +3,15 @@
 #include "unChaveVinculo.h"
 #include "unNegocio.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 
+class TAcompanhamento;
 class TResponsavel;
 class TVinculo;
 
@@ -173,6 +176,14 @@ public:
     bool MarcarVinculo(TIdNo no, bool confirmado);
     bool MarcarEmpresa(TIdNo no, bool confirmado);
     bool MarcarTodos(bool confirmado);
+    // Marks the bonds of an employer line, or of the whole tree for the root, as one job that may
+    // run on the worker thread: every bond checked and marked, and the findings of the last marking
+    // replaced, in one transaction; the view is left alone until MostrarEstados. todos is false
+    // when a bond failed its checks. False when the job was cancelled: then the bonds, their lines
+    // and the earlier findings are as they were. A database failure raises, with the same effect.
+    bool MarcarMuitos(TIdNo no, bool confirmado, TAcompanhamento &acompanhamento, bool &todos);
+    // Shows in the view the lines a marking changed (on the thread that owns the view).
+    void MostrarEstados();
     void DesmarcarVinculo(TIdNo no);
     void DesmarcarEmpresa(TIdNo no, const QList<int> &estados);
     void Desmarcar(const QList<int> &estados);
@@ -205,8 +216,18 @@ private:
 
     // Marking.
     bool MarcarIndice(int indice, int modo, const QString &origem, TResponsavel *responsavel);
-    bool MarcarFaixa(int inicio, int fim, bool confirmado, const QString &origem);
+    bool MarcarLinha(int indice, TVinculo &vinculo, int modo, const QString &origem, TResponsavel *responsavel);
+    bool MarcarAqui(TIdNo no, bool confirmado);
+    // The bond lines a marking of the line (an employer, or the root) goes through, by key.
+    QHash<TChaveVinculo, int> LinhasAMarcar(int linha, bool confirmado) const;
+    // Checks and marks the listed bonds of those lines; false when cancelled.
+    bool PercorrerMarcacao(const TChaveVinculo *empresa, const QHash<TChaveVinculo, int> &linhas,
+                           TAcompanhamento &acompanhamento, bool &todos);
+    // Stores a bond line's state, or keeps it for the statement of the marking under way.
+    void GravarEstado(const TRecArvore &r, int estado);
     QString AvisoVinculo(int indice);
+    // Whether another bond of the line's worker under the same employer takes part.
+    bool OutroVinculoParticipando(int indice) const;
     // One participation finding: shown (modo 1) or recorded (modo 2).
     void Reportar(int modo, const QString &codigo, TVinculo &vinculo, TResponsavel *responsavel);
     // The participation checks after the first two, in order; each failing code is handed on.
@@ -221,6 +242,10 @@ private:
     int m_atual = 0;
     TIdNo m_ultimoNo = 0;
     TVisaoArvore *m_visao = nullptr;
+    // While a marking runs the view is not told: the lines it changed wait for MostrarEstados.
+    bool m_adiarVisao = false;
+    QVector<int> m_pendentesVisao;
+    QVector<QVector<QVariant>> *m_estadosAGravar = nullptr; // the states a marking will write
 };
 
 // The process-wide register tree (not owned): the main window's, or the command line's. Null

@@ -5,9 +5,10 @@
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
+#include "unLeituraVinculos.h"
+#include "unMarcacao.h"
 #include "unRescisao.h"
 #include "unResponsavel.h"
-#include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
@@ -15,10 +16,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
 
+const QString kGravarEstado =
+    QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE NU_TIPO_INSO_EMPRA = ? AND "
+                   "NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?");
 const QString kSemVinculo = QStringLiteral("Classe não instanciada ou não é uma classe do tipo TVinculo.");
 
 qint64 Centavos(double valor)
@@ -35,11 +40,10 @@ bool SaldoDoBancoConta(const TVinculo &vinculo, const TRescisao &rescisao)
 }
 
 // Whether the bond has accounts holding a balance whose sum is not the bond's rescission balance.
-bool SaldoDivergente(const TVinculo &vinculo, const TRescisao &rescisao)
+bool SaldoDivergente(TVinculo &vinculo, const TRescisao &rescisao)
 {
-    TContaSaldoTrabalhador contas;
-    contas.DefinirChave(vinculo.Chave());
-    return contas.ExisteSaldo() && Centavos(rescisao.SaldoRescisorio) != Centavos(contas.SomaSaldo());
+    const std::optional<double> soma = vinculo.SaldoContas();
+    return soma && Centavos(rescisao.SaldoRescisorio) != Centavos(*soma);
 }
 
 // Whether the tree shows a name of the bond's worker to confirm. The key is compared before the
@@ -120,64 +124,179 @@ bool TArvore::MarcarEmpresa(TIdNo no, bool confirmado)
     const int empresa = Indice(no);
     if (empresa < 0 || !m_registros[empresa].EhEmpresa())
         return true;
-    const auto [inicio, fim] = FaixaEmpresa(empresa);
-    return MarcarFaixa(inicio, fim, confirmado, QLatin1String(OrigemParticiparEmpresa));
+    return MarcarAqui(no, confirmado);
 }
 
 bool TArvore::MarcarTodos(bool confirmado)
 {
-    return MarcarFaixa(1, m_registros.size(), confirmado, QLatin1String(OrigemParticiparResponsavel));
+    return m_registros.isEmpty() || MarcarAqui(m_registros.first().No, confirmado);
 }
 
-bool TArvore::MarcarFaixa(int inicio, int fim, bool confirmado, const QString &origem)
+bool TArvore::MarcarAqui(TIdNo no, bool confirmado)
 {
-    bool todos = true;
+    TMarcacao marcacao(*this, no, confirmado);
+    TAcompanhamento ninguem;
+    marcacao.Executar(ninguem);
+    marcacao.Mostrar();
+    return !marcacao.Recusados();
+}
+
+bool TArvore::MarcarMuitos(TIdNo no, bool confirmado, TAcompanhamento &acompanhamento, bool &todos)
+{
+    todos = true;
+    const int linha = Indice(no);
+    const bool raiz = linha == 0;
+    if (linha < 0 || (!raiz && !m_registros[linha].EhEmpresa()))
+        return true;
+    const QHash<TChaveVinculo, int> linhas = LinhasAMarcar(linha, confirmado);
+    acompanhamento.Fase(1);
+    acompanhamento.DefinirMaximo(linhas.size());
+
+    // The lines change as the run goes and the view is told afterwards; the states are written
+    // together at its end, one statement prepared once. A run that does not end puts the lines
+    // back as the rollback puts the bonds back.
+    const QVector<TRecArvore> antes = m_registros;
+    QVector<QVector<QVariant>> estados;
+    m_pendentesVisao.clear();
+    m_adiarVisao = true;
+    m_estadosAGravar = &estados;
+    const auto encerrar = [&](bool feita) {
+        m_estadosAGravar = nullptr;
+        m_adiarVisao = false;
+        if (feita)
+            return;
+        m_registros = antes;
+        m_pendentesVisao.clear();
+        todos = true;
+    };
+    bool feita = false;
     try {
-        // Every mark and every finding of the run together: a database failure leaves none.
+        // Every mark and every finding of the run together, replacing the findings of the last
+        // run: a cancel or a database failure leaves all of them as they were.
         TTransacaoPropria transacao(Banco());
-        // Marking the whole tree records the responsible party with each finding.
-        TResponsavel responsavel;
-        const bool comResponsavel =
-            origem == QLatin1String(OrigemParticiparResponsavel) && responsavel.CarregarResponsavel();
-        for (int i = inicio; i < fim; ++i) {
-            const TRecArvore &r = m_registros[i];
-            if (!r.EhVinculo() || r.Fechada() || (!confirmado && r.SituacaoConta == 3))
-                continue;
-            todos = MarcarIndice(i, 2, origem, comResponsavel ? &responsavel : nullptr) && todos;
+        ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
+        const TChaveVinculo empresa = raiz ? TChaveVinculo{} : m_registros[linha].Chave();
+        feita = PercorrerMarcacao(raiz ? nullptr : &empresa, linhas, acompanhamento, todos);
+        if (feita) {
+            if (!estados.isEmpty())
+                Banco().ExecSqlLote(kGravarEstado, estados);
+            transacao.Confirmar();
         }
-        transacao.Confirmar();
     } catch (...) {
-        // The lines may hold marks that the rollback took back; the first error is the one told.
-        try {
-            Preencher();
-        } catch (...) {
-        }
+        encerrar(false);
         throw;
     }
-    return todos;
+    encerrar(feita);
+    if (feita)
+        acompanhamento.Fase(5);
+    return feita;
+}
+
+QHash<TChaveVinculo, int> TArvore::LinhasAMarcar(int linha, bool confirmado) const
+{
+    const auto [inicio, fim] =
+        linha == 0 ? std::pair<int, int>(1, static_cast<int>(m_registros.size())) : FaixaEmpresa(linha);
+    // A bond without an account at the bank only when the user agreed.
+    QHash<TChaveVinculo, int> linhas;
+    for (int i = inicio; i < fim; ++i) {
+        const TRecArvore &r = m_registros[i];
+        if (r.EhVinculo() && !r.Fechada() && (confirmado || r.SituacaoConta != 3))
+            linhas.insert(r.Chave(), i);
+    }
+    return linhas;
+}
+
+bool TArvore::PercorrerMarcacao(const TChaveVinculo *empresa, const QHash<TChaveVinculo, int> &linhas,
+                                TAcompanhamento &acompanhamento, bool &todos)
+{
+    const QString origem = QLatin1String(empresa ? OrigemParticiparEmpresa : OrigemParticiparResponsavel);
+    // Marking the whole tree records the responsible party with each finding.
+    TResponsavel responsavel;
+    const bool comResponsavel = !empresa && responsavel.CarregarResponsavel();
+    TLeituraVinculos leitura;
+    leitura.Ler(empresa, true);
+    TVinculo vinculo;
+    if (!vinculo.ListarAbertos(empresa ? empresa->TipoInscricao : 0, empresa ? empresa->Inscricao : 0))
+        return true;
+    for (vinculo.Primeiro(); !vinculo.Fim(); vinculo.Proximo()) {
+        const int i = linhas.value(vinculo.Chave(), -1);
+        if (i < 0)
+            continue;
+        if (acompanhamento.Cancelado())
+            return false;
+        leitura.Preparar(vinculo);
+        todos = MarcarLinha(i, vinculo, 2, origem, comResponsavel ? &responsavel : nullptr) && todos;
+        acompanhamento.Avancar();
+    }
+    return true;
+}
+
+void TArvore::MostrarEstados()
+{
+    if (m_visao)
+        for (const int i : std::as_const(m_pendentesVisao))
+            m_visao->DefinirIcone(m_registros[i].No, m_registros[i].Icone);
+    m_pendentesVisao.clear();
+}
+
+void TArvore::GravarEstado(const TRecArvore &r, int estado)
+{
+    if (!m_estadosAGravar) {
+        AtualizarEstado(r.TipoInscricao, estado, r.DataAdmissao, r.Categoria, r.PIS, r.Inscricao);
+        return;
+    }
+    m_estadosAGravar->append(
+        {estado, r.TipoInscricao, r.Inscricao, r.PIS, r.Categoria, Datas::ParaQDate(r.DataAdmissao)});
 }
 
 bool TArvore::MarcarIndice(int indice, int modo, const QString &origem, TResponsavel *responsavel)
 {
-    const TRecArvore r = m_registros[indice];
+    const TRecArvore &r = m_registros[indice];
     TVinculo vinculo;
     if (!vinculo.LocalizarChave(r.TipoInscricao, r.Categoria, r.DataAdmissao, r.PIS, r.Inscricao))
         return false;
-    if (!ValidarParticipacao(modo, &vinculo, origem, responsavel)) {
+    return MarcarLinha(indice, vinculo, modo, origem, responsavel);
+}
+
+bool TArvore::MarcarLinha(int indice, TVinculo &vinculo, int modo, const QString &origem, TResponsavel *responsavel)
+{
+    const TRecArvore r = m_registros[indice];
+    bool passa = ValidarParticipacao(modo, &vinculo, origem, responsavel);
+    // A guide file carries a worker once per employer: a second bond waits for another collection.
+    if (passa && OutroVinculoParticipando(indice)) {
+        Mensagem = QStringLiteral("0359");
+        Reportar(modo, Mensagem, vinculo, responsavel);
+        passa = false;
+    }
+    if (!passa) {
         // A bond that took part and no longer passes leaves the collection.
         if (r.Estado == EstadoMovimento::Participando) {
-            AtualizarEstado(r.TipoInscricao, EstadoMovimento::Fora, r.DataAdmissao, r.Categoria, r.PIS, r.Inscricao);
+            GravarEstado(r, EstadoMovimento::Fora);
             DefinirEstado(indice, EstadoMovimento::Fora);
             RecalcularEmpresaIndice(IndiceEmpresa(indice));
         }
         return false;
     }
-    AtualizarEstado(r.TipoInscricao, EstadoMovimento::Participando, r.DataAdmissao, r.Categoria, r.PIS, r.Inscricao);
-    DefinirEstado(indice, EstadoMovimento::Participando);
+    if (r.Estado != EstadoMovimento::Participando) {
+        GravarEstado(r, EstadoMovimento::Participando);
+        DefinirEstado(indice, EstadoMovimento::Participando);
+    }
     const int empresa = IndiceEmpresa(indice);
-    if (empresa > 0)
+    if (empresa > 0 && m_registros[empresa].Estado != EstadoMovimento::Participando)
         DefinirEstado(empresa, EstadoMovimento::Participando);
     return true;
+}
+
+bool TArvore::OutroVinculoParticipando(int indice) const
+{
+    const TRecArvore &r = m_registros[indice];
+    const auto [inicio, fim] = FaixaEmpresa(IndiceEmpresa(indice));
+    for (int i = inicio; i < fim; ++i) {
+        const TRecArvore &outro = m_registros[i];
+        if (i != indice && outro.EhVinculo() && outro.PIS == r.PIS && outro.Estado == EstadoMovimento::Participando)
+            return true;
+    }
+    return false;
 }
 
 // ------------------------------------------------------------------------------ participation checks
@@ -212,7 +331,10 @@ void TArvore::ValidarCondicoes(TVinculo &vinculo, const QString &origem,
 {
     if (TemAlteracaoNome(vinculo.PIS) && NomeAConfirmar(m_registros, vinculo.Chave()) && falha(QStringLiteral("0139")))
         return;
+    // A bond must bring something to collect: with nothing declared its guide would carry 0,00.
     if (!vinculo.ValidarRescisao() && falha(vinculo.Mensagem))
+        return;
+    if (!vinculo.Rescisao().ValidarTotalInformado() && falha(vinculo.Rescisao().Mensagem))
         return;
     if (DataPagamento < vinculo.DataAdmissao && falha(QStringLiteral("0141")))
         return;

@@ -151,23 +151,51 @@ bool TContaSaldoTrabalhador::ListarPorVinculo(const QList<int> &situacoes)
                      QStringLiteral("CTAEPR.NU_EMPREGADO_NOLVA"));
 }
 
+namespace
+{
+
+// One aggregate of the accounts of every bond, in one query: the accounts that match condicao
+// (none: all), of one employer when inscricao is above 0, grouped by bond and kept by grupo
+// (none: every group). ler takes the aggregate from its field.
+template <typename T, typename Ler>
+QList<std::pair<TChaveVinculo, T>> PorVinculo(TDBUtils &banco, const QString &agregado, QStringList condicoes, int tipo,
+                                              qint64 inscricao, const QString &grupo, Ler ler)
+{
+    if (inscricao > 0)
+        condicoes << QStringLiteral("NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
+                         .arg(U::SqlInteiro(tipo), U::SqlInteiroLongo(inscricao));
+    QString sql =
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, ") +
+        agregado + QStringLiteral(" FROM SFGTBG10_CONTA_EMPREGADO_FGTS");
+    if (!condicoes.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" GROUP BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO");
+    if (!grupo.isEmpty())
+        sql += QStringLiteral(" HAVING ") + grupo;
+    const TResultadoPtr r = banco.OpenQuery(sql);
+    QList<std::pair<TChaveVinculo, T>> lista;
+    lista.reserve(r->Quantidade());
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+        lista.append({TChaveVinculo::DaLinha(*r), ler(r->Campo(5))});
+    return lista;
+}
+
+} // namespace
+
 QList<std::pair<TChaveVinculo, TDateTime>> TContaSaldoTrabalhador::UltimasGravacoes(const QList<int> &situacoes,
                                                                                     int tipo, qint64 inscricao)
 {
-    QString sql = QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
-                                 "MAX(DT_GRAVACAO_ARQUIVO) AS DT_GRAVACAO_ARQUIVO FROM "
-                                 "SFGTBG10_CONTA_EMPREGADO_FGTS WHERE NU_SITUACAO_CONTA_EMPREGADO IN (%1)")
-                      .arg(situacoes.isEmpty() ? QStringLiteral("Null") : ListaNumeros(situacoes));
-    if (inscricao > 0)
-        sql += QStringLiteral(" AND NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-                   .arg(U::SqlInteiro(tipo), U::SqlInteiroLongo(inscricao));
-    sql += QStringLiteral(" GROUP BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO");
-    const TResultadoPtr r = Banco().OpenQuery(sql);
-    QList<std::pair<TChaveVinculo, TDateTime>> lista;
-    lista.reserve(r->Quantidade());
-    for (r->Primeiro(); !r->Fim(); r->Proximo())
-        lista.append({TChaveVinculo::DaLinha(*r), r->Campo(5).AsDateTime()});
-    return lista;
+    const QString situacao = QStringLiteral("NU_SITUACAO_CONTA_EMPREGADO IN (%1)")
+                                 .arg(situacoes.isEmpty() ? QStringLiteral("Null") : ListaNumeros(situacoes));
+    return PorVinculo<TDateTime>(Banco(), QStringLiteral("MAX(DT_GRAVACAO_ARQUIVO) AS DT_GRAVACAO_ARQUIVO"), {situacao},
+                                 tipo, inscricao, QString(), [](const auto &campo) { return campo.AsDateTime(); });
+}
+
+QList<std::pair<TChaveVinculo, double>> TContaSaldoTrabalhador::SaldosPorVinculo(int tipo, qint64 inscricao)
+{
+    return PorVinculo<double>(Banco(), QStringLiteral("SUM(VR_SALDO_RESCISORIO) AS SOMA"), {}, tipo, inscricao,
+                              QStringLiteral("MAX(VR_SALDO_RESCISORIO) > 0"),
+                              [](const auto &campo) { return campo.AsFloat(); });
 }
 
 bool TContaSaldoTrabalhador::ListarPorEstadoMovimento(const QList<int> &estados, bool somenteEmpresa,

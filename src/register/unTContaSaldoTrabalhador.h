@@ -61,6 +61,10 @@ public:
     QList<std::pair<TChaveVinculo, TDateTime>> UltimasGravacoes(const QList<int> &situacoes, int tipo = 0,
                                                                 qint64 inscricao = 0);
 
+    // The sum of the balances of every bond whose accounts hold a balance (of one employer when
+    // inscricao is above 0), in one query for a run over many bonds. A database failure raises.
+    QList<std::pair<TChaveVinculo, double>> SaldosPorVinculo(int tipo = 0, qint64 inscricao = 0);
+
     // Moves to the row of that account in the current result.
     bool LocalizarConta(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 numeroNolva, qint64 inscricao);
     bool ExisteSaldo();

@@ -90,6 +90,7 @@ void TVinculo::LiberarObjetos()
     m_trabalhador.reset();
     m_rescisao.reset();
     m_ultimaGravacaoContas.reset();
+    m_saldoContas.reset();
 }
 
 void TVinculo::CarregarCampos()
@@ -225,6 +226,15 @@ bool TVinculo::ListarTodos()
     return Abrir(Consulta(kOrdem.trimmed()));
 }
 
+bool TVinculo::ListarAbertos(int tipo, qint64 inscricao)
+{
+    QString condicao = QStringLiteral("WHERE COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) NOT IN (2, 3)");
+    if (inscricao > 0)
+        condicao += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = ") + U::SqlInteiro(tipo) +
+                    QStringLiteral(" AND VINC.NU_INSCRICAO = ") + U::SqlInteiroLongo(inscricao);
+    return Abrir(Consulta(condicao + kOrdem));
+}
+
 QString TVinculo::ConsultarMovimentacao(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao)
 {
     Mensagem.clear();
@@ -322,6 +332,17 @@ bool TVinculo::ValidarTrabalhadorInicio()
         }
     }
     return true;
+}
+
+std::optional<double> TVinculo::SaldoContas()
+{
+    if (m_saldoContas)
+        return m_saldoContas->soma;
+    TContaSaldoTrabalhador contas;
+    contas.DefinirChave(Chave());
+    if (!contas.ExisteSaldo())
+        return std::nullopt;
+    return contas.SomaSaldo();
 }
 
 TDateTime TVinculo::UltimaGravacaoContas()
@@ -539,8 +560,7 @@ bool TVinculo::ValidarDataAdmissao(bool comTrabalhador, const QList<TAdmissaoArq
     }
     if (m_cadastroConhecido) {
         const auto primeira = m_cadastroConhecido->PrimeiraAdmissao.constFind(pis);
-        const bool anterior =
-            primeira != m_cadastroConhecido->PrimeiraAdmissao.constEnd() && nascimento > *primeira;
+        const bool anterior = primeira != m_cadastroConhecido->PrimeiraAdmissao.constEnd() && nascimento > *primeira;
         return anterior ? Falha("0443") : true;
     }
     const TResultadoPtr r = BancoDados()->OpenQuery(

@@ -30,7 +30,7 @@ struct TAdmissaoArquivo {
 // What a run over a whole payroll file knows of the stored register, read once, so that the checks
 // of each bond send no query of their own.
 struct TCadastroConhecido {
-    QHash<qint64, TDateTime> PrimeiraAdmissao; // the earliest stored admission of each PIS
+    QHash<qint64, TDateTime> PrimeiraAdmissao;   // the earliest stored admission of each PIS
     QHash<TChaveVinculo, int> UltimaCompetencia; // the latest stored complement (yyyymm) of each bond
 };
 
@@ -82,6 +82,8 @@ public:
     bool LocalizarChave(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
     bool ListarEmMovimento(bool todos, int tipo, TDateTime admissao, int categoria, qint64 pis, qint64 inscricao);
     bool ListarTodos();
+    // The bonds neither closed nor processed, of one employer when inscricao is above 0.
+    bool ListarAbertos(int tipo, qint64 inscricao);
     QString ConsultarMovimentacao(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
     double ConsultarDissidio(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
 
@@ -99,6 +101,10 @@ public:
     // run over many bonds handed it in for the current row.
     TDateTime UltimaGravacaoContas();
     void DefinirUltimaGravacaoContas(TDateTime data) { m_ultimaGravacaoContas = data; }
+    // The sum of the balances of the bond's accounts when any of them holds a balance; none
+    // otherwise. Read with two queries unless a run over many bonds handed it in for the row.
+    std::optional<double> SaldoContas();
+    void DefinirSaldoContas(std::optional<double> soma) { m_saldoContas = TSaldoContas{soma}; }
     // The stored register as a file run read it (not owned); null asks the database.
     void DefinirCadastroConhecido(const TCadastroConhecido *cadastro) { m_cadastroConhecido = cadastro; }
     // The checks of the bond's rescission data, read with the bond as it is here; the failing
@@ -137,5 +143,9 @@ private:
     std::unique_ptr<TRescisao> m_rescisao;
     TTrabalhador *m_dono = nullptr;
     std::optional<TDateTime> m_ultimaGravacaoContas; // handed in for the current row
+    struct TSaldoContas {
+        std::optional<double> soma;
+    };
+    std::optional<TSaldoContas> m_saldoContas; // handed in for the current row
     const TCadastroConhecido *m_cadastroConhecido = nullptr;
 };

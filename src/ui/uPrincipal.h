@@ -107,6 +107,8 @@ private:
     void MarcarTodos();
     void DesmarcarTodos();
     void InformarRecusados();
+    // Marks an employer's bonds, or the whole tree's, on the worker thread behind the progress window.
+    void MarcarMuitos(TIdNo no, bool confirmado);
     // uPrincipalMovimento.cpp
     void ConectarMovimento();
     void SimularEscopo(int escopo, const TChaveVinculo &chave);

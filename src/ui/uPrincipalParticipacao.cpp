@@ -1,6 +1,9 @@
 // The main window's participation commands: marking and unmarking bonds, one line or all.
 #include "uPrincipal.h"
 
+#include "uProgImporta.h"
+#include "unMarcacao.h"
+
 #include "unInconsistencia.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
@@ -52,22 +55,28 @@ void TfrmPrincipal::MarcarParticipacao()
         MarcarTodos();
         return;
     }
-    ComCursorEspera([&] {
-        if (RecusarFechado(linha))
-            return;
-        if (Datas::Vazia(DataPagamento)) {
-            TUtilitarios::MostrarMensagem(QStringLiteral("FE0062"), TTipoDialogo::Erro);
-            return;
-        }
-        if (linha.EhEmpresa()) {
-            ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
-            if (!m_arvore.MarcarEmpresa(linha.No, ConfirmarAviso(linha.No, 1)))
-                InformarRecusados();
-        } else if (linha.EhVinculo()) {
-            m_arvore.MarcarVinculo(linha.No, ConfirmarAviso(linha.No, 2));
-        }
-    });
+    if (RecusarFechado(linha))
+        return;
+    if (Datas::Vazia(DataPagamento)) {
+        TUtilitarios::MostrarMensagem(QStringLiteral("FE0062"), TTipoDialogo::Erro);
+        return;
+    }
+    if (linha.EhEmpresa())
+        MarcarMuitos(linha.No, ConfirmarAviso(linha.No, 1));
+    else if (linha.EhVinculo())
+        ComCursorEspera([&] { m_arvore.MarcarVinculo(linha.No, ConfirmarAviso(linha.No, 2)); });
     Selecionar(linha.No);
+}
+
+void TfrmPrincipal::MarcarMuitos(TIdNo no, bool confirmado)
+{
+    TMarcacao marcacao(m_arvore, no, confirmado);
+    TfrmProgImporta progresso(this);
+    progresso.Preparar(7, QStringLiteral("Marcação de Participação"), {QStringLiteral("Marcando participação")});
+    const bool feita = progresso.Executar(marcacao);
+    marcacao.Mostrar();
+    if (feita && marcacao.Recusados())
+        InformarRecusados();
 }
 
 void TfrmPrincipal::MarcarTodos()
@@ -76,12 +85,8 @@ void TfrmPrincipal::MarcarTodos()
         TUtilitarios::MostrarMensagem(QStringLiteral("FE0062"), TTipoDialogo::Informacao);
         return;
     }
-    ComCursorEspera([this] {
-        ApagarInconsistencias(TInconsistencia::ArquivoRescisorio);
-        const TIdNo raiz = m_arvore.Registros().first().No;
-        if (!m_arvore.MarcarTodos(ConfirmarAviso(raiz, 0)))
-            InformarRecusados();
-    });
+    const TIdNo raiz = m_arvore.Registros().first().No;
+    MarcarMuitos(raiz, ConfirmarAviso(raiz, 0));
     AtualizarMenus();
 }
 

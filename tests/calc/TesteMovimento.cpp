@@ -395,11 +395,41 @@ TEST_F(SimulacaoMovimento, SegundoVinculoDoMesmoTrabalhadorNaEmpresaFicaParaOutr
     EXPECT_EQ(r.Mensagem, QStringLiteral("FE0368"));
     EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("%1:359").arg(PisA)});
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fora) << "the later admission leaves";
-    EXPECT_EQ(Valor(QStringLiteral("IC_ESTADO_MOVIMENTO"), QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") +
-                                                                Chave(PisA, primeiraAdmissao).Condicao()),
+    EXPECT_EQ(Valor(QStringLiteral("IC_ESTADO_MOVIMENTO"),
+                    QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + Chave(PisA, primeiraAdmissao).Condicao()),
               QStringLiteral("1"));
     // Another employer's bond of another worker is not affected.
     EXPECT_EQ(EstadoGravado(PisD, CnpjOutra), EstadoMovimento::Participando);
+}
+
+TEST_F(SimulacaoMovimento, SegundoVinculoFicaQuandoOPrimeiroSai)
+{
+    // A's earlier bond, listed first, leaves for a fine base below the minimum balance (449) or a
+    // failed calculation: the later bond is then the worker's only one and stays.
+    Executar(QStringLiteral("UPDATE SFGTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 500 WHERE "
+                            "NU_CATEGORIA = 1"));
+    const TDateTime primeiraAdmissao = Data(2005, 1, 10);
+    GravarVinculo(PisA, primeiraAdmissao, EstadoMovimento::Participando);
+    ASSERT_TRUE(arvore().Preencher());
+    struct TCaso {
+        const char *nome;
+        TCasoCalculo primeiro;
+        const char *codigo;
+    };
+    const TCaso casos[] = {{"saldo abaixo do mínimo", {.baseMulta = 499.99}, "449"},
+                           {"cálculo sem índice", {.ok = false, .erro = 372}, "372"}};
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (const TDateTime admissao : {primeiraAdmissao, Admissao})
+            Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE %1")
+                         .arg(Chave(PisA, admissao).Condicao()));
+        ASSERT_TRUE(arvore().Preencher());
+        TMovimento movimento(Falso({}, {{primeiraAdmissao, caso.primeiro}}));
+        const TResultadoSimulacao r = movimento.Simular(arvore(), TMovimento::EscopoTodos);
+        EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("%1:%2").arg(PisA).arg(QLatin1String(caso.codigo))});
+        EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Participando) << "the later bond stays";
+        EXPECT_EQ(r.VinculosEmpresa(1, Cnpj).size(), 3);
+    }
 }
 
 TEST_F(SimulacaoMovimento, VinculoQueNaoPodeSerRecolhidoSaiRegistradoESemSomar)

@@ -29,16 +29,20 @@ struct TCasoCalculo {
     double baseMulta = 1000.0;
 };
 
-// A calculation whose outcome is chosen per PIS; every other bond totals 100.00 with its fine
-// base at 1,000.00. The total is spread over the deposits of the four portions.
+// A calculation whose outcome is chosen per PIS, or per admission date where one is given (a
+// worker's bonds); every other bond totals 100.00 with its fine base at 1,000.00. The total is
+// spread over the deposits of the four portions.
 class TCalculoFalso : public TCalculoSimulacao
 {
 public:
-    explicit TCalculoFalso(QHash<qint64, TCasoCalculo> casos) : m_casos(std::move(casos)) {}
+    explicit TCalculoFalso(QHash<qint64, TCasoCalculo> casos, QHash<TDateTime, TCasoCalculo> porAdmissao = {})
+        : m_casos(std::move(casos)), m_porAdmissao(std::move(porAdmissao))
+    {
+    }
 
     bool Calcular(TVinculo &vinculo) override
     {
-        m_caso = m_casos.value(vinculo.PIS);
+        m_caso = m_porAdmissao.value(vinculo.DataAdmissao, m_casos.value(vinculo.PIS));
         m_parcelas = {};
         for (TParcela &p : m_parcelas) {
             p.Deposito = m_caso.total / 4;
@@ -53,13 +57,15 @@ public:
 
 private:
     QHash<qint64, TCasoCalculo> m_casos;
+    QHash<TDateTime, TCasoCalculo> m_porAdmissao;
     TCasoCalculo m_caso;
     std::array<TParcela, 4> m_parcelas{};
 };
 
-inline TFabricaCalculo Falso(const QHash<qint64, TCasoCalculo> &casos = {})
+inline TFabricaCalculo Falso(const QHash<qint64, TCasoCalculo> &casos = {},
+                             const QHash<TDateTime, TCasoCalculo> &porAdmissao = {})
 {
-    return [casos] { return std::make_unique<TCalculoFalso>(casos); };
+    return [casos, porAdmissao] { return std::make_unique<TCalculoFalso>(casos, porAdmissao); };
 }
 
 class TTesteMovimento : public TTesteVinculo

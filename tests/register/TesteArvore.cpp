@@ -5,8 +5,11 @@
 
 #include "unAlteracaoCadastral.h"
 #include "unArvore.h"
+#include "unBancoGravador.h"
 #include "unExcecoes.h"
+#include "unInconsistencia.h"
 #include "unSistema.h"
+#include "unTarefa.h"
 
 #include <QMap>
 
@@ -217,6 +220,14 @@ TEST_F(Arvore, MarcarUmVinculoMostraAPrimeiraFalha)
                        QStringLiteral("DT_GRAVACAO_ARQUIVO = '2024-06-16'"));
          },
          ""},
+        {"nada a recolher",
+         [this] {
+             Atualizar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"),
+                       QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO = 0, VR_REMUNERACAO_RESCISAO = 0"));
+         },
+         "FE0225"},
+        {"outro vinculo do trabalhador na empresa participa",
+         [this] { GravarVinculo(PisA, Data(2005, 1, 10), EstadoMovimento::Participando); }, "FE0359"},
         {"nome a confirmar",
          [this] {
              InserirConta(Chave(), 222, 0.0, 1, 1, QStringLiteral("JOSE SILVA"));
@@ -240,7 +251,9 @@ TEST_F(Arvore, MarcarUmVinculoMostraAPrimeiraFalha)
         EXPECT_EQ(dialogos.Codigos(), esperado ? QStringList() : QStringList{QLatin1String(caso.codigo)});
         EXPECT_EQ(EstadoGravado(PisA), esperado ? 1 : 0);
         EXPECT_EQ(Linha(PisA).Icone, esperado ? IconeArvore::VinculoMarcado : IconeArvore::Vinculo);
-        EXPECT_EQ(LinhaEmpresa().Icone, esperado ? IconeArvore::EmpresaMarcada : IconeArvore::Empresa);
+        // The worker's other bond keeps the employer in the collection.
+        const bool empresaMarcada = esperado || QLatin1String(caso.codigo) == QLatin1String("FE0359");
+        EXPECT_EQ(LinhaEmpresa().Icone, empresaMarcada ? IconeArvore::EmpresaMarcada : IconeArvore::Empresa);
         EXPECT_TRUE(Inconsistencias().isEmpty());
     }
 }
@@ -279,6 +292,126 @@ TEST_F(Arvore, MarcarEmpresaRegistraCadaFalhaEMarcaOsDemais)
     EXPECT_EQ(EstadoGravado(PisC), 0);
     EXPECT_EQ(LinhaEmpresa().Icone, IconeArvore::EmpresaMarcada);
     ConferirEspelho();
+}
+
+// Marking many records what no collection can carry: a bond with nothing to collect, and a second
+// bond of a worker under the same employer; the worker's first bond that passes is marked.
+TEST_F(Arvore, MarcarMuitosRecusaNadaARecolherESegundoVinculoDoTrabalhador)
+{
+    const TDateTime outraAdmissao = Data(2005, 1, 10);
+    GravarVinculo(PisA);
+    GravarVinculo(PisA, outraAdmissao);
+    GravarVinculo(PisB);
+    Atualizar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"),
+              QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO = 0, VR_REMUNERACAO_RESCISAO = 0"), PisB);
+    DataPagamento = Pagamento;
+    ASSERT_TRUE(arvore->Preencher());
+
+    EXPECT_FALSE(arvore->MarcarTodos(true));
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(Inconsistencias(), (QList<int>{225, 359}));
+    EXPECT_EQ(EstadoGravado(PisA) +
+                  Valor(QStringLiteral("IC_ESTADO_MOVIMENTO"),
+                        QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + Chave(PisA, outraAdmissao).Condicao())
+                      .toInt(),
+              1)
+        << "one bond of the worker takes part";
+    EXPECT_EQ(EstadoGravado(PisB), 0);
+    ConferirEspelho();
+}
+
+// A job that the user cancels once it has gone through some bonds.
+struct TCancelaDepois : TAcompanhamento {
+    int passos = 0;
+    int ate = 0;
+    void Avancar(bool) override { ++passos; }
+    bool Cancelado() const override { return passos >= ate; }
+};
+
+// Cancelling a marking half way leaves every bond, every line and the last marking's findings as
+// they were.
+TEST_F(Arvore, MarcacaoCanceladaDeixaTudoComoEstava)
+{
+    GravarVinculo(PisA);
+    GravarVinculo(PisB, Admissao, EstadoMovimento::Participando);
+    GravarVinculo(PisC);
+    Atualizar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("DT_MOVIMENTACAO_VINCULO = '2024-08-05'"),
+              PisB);
+    DataPagamento = Pagamento;
+    ASSERT_TRUE(arvore->Preencher());
+    TInconsistencia anterior;
+    ASSERT_TRUE(anterior.RegistrarInconsistenciaCadastro(QStringLiteral("0139"), {}, {}, {}, {}, QStringLiteral("1"),
+                                                         {}, {}, {}, {}, {}));
+    const QMap<TIdNo, TVisaoGravada::TNoVisao> vista = visao.nos;
+    for (const int ate : {1, 2}) {
+        SCOPED_TRACE(ate);
+        TCancelaDepois cancela;
+        cancela.ate = ate;
+        bool todos = false;
+        EXPECT_FALSE(arvore->MarcarMuitos(LinhaEmpresa().No, true, cancela, todos));
+        arvore->MostrarEstados();
+        EXPECT_EQ(cancela.passos, ate);
+        EXPECT_EQ(EstadoGravado(PisA), 0);
+        EXPECT_EQ(EstadoGravado(PisB), 1);
+        EXPECT_EQ(EstadoGravado(PisC), 0);
+        EXPECT_EQ(Inconsistencias(), QList<int>{139});
+        EXPECT_EQ(Linha(PisA).Estado, 0);
+        EXPECT_EQ(Linha(PisB).Estado, 1);
+        EXPECT_EQ(LinhaEmpresa().Icone, IconeArvore::EmpresaMarcada);
+        ConferirEspelho();
+        for (auto i = vista.cbegin(); i != vista.cend(); ++i)
+            EXPECT_EQ(visao.nos.value(i.key()).icone, i->icone);
+    }
+    // Not cancelled, the same run marks A and C and takes B out.
+    TCancelaDepois nunca;
+    nunca.ate = 100;
+    bool todos = true;
+    EXPECT_TRUE(arvore->MarcarMuitos(LinhaEmpresa().No, true, nunca, todos));
+    EXPECT_FALSE(todos);
+    EXPECT_EQ(Linha(PisB).Icone, IconeArvore::Vinculo) << "the view waits for MostrarEstados";
+    EXPECT_EQ(visao.nos.value(Linha(PisB).No).icone, IconeArvore::VinculoMarcado);
+    arvore->MostrarEstados();
+    ConferirEspelho();
+    EXPECT_EQ(EstadoGravado(PisA) + EstadoGravado(PisC), 2);
+    EXPECT_EQ(EstadoGravado(PisB), 0);
+    EXPECT_EQ(Inconsistencias(), QList<int>{223});
+}
+
+// Marking many reads what the checks need once for all the bonds: with two bonds or three, the
+// same queries go to the database, the balances of the bank included.
+TEST_F(Arvore, MarcarMuitosLeUmaVezParaTodosOsVinculos)
+{
+    const auto gravar = [this](qint64 pis) {
+        GravarVinculo(pis);
+        Atualizar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"),
+                  QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO = 'C', VR_SALDO_RESCISORIO = 500"), pis);
+        InserirConta(Chave(pis), pis % 1000, 500.0, 1, 0);
+        Atualizar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"), QStringLiteral("DT_GRAVACAO_ARQUIVO = '2024-06-25'"),
+                  pis);
+    };
+    const auto marcar = [this] {
+        Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0"));
+        EXPECT_TRUE(arvore->Preencher());
+        TDBUtils *real = BancoDados();
+        TBancoGravador gravador(*real);
+        DefinirBancoDados(&gravador);
+        // The tree took the database it was made with: a new one sends through the recorder.
+        TArvore gravada;
+        gravada.Preencher();
+        const qsizetype lidas = gravador.Consultas.size();
+        const bool todos = gravada.MarcarTodos(true);
+        DefinirBancoDados(real);
+        EXPECT_TRUE(todos) << Inconsistencias().size();
+        return gravador.Consultas.mid(lidas);
+    };
+    gravar(PisA);
+    gravar(PisB);
+    DataPagamento = Pagamento;
+    const QStringList dois = marcar();
+    gravar(PisC);
+    const QStringList tres = marcar();
+    EXPECT_EQ(tres.size(), dois.size()) << tres.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(EstadoGravado(PisC), 1);
 }
 
 TEST_F(Arvore, SaldoDivergenteSoRecusaQuemMarcaMuitos)

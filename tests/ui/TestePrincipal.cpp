@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -173,6 +174,46 @@ TEST_F(Principal, MarcarVinculoMudaEstadoEIcones)
     // The line stays selected and now offers unmarking.
     EXPECT_TRUE(Acao("acaoDesmarcar")->isVisible());
     EXPECT_FALSE(Acao("acaoMarcar")->isVisible());
+}
+
+// Records the titles of the progress windows shown while it lives.
+struct TJanelasProgresso : QObject {
+    QStringList titulos;
+    TJanelasProgresso() { qApp->installEventFilter(this); }
+    ~TJanelasProgresso() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *janela = qobject_cast<QWidget *>(objeto);
+        if (evento->type() == QEvent::Show && janela && janela->objectName() == QLatin1String("frmProgImporta"))
+            titulos << janela->windowTitle();
+        return false;
+    }
+};
+
+// Marking an employer or the whole tree runs behind the progress window; the tree shows the
+// marks once it closes.
+TEST_F(Principal, MarcarMuitosAtrasDaJanelaDeProgresso)
+{
+    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE "
+                            "IC_ESTADO_MOVIMENTO = 1"));
+    AbrirRecolhimento();
+    for (const bool raiz : {false, true}) {
+        SCOPED_TRACE(raiz);
+        AbrirJanela();
+        if (raiz)
+            Selecionar(TAba::Movimento);
+        else
+            Selecionar(TAba::Movimento, Cnpj);
+        TJanelasProgresso progresso;
+        Acao("acaoMarcar")->trigger();
+        EXPECT_EQ(progresso.titulos, QStringList{QStringLiteral("Marcação de Participação")});
+        EXPECT_TRUE(dialogos.mensagens.isEmpty()) << Mostradas().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(EstadoGravado(PisA), 1);
+        EXPECT_EQ(Icone(Cnpj, PisA), IconeArvore::VinculoMarcado);
+        EXPECT_EQ(Icone(Cnpj), IconeArvore::EmpresaMarcada);
+        Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE "
+                                "IC_ESTADO_MOVIMENTO = 1"));
+    }
 }
 
 TEST_F(Principal, EmpresaTodaFechadaNaoPodeSerModificada)

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <iostream>
 
 namespace
 {
@@ -356,4 +357,16 @@ TCadastroSintetico::TCadastroSintetico(const QString &modelo, const TTamanhoCada
 TCadastroSintetico::~TCadastroSintetico()
 {
     GeradorCadastro::Fechar();
+}
+
+std::unique_ptr<TCadastroSintetico> TCadastroSintetico::Criar(const char *programa, const QString &modelo,
+                                                              const TTamanhoCadastro &tamanho)
+{
+    auto cadastro = std::make_unique<TCadastroSintetico>(modelo, tamanho);
+    if (!cadastro->Valido()) {
+        std::cerr << programa << ": " << cadastro->Erro().toStdString() << '\n';
+        return nullptr;
+    }
+    std::cout << GeradorCadastro::Descrever(cadastro->Contagem()).toStdString() << std::endl;
+    return cadastro;
 }

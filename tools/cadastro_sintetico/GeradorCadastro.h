@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 class TDBUtils;
 
@@ -70,6 +71,11 @@ public:
     const TContagemCadastro &Contagem() const { return m_contagem; }
     // Seconds the rows took to insert.
     double SegundosGeracao() const { return m_segundos; }
+
+    // The register a benchmark program measures, its numbers written on the output; null, with
+    // the reason on the error output after the program's name, when it could not be made.
+    static std::unique_ptr<TCadastroSintetico> Criar(const char *programa, const QString &modelo,
+                                                     const TTamanhoCadastro &tamanho);
 
 private:
     QTemporaryDir m_pasta;

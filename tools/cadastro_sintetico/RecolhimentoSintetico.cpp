@@ -63,7 +63,6 @@ void PrepararRecolhimento(TDBUtils &banco)
     CarregarDataPagamento();
 }
 
-
 double PicoMemoriaMb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -74,4 +73,9 @@ double PicoMemoriaMb()
         if (linha.startsWith(QLatin1String("VmHWM:")))
             return linha.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toDouble() / 1024.0;
     return -1;
+}
+
+QString Segundos(double segundos)
+{
+    return QString::number(segundos, 'f', 3);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TDBUtils;
 
 // Every bond of a synthetic register taking part and computable at the payment date 15/07/2024
@@ -10,3 +12,6 @@ void PrepararRecolhimento(TDBUtils &banco);
 
 // The peak resident memory of the process, in MB (VmHWM); negative when unknown.
 double PicoMemoriaMb();
+
+// Seconds as the programs print them, with three decimals.
+QString Segundos(double segundos);

@@ -423,7 +423,8 @@ bool TArqGuia::ValidarEstrutura()
         return false;
     }
 
-    const auto permitido = [](int anterior, int tipo) {
+    const bool proprio = ArquivoProprio();
+    const auto permitido = [proprio](int anterior, int tipo) {
         switch (anterior) {
         case 0:
             return tipo == 10;
@@ -435,8 +436,9 @@ bool TArqGuia::ValidarEstrutura()
         case 44:
         case 45:
         case 46:
-            // An employer ends with its totals: a record 10 here means a record 80 is missing.
-            return tipo == 40 || tipo == 44 || tipo == 45 || tipo == 46 || tipo == 80;
+            // An employer of a file this program wrote ends with its totals: a record 10 here
+            // means a record 80 is missing. The bank's answers may go straight on.
+            return tipo == 40 || tipo == 44 || tipo == 45 || tipo == 46 || tipo == 80 || (tipo == 10 && !proprio);
         case 80:
             return tipo == 10 || tipo == 90;
         default:
@@ -676,7 +678,10 @@ void TArqGuia::ValidarEmpresa(const TRegistroGuia &r)
         Registrar(r, 13, QStringLiteral("Posições 18 a 53: ") + r.Campo(18, 36));
     // 285-288 carry the check digits of the typed line's blocks; the filler starts after them.
     Digitos(r, 285, 4, QStringLiteral("Dígitos da Linha Digitável: "));
-    ConferirCodigoBarras(r);
+    // The barcode against its own digits, the header's date and the employer's amounts: what this
+    // program wrote must agree with itself; the bank's answers are not refused for it.
+    if (ArquivoProprio())
+        ConferirCodigoBarras(r);
     Brancos(r, 289, 494);
     Sequencia(r);
 }

@@ -50,6 +50,8 @@ public:
     void PreencherValores(const TRegistroGuia &r, TGuiaTrabalhador &guia);
 
     // The three checks over Linhas; each true when it recorded nothing.
+    // A rescission file as this program writes it (guide type 3), checked beyond the bank's rules.
+    bool ArquivoProprio() const { return TipoGuia == 3; }
     bool ValidarEstrutura();
     bool ValidarChaves();
     bool ValidarCampos();

@@ -262,8 +262,9 @@ int TArvore::IndiceChave(const TChaveVinculo &chave, const QString &tipoNo) cons
 {
     for (int i = 0; i < m_registros.size(); ++i) {
         const TRecArvore &r = m_registros[i];
-        if (r.Tipo == tipoNo && r.TipoInscricao == chave.TipoInscricao && r.Inscricao == chave.Inscricao &&
-            r.PIS == chave.PIS && r.Categoria == chave.Categoria && r.DataAdmissao == chave.DataAdmissao)
+        // The PIS first: it tells most lines apart at the cost of one comparison.
+        if (r.PIS == chave.PIS && r.Inscricao == chave.Inscricao && r.TipoInscricao == chave.TipoInscricao &&
+            r.Categoria == chave.Categoria && r.DataAdmissao == chave.DataAdmissao && r.Tipo == tipoNo)
             return i;
     }
     return -1;

@@ -293,7 +293,7 @@ bool TArvore::OutroVinculoParticipando(int indice) const
     const auto [inicio, fim] = FaixaEmpresa(IndiceEmpresa(indice));
     for (int i = inicio; i < fim; ++i) {
         const TRecArvore &outro = m_registros[i];
-        if (i != indice && outro.EhVinculo() && outro.PIS == r.PIS && outro.Estado == EstadoMovimento::Participando)
+        if (outro.PIS == r.PIS && i != indice && outro.Estado == EstadoMovimento::Participando && outro.EhVinculo())
             return true;
     }
     return false;

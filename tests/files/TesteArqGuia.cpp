@@ -225,6 +225,36 @@ TEST_F(ArquivoGuia, ValorDoCodigoDeBarrasConferidoSemOTotalizadorDaEmpresa)
     }
 }
 
+// What this program checks of its own files beyond the bank's rules (the barcode against its
+// digits, the header's date and the employer's amounts; a record 80 closing every employer) does
+// not refuse the bank's answer.
+TEST_F(ArquivoGuia, ConferenciasDoProprioArquivoNaoRecusamARespostaDoBanco)
+{
+    const auto estragar = [](QStringList &l) {
+        QString codigo = l[1].mid(216, 44);
+        codigo[5] = codigo[5] == u'9' ? u'0' : QChar(codigo[5].unicode() + 1);
+        TConstrutorGuia::TrocarCodigo(l[1], codigo);
+        l.removeAt(9); // the first employer's record 80: its record 10 follows its last record 42
+    };
+    for (const int tipo : {3, 5}) {
+        SCOPED_TRACE(tipo);
+        Executar(QStringLiteral("DELETE FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
+        TArqGuia arquivo;
+        arquivo.TipoGuia = tipo;
+        arquivo.Linhas = TConstrutorGuia::Padrao().Linhas();
+        estragar(arquivo.Linhas);
+        arquivo.Validar();
+        QList<int> codigos;
+        for (const TAchado &a : Achados())
+            if (QList<int>{135, 241, 242, 457, 458}.contains(a.codigo))
+                codigos << a.codigo;
+        if (tipo == 3)
+            EXPECT_FALSE(codigos.isEmpty()) << Descrever(Achados());
+        else
+            EXPECT_TRUE(codigos.isEmpty()) << Descrever(Achados());
+    }
+}
+
 TEST_F(ArquivoGuia, RegistrosPreenchemAsGuias)
 {
     const QStringList linhas = TConstrutorGuia::Padrao().Linhas();

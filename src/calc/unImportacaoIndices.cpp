@@ -231,6 +231,16 @@ const QStringList &TImportacaoIndices::Tabelas()
     return tabelas;
 }
 
+bool TImportacaoIndices::IndicesCarregados()
+{
+    QStringList existe;
+    for (const QString &tabela : Tabelas())
+        existe << QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(tabela);
+    return !BancoDados()
+                ->OpenQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") + existe.join(QStringLiteral(" AND ")))
+                ->Vazio();
+}
+
 bool TImportacaoIndices::NomePacoteAceito(const QString &caminho)
 {
     const QString nome = QFileInfo(caminho).fileName();

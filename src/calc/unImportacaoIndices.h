@@ -28,6 +28,10 @@ public:
     // do not).
     static qint64 NumeroVerificacao(const QDateTime &modificacao);
 
+    // Whether every table the package refills holds rows: without them no payment date is
+    // valid, so no payroll file can be taken and no collection opened.
+    static bool IndicesCarregados();
+
     // Runs the whole import. True with Mensagem "0074"; false with "0227" (no extraction folder)
     // or "0192" (package refused or load failed, nothing changed) and the reason in Detalhe.
     bool Importar(const QString &pacote);

@@ -90,10 +90,10 @@ TMovimento::TMovimento(TFabricaCalculo fabrica) : m_fabrica(std::move(fabrica))
 
 TMovimento::~TMovimento() = default;
 
-bool TMovimento::Recusar(const QString &codigo, const QString &parametro)
+bool TMovimento::Recusar(const QString &codigo)
 {
     Mensagem = codigo;
-    U::MostrarMensagem(codigo, TTipoDialogo::Erro, 0, parametro);
+    U::MostrarMensagem(codigo, TTipoDialogo::Erro);
     return false;
 }
 
@@ -116,7 +116,7 @@ bool TMovimento::SalvarAbertura(TDateTime data)
             if (!U::DiaUtil(data))
                 return Recusar(QStringLiteral("FE0397"));
         }
-        return Recusar(QStringLiteral("FE0201"), U::TextoPeriodoProRata(true));
+        return Recusar(QStringLiteral("FE0201"));
     }
     TResponsavel responsavel;
     if (!responsavel.CarregarResponsavel())

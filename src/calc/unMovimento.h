@@ -124,7 +124,7 @@ private:
     // The run shared by the simulation and the closing's checks; calcular false only checks.
     TResultadoSimulacao Percorrer(TArvore &arvore, int escopo, const TChaveVinculo &chave, const QString &origem,
                                   bool calcular);
-    bool Recusar(const QString &codigo, const QString &parametro = QString());
+    bool Recusar(const QString &codigo);
     void SimularVinculo(TExecucao &execucao, TVinculo &vinculo);
     void Retirar(TExecucao &execucao, TVinculo &vinculo);
     void RegistrarFalha(TExecucao &execucao, TVinculo &vinculo, int codigo);

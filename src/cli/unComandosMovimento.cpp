@@ -41,13 +41,6 @@ public:
     }
 };
 
-int Recusa(const QString &codigo, const QString &parametro = QString())
-{
-    TTipoDialogo tipo = TTipoDialogo::Erro;
-    Erro() << codigo << '\t' << U::TextoMensagem(codigo, tipo, parametro) << '\n';
-    return 1;
-}
-
 int Abrir(const QStringList &argumentos)
 {
     if (argumentos.size() != 1) {
@@ -64,8 +57,7 @@ int Abrir(const QStringList &argumentos)
             return 0;
         }
     }
-    const QString parametro = movimento.Mensagem == QLatin1String("FE0201") ? U::TextoPeriodoProRata(true) : QString();
-    return Recusa(movimento.Mensagem, parametro);
+    return Recusado(movimento.Mensagem);
 }
 
 int Marcar(const QStringList &argumentos)
@@ -211,7 +203,7 @@ int Simular(const QStringList &argumentos)
         resultado = movimento.Simular(arvore, escopo, chave);
     }
     if (!resultado.Exibir()) {
-        Recusa(resultado.Mensagem);
+        Recusado(resultado.Mensagem);
         if (resultado.Mensagem == QLatin1String("FE0368"))
             ListarInconsistencias();
         return 1;
@@ -240,7 +232,7 @@ int Fechar(const QStringList &argumentos)
         validos = movimento.ValidarFechamento(arvore);
     }
     if (!validos) {
-        Recusa(movimento.Mensagem);
+        Recusado(movimento.Mensagem);
         if (movimento.Mensagem == QLatin1String("FE0368"))
             ListarInconsistencias();
         return 1;
@@ -251,12 +243,13 @@ int Fechar(const QStringList &argumentos)
     bool ok = false;
     {
         TDialogosSilenciosos silencio;
-        ok = ExecutarTarefa(geracao, {QStringLiteral("Calculando TORV")});
+        ok = ExecutarTarefa(geracao, {QStringLiteral("Calculando TORV"), QStringLiteral("Gravando informações na base"),
+                                      QStringLiteral("Selando arquivo")});
     }
     if (!ok) {
         if (geracao.Mensagem.isEmpty())
-            return Recusa(QStringLiteral("990476"));
-        Recusa(QStringLiteral("FE") + geracao.Mensagem);
+            return Recusado(QStringLiteral("990476"));
+        Recusado(QStringLiteral("FE") + geracao.Mensagem);
         if (geracao.ComInconsistencias)
             ListarInconsistencias();
         return 1;
@@ -296,7 +289,7 @@ int RetirarFechamento(const QStringList &argumentos)
     {
         TDialogosSilenciosos silencio;
         if (!movimento.RetirarFechamento(arvore, no))
-            return Recusa(movimento.Mensagem);
+            return Recusado(movimento.Mensagem);
     }
     Saida() << "Fechamento retirado.\n";
     return 0;

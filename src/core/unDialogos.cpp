@@ -1,5 +1,7 @@
 #include "unDialogos.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -22,6 +24,12 @@ int RespostaDoBotao(int bit)
     case Botao::Cancelar: return Resposta::Cancelar;
     default: return 0;
     }
+}
+
+void InformarArquivoGravado(const QString &oQue, const QString &arquivo)
+{
+    Dialogos().Mostrar(oQue + QStringLiteral(":\n") + QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()),
+                       TTipoDialogo::Informacao, 0, Botao::Ok);
 }
 
 int RespostaPadrao(int botaoPadrao, int botoes)

@@ -76,6 +76,9 @@ TDialogos &Dialogos();
 // Installs an implementation (not owned); nullptr restores the console one.
 void InstalarDialogos(TDialogos *dialogos);
 
+// Tells the user that a file was written and where: "<oQue>:" and the file's full path.
+void InformarArquivoGravado(const QString &oQue, const QString &arquivo);
+
 // The bit of the default button's kind: its position in the list Yes, No, OK, Cancel, ...
 // (Yes = 0, No = 1, OK = 2, Cancel = 3); 0 for a position outside the list.
 int BitBotaoPadrao(int botaoPadrao);

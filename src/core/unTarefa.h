@@ -14,6 +14,12 @@ public:
     virtual void DefinirMaximo(int maximo) { (void)maximo; }
     // One more step; a new record also makes the whole one step longer.
     virtual void Avancar(bool novoRegistro = false) { (void)novoRegistro; }
+    // Several steps at once: a stage whose work is not counted row by row.
+    void AvancarPor(int passos)
+    {
+        for (int i = 0; i < passos; ++i)
+            Avancar();
+    }
     // Checked by the job at its safe points: it then rolls back its own transaction and stops.
     virtual bool Cancelado() const { return false; }
 };

@@ -129,9 +129,19 @@ QString TUtilitarios::TextoMensagem(const QString &codigo, TTipoDialogo &tipo, c
         texto = QStringLiteral("Não foi possível acessar a base de dados");
         tipo = TTipoDialogo::Erro;
     }
+    return CompletarMensagem(numero.toInt(), texto, parametro);
+}
+
+QString TUtilitarios::CompletarMensagem(int numero, QString texto, const QString &parametro)
+{
     const qsizetype e = texto.indexOf(QLatin1Char('&'));
-    if (e >= 0)
-        texto.replace(e, 1, parametro);
+    if (e < 0)
+        return texto;
+    QString valor = parametro;
+    if (valor.isEmpty() && numero == 201)
+        valor = Datas::Vazia(DataEdital) ? QStringLiteral("(nenhum pacote de índices do FGTS foi importado)")
+                                         : TextoPeriodoProRata(true);
+    texto.replace(e, 1, valor);
     return texto;
 }
 

@@ -27,6 +27,9 @@ public:
     static void MostrarMensagemOperacao(const QString &prefixo, int resultado);
     // The text MostrarMensagem would show, and the kind it would show it with.
     static QString TextoMensagem(const QString &codigo, TTipoDialogo &tipo, const QString &parametro = QString());
+    // A message's stored text with its "&" filled: by the parameter, or, when none is given, by
+    // what the message always names (the payment window of the loaded indices for 0201).
+    static QString CompletarMensagem(int numero, QString texto, const QString &parametro = QString());
 
     // ---- error handler (start-up installs it for unhandled exceptions)
     static void TratarExcecao(const QString &origem, const std::exception &erro);

@@ -161,7 +161,10 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
     // read at once too.
     TTrabalhador trabalhadores;
     trabalhadores.ListarEmMovimento();
-    acompanhamento.DefinirMaximo(trabalhadores.Quantidade() + 3);
+    // Storing the file's lines and sealing it take about a quarter and a half of the calculation.
+    const int passosGravacao = (trabalhadores.Quantidade() + 3) / 4;
+    const int passosSelagem = (trabalhadores.Quantidade() + 1) / 2;
+    acompanhamento.DefinirMaximo(trabalhadores.Quantidade() + 3 + passosGravacao + passosSelagem);
     acompanhamento.Avancar();
     if (trabalhadores.Quantidade() == 0) {
         Mensagem = QStringLiteral("0108");
@@ -196,6 +199,8 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
     EscreverTotaisArquivo();
     if (!Mensagem.isEmpty())
         throw EInterrompida();
+    acompanhamento.Fase(5);
+    acompanhamento.Fase(2);
 
     if (!m_protocolo->AtualizarTotaisEmpresas(Identificador) || !m_protocolo->GravarOcorrencias(Identificador, Linhas))
         throw EBancoDados(QStringLiteral("Não foi possível registrar as linhas do arquivo."));
@@ -205,7 +210,9 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
     Banco().ExecSql(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 "
                                    "WHERE IC_ESTADO_MOVIMENTO = 1"));
     Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
-    acompanhamento.Fase(5);
+    acompanhamento.AvancarPor(passosGravacao);
+    acompanhamento.Fase(6);
+    acompanhamento.Fase(3);
     if (acompanhamento.Cancelado()) {
         Mensagem.clear();
         return false;
@@ -217,6 +224,8 @@ bool TArqRescisorio::Gerar(TAcompanhamento &acompanhamento)
     const QString provisorio = destino + QStringLiteral(".parcial");
     if (!Selar(provisorio, Linhas, Identificador, true, m_dataPagamento))
         return false;
+    acompanhamento.AvancarPor(passosSelagem);
+    acompanhamento.Fase(7);
     m_protocolo->NomeArquivo = destino;
     if (!m_protocolo->Alterar()) {
         QFile::remove(provisorio);

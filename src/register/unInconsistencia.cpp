@@ -48,7 +48,7 @@ void TInconsistencia::CarregarCampos()
     Registro = texto("CO_REGISTRO");
     Linha = Inteiro("NU_LINHA_ERRO");
     NumeroMensagem = Inteiro("NU_MENSAGEM");
-    DescricaoMensagem = texto("DE_MENSAGEM");
+    DescricaoMensagem = TUtilitarios::CompletarMensagem(NumeroMensagem, texto("DE_MENSAGEM"));
     Conteudo = texto("DE_CONTEUDO_CAMPO");
     TipoInscricaoEmpresa = texto("NU_TIPO_INSCRICAO_EMPRESA");
     InscricaoEmpresa = texto("NU_INSCRICAO_EMPRESA");

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -68,13 +70,20 @@ TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorio relatorio, QWidget *
          [this] { m_visualizacao->fitToWidth(); });
     acao("zoom-fit-best", QStringLiteral("Página inteira"), "acaoPaginaInteira",
          [this] { m_visualizacao->fitInView(); });
-    barra->addSeparator();
-    acao("window-close", QStringLiteral("Fechar"), "acaoFechar", [this] { reject(); });
+
+    // The close command stands beside the tool bar, never in its overflow menu.
+    auto *fechar = new QPushButton(QIcon::fromTheme(QStringLiteral("window-close")), QStringLiteral("&Fechar"), this);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    auto *topo = new QHBoxLayout;
+    topo->setContentsMargins(0, 0, 4, 0);
+    topo->addWidget(barra, 1);
+    topo->addWidget(fechar);
 
     auto *coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
-    coluna->addWidget(barra);
+    coluna->addLayout(topo);
     coluna->addWidget(m_visualizacao, 1);
 
     connect(m_visualizacao, &QPrintPreviewWidget::paintRequested, this,
@@ -112,8 +121,10 @@ void TfrmVisualizarRelatorio::EscolherArquivoPdf()
 
 bool TfrmVisualizarRelatorio::SalvarPdf(const QString &arquivo)
 {
-    if (GravarPdf(Relatorio(), arquivo))
+    if (GravarPdf(Relatorio(), arquivo)) {
+        InformarArquivoGravado(QStringLiteral("Relatório salvo em PDF"), arquivo);
         return true;
+    }
     Dialogos().Mostrar(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(arquivo)),
                        TTipoDialogo::Erro, 0, Botao::Ok);
     return false;

@@ -1,6 +1,7 @@
 #include "uBackup.h"
 
 #include "unCopiaSeguranca.h"
+#include "unDialogos.h"
 #include "unUtilitarios.h"
 
 #include <QFileDialog>
@@ -38,5 +39,6 @@ void TfrmBackup::Avancar()
         MostrarFalha(resultado.Codigo, resultado.Motivo);
         return;
     }
+    InformarArquivoGravado(QStringLiteral("Backup concluído. A cópia de segurança foi gravada em"), arquivo);
     accept();
 }

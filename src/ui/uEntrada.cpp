@@ -2,6 +2,7 @@
 
 #include "uCentralizar.h"
 #include "uImportarFolha.h"
+#include "unDialogos.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -87,9 +88,10 @@ void TfrmEntrada::showEvent(QShowEvent *evento)
 
 void TfrmEntrada::Avancar()
 {
-    if (m_importar->isChecked())
-        ImportarFolha();
-    else if (m_responsavel->isChecked())
+    if (m_importar->isChecked()) {
+        if (IndicesProntos())
+            ImportarFolha();
+    } else if (m_responsavel->isChecked())
         CadastrarResponsavel();
     else if (m_restaurar->isChecked())
         RestaurarBackup();
@@ -108,6 +110,21 @@ void TfrmEntrada::Indisponivel()
 {
     QMessageBox::information(this, QString::fromUtf8(TituloSistema),
                              QStringLiteral("Esta opção ainda não está disponível nesta versão do programa."));
+}
+
+bool TfrmEntrada::IndicesProntos()
+{
+    if (!m_acoes.indicesCarregados || m_acoes.indicesCarregados())
+        return true;
+    const int resposta = Dialogos().Mostrar(
+        QStringLiteral("O pacote de índices do FGTS ainda não foi importado, e sem ele nenhuma data de recolhimento "
+                       "da folha de pagamento pode ser aceita.\n\nDeseja importar agora o pacote de índices "
+                       "(IND_TORV.ZIP)? Depois dele a importação da folha continua."),
+        TTipoDialogo::Confirmacao, 0, Botao::SimNao);
+    if (resposta != Resposta::Sim || !m_acoes.importarIndices)
+        return false;
+    m_acoes.importarIndices(this);
+    return m_acoes.indicesCarregados();
 }
 
 void TfrmEntrada::ImportarFolha()

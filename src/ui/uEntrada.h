@@ -22,6 +22,10 @@ public:
         std::function<QWidget *(QWidget *pai)> criarEditorResponsavel;
         std::function<bool(QWidget *editor)> gravarResponsavel;
         std::function<bool(QWidget *pai)> restaurarBackup;
+        // Whether the index package was imported, and its import: a payroll file is taken only
+        // with the indices loaded. Without indicesCarregados nothing is asked.
+        std::function<bool()> indicesCarregados;
+        std::function<void(QWidget *pai)> importarIndices;
     };
 
     explicit TfrmEntrada(TAcoes acoes = {}, QWidget *pai = nullptr);
@@ -44,6 +48,8 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    // True when the indices are loaded, after offering their import when they were not.
+    bool IndicesProntos();
     void ImportarFolha();
     void CadastrarResponsavel();
     void RestaurarBackup();

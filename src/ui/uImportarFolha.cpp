@@ -1,14 +1,16 @@
 #include "uImportarFolha.h"
 
+#include "uDialogoArquivo.h"
 #include "uProgImporta.h"
 #include "uRelatorioInconsistencias.h"
+#include "uSolicitacaoIS.h"
 #include "unArqFolha.h"
 #include "unInconsistencia.h"
 #include "unPastas.h"
 #include "unSolicitacaoSaldoRecisorio.h"
 #include "unUtilitarios.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 
 using U = TUtilitarios;
@@ -42,7 +44,9 @@ void SolicitarSaldosImportados(const TArrRegRegistro &resumos)
     solicitacao.Destino = solicitacao.EscolherDestino();
     if (solicitacao.Destino.isEmpty())
         return;
-    if (!solicitacao.Gerar(VinculosImportados(resumos)) && !solicitacao.Mensagem.isEmpty())
+    if (solicitacao.Gerar(VinculosImportados(resumos)))
+        InformarSolicitacaoGravada(solicitacao);
+    else if (!solicitacao.Mensagem.isEmpty())
         U::MostrarMensagem(QStringLiteral("SS") + solicitacao.Mensagem, TTipoDialogo::Erro);
 }
 
@@ -90,21 +94,28 @@ bool ImportarFolha(QWidget *pai, const QString &arquivo)
 
 QString EscolherArquivoFolha(QWidget *pai, const QString &titulo)
 {
-    QFileDialog dialogo(pai, titulo, Pastas::Caminho(QStringLiteral("Arquivos")),
-                        QStringLiteral("Arquivo de importação de folha de pagamento (TORV.re) ([Tt][Oo][Rr][Vv].[Rr][Ee])"));
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.selectFile(QStringLiteral("TORV.RE"));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return QString();
-    const QString arquivo = dialogo.selectedFiles().first().trimmed();
-    return ArquivoFolhaAceito(arquivo) ? arquivo : QString();
+    TDialogoArquivo dialogo(
+        pai, titulo, Pastas::Caminho(QStringLiteral("Arquivos")),
+        QStringLiteral("Arquivo de importação de folha de pagamento (TORV.re) ([Tt][Oo][Rr][Vv].[Rr][Ee])"),
+        QStringLiteral("TORV.RE"), MotivoRecusaFolha);
+    return dialogo.Escolher();
+}
+
+QString MotivoRecusaFolha(const QString &arquivo)
+{
+    const QFileInfo informacao(arquivo);
+    if (informacao.fileName().toUpper() != QLatin1String("TORV.RE"))
+        return QStringLiteral("O arquivo \"%1\" não foi importado: a folha de pagamento só é importada de um "
+                              "arquivo chamado TORV.RE.")
+            .arg(informacao.fileName());
+    if (!informacao.isFile())
+        return QStringLiteral("O arquivo \"%1\" não existe.").arg(QDir::toNativeSeparators(arquivo));
+    return QString();
 }
 
 bool ArquivoFolhaAceito(const QString &arquivo)
 {
-    const QFileInfo informacao(arquivo);
-    return informacao.fileName().toUpper() == QLatin1String("TORV.RE") && informacao.isFile();
+    return MotivoRecusaFolha(arquivo).isEmpty();
 }
 
 bool ImportarFolhaPrincipal(QWidget *pai, const std::function<QString(QWidget *)> &escolher)

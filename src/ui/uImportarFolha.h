@@ -11,8 +11,11 @@ bool ImportarFolha(QWidget *pai, const QString &arquivo);
 
 // The only payroll file the import takes: an existing file named TORV.RE, in any letter case.
 bool ArquivoFolhaAceito(const QString &arquivo);
+// Why a file is not taken as the payroll file, for the user; empty when it is.
+QString MotivoRecusaFolha(const QString &arquivo);
 
-// The open dialog of the import; empty when the user gave up or chose a file of another name.
+// The open dialog of the import: on a file of another name it says why and stays open; empty when
+// the user gave up.
 QString EscolherArquivoFolha(QWidget *pai, const QString &titulo);
 
 // The main window's command: the file chosen (by escolher, when given, as the tests do), then the

@@ -1,43 +1,27 @@
 #include "uImportarIndices.h"
 
+#include "uDialogoArquivo.h"
 #include "unImportacaoIndices.h"
 #include "unUtilitarios.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-TDialogoPacoteIndices::TDialogoPacoteIndices(QWidget *pai) : QFileDialog(pai)
+QString EscolherPacoteIndices(QWidget *pai)
 {
-    setObjectName(QStringLiteral("dlgPacoteIndices"));
-    setWindowTitle(QStringLiteral("Importar arquivo de índice..."));
-    setNameFilter(QStringLiteral("Arquivos de importação (*.zip)"));
-    setAcceptMode(QFileDialog::AcceptOpen);
-    setFileMode(QFileDialog::ExistingFile);
-    // The overridden accept() runs only in Qt's own dialog.
-    setOption(QFileDialog::DontUseNativeDialog);
-    selectFile(QStringLiteral("IND_TORV.zip"));
-}
-
-void TDialogoPacoteIndices::accept()
-{
-    const QStringList escolhidos = selectedFiles();
-    const QString arquivo = escolhidos.value(0);
-    if (!arquivo.isEmpty() && TImportacaoIndices::NomePacoteAceito(arquivo) && QFileInfo(arquivo).isFile()) {
-        QFileDialog::accept();
-        return;
-    }
-    QMessageBox::information(this, windowTitle(),
-                             QStringLiteral("Escolha o pacote de índices: IndicesTORV.zip ou IND_TORV.ZIP."));
-}
-
-QString TDialogoPacoteIndices::Escolher(QWidget *pai)
-{
-    TDialogoPacoteIndices dialogo(pai);
-    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+    TDialogoArquivo dialogo(pai, QStringLiteral("Importar arquivo de índice..."), QString(),
+                            QStringLiteral("Arquivos de importação (*.zip)"), QStringLiteral("IND_TORV.zip"),
+                            [](const QString &arquivo) {
+                                return TImportacaoIndices::NomePacoteAceito(arquivo) && QFileInfo(arquivo).isFile()
+                                           ? QString()
+                                           : QStringLiteral("Escolha o pacote de índices: IndicesTORV.zip ou "
+                                                            "IND_TORV.ZIP.");
+                            });
+    dialogo.setObjectName(QStringLiteral("dlgPacoteIndices"));
+    return dialogo.Escolher();
 }
 
 TfrmAguardeIndices::TfrmAguardeIndices(QWidget *pai)
@@ -55,7 +39,7 @@ TfrmAguardeIndices::TfrmAguardeIndices(QWidget *pai)
 
 bool ImportarIndices(QWidget *pai, const std::function<QString(QWidget *)> &escolher)
 {
-    const QString pacote = escolher ? escolher(pai) : TDialogoPacoteIndices::Escolher(pai);
+    const QString pacote = escolher ? escolher(pai) : EscolherPacoteIndices(pai);
     if (pacote.isEmpty())
         return false;
     TImportacaoIndices importacao;

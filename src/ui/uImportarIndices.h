@@ -1,23 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QFileDialog>
 #include <functional>
 
 // The file dialog of the index package: it closes only on an existing file named
-// "IndicesTORV.zip" or "IND_TORV.ZIP".
-class TDialogoPacoteIndices : public QFileDialog
-{
-    Q_OBJECT
-public:
-    explicit TDialogoPacoteIndices(QWidget *pai = nullptr);
-
-    // The package chosen by the user; empty when the dialog was cancelled.
-    static QString Escolher(QWidget *pai);
-
-public slots:
-    void accept() override;
-};
+// "IndicesTORV.zip" or "IND_TORV.ZIP". The package chosen, or empty when the user gave up.
+QString EscolherPacoteIndices(QWidget *pai);
 
 // The small window shown while the package is imported.
 class TfrmAguardeIndices : public QDialog

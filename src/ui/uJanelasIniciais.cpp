@@ -1,16 +1,24 @@
 #include "uJanelasIniciais.h"
 
-#include "uEntrada.h"
 #include "uImportarFolha.h"
+#include "uImportarIndices.h"
 #include "uPrincipal.h"
 #include "uRestaurarBackup.h"
+#include "unImportacaoIndices.h"
 
-void TJanelasIniciaisQt::MostrarEntrada()
+TfrmEntrada::TAcoes AcoesEntrada()
 {
     TfrmEntrada::TAcoes acoes;
     acoes.restaurarBackup = [](QWidget *pai) { return RestaurarBackup(pai, 0); };
     acoes.importarFolha = [](QWidget *pai, const QString &arquivo) { return ImportarFolha(pai, arquivo); };
-    TfrmEntrada entrada(acoes);
+    acoes.indicesCarregados = [] { return TImportacaoIndices::IndicesCarregados(); };
+    acoes.importarIndices = [](QWidget *pai) { ImportarIndices(pai); };
+    return acoes;
+}
+
+void TJanelasIniciaisQt::MostrarEntrada()
+{
+    TfrmEntrada entrada(AcoesEntrada());
     entrada.exec();
 }
 

@@ -44,7 +44,9 @@ void TfrmPrincipal::Fechar()
     }
     TGeracaoRescisorio geracao;
     TfrmProgImporta progresso(this);
-    progresso.Preparar(6, QStringLiteral("Geração de arquivo TORV"), {QStringLiteral("Calculando TORV")});
+    progresso.Preparar(6, QStringLiteral("Geração de arquivo TORV"),
+                       {QStringLiteral("Calculando TORV"), QStringLiteral("Gravando informações na base"),
+                        QStringLiteral("Selando arquivo")});
     const bool ok = progresso.Executar(geracao);
     if (ok) {
         TUtilitarios::MostrarMensagem(QStringLiteral("990245"), TTipoDialogo::Informacao);

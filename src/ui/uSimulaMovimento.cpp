@@ -15,7 +15,11 @@ namespace
 
 using U = TUtilitarios;
 
-QTableWidget *Grade(QWidget *pai, const char *nome, const QStringList &titulos)
+// A read-only grid whose money columns always fit their widest amount, right aligned, whatever
+// the window's width; the text column (-1: none) takes the room that is left, and a grid wider
+// than its window scrolls.
+QTableWidget *Grade(QWidget *pai, const char *nome, const QStringList &titulos, int colunaTexto,
+                    std::initializer_list<int> colunasValor)
 {
     auto *grade = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
     grade->setObjectName(QLatin1String(nome));
@@ -24,7 +28,13 @@ QTableWidget *Grade(QWidget *pai, const char *nome, const QStringList &titulos)
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->setVisible(false);
-    grade->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView *cabecalho = grade->horizontalHeader();
+    if (colunaTexto >= 0)
+        cabecalho->setSectionResizeMode(colunaTexto, QHeaderView::Stretch);
+    for (const int coluna : colunasValor) {
+        cabecalho->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
+        grade->horizontalHeaderItem(coluna)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     return grade;
 }
 
@@ -52,11 +62,13 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
     m_empresas =
         Grade(this, "strgrdEmpresa",
               {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QStringLiteral("Data Prevista Pgto"),
-               QStringLiteral("Valor a Recolher"), QStringLiteral("Tipo")});
+               QStringLiteral("Valor a Recolher"), QStringLiteral("Tipo")},
+              1, {3});
     m_empresas->setColumnHidden(4, true);
     m_trabalhadores = Grade(
         this, "strgrdTrabalhador",
-        {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"), QStringLiteral("Valor")});
+        {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"), QStringLiteral("Valor")}, 1,
+        {3});
     m_paginas->addTab(m_empresas, QStringLiteral("Empresa"));
     auto *paginaTrabalhador = new QWidget(this);
     auto *colunaTrabalhador = new QVBoxLayout(paginaTrabalhador);
@@ -154,11 +166,11 @@ QDialog *TfrmSimulaMovimento::CriarDetalhes()
                                      .arg(v->Chave.Categoria, 2, 10, QLatin1Char('0'))
                                      .arg(U::DataParaTexto(v->DataMovimentacao)),
                                  janela));
-    auto *grade =
-        Grade(janela, "strgrdDetalhes",
-              {QStringLiteral("Parcela"), QStringLiteral("Base"), QStringLiteral("Vencimento"),
-               QStringLiteral("Depósito"), QStringLiteral("JAM"), QStringLiteral("Multa"),
-               QStringLiteral("Contribuição"), QStringLiteral("Multa Contribuição"), QStringLiteral("Total")});
+    auto *grade = Grade(janela, "strgrdDetalhes",
+                        {QStringLiteral("Parcela"), QStringLiteral("Base"), QStringLiteral("Vencimento"),
+                         QStringLiteral("Depósito"), QStringLiteral("JAM"), QStringLiteral("Multa"),
+                         QStringLiteral("Contribuição"), QStringLiteral("Multa Contribuição"), QStringLiteral("Total")},
+                        -1, {1, 3, 4, 5, 6, 7, 8});
     const double bases[] = {v->Remuneracao406, v->Remuneracao407, v->Remuneracao408, v->Parcelas[3].ParcelaBase};
     grade->setRowCount(5);
     double soma = 0.0;

@@ -322,7 +322,15 @@ void TfrmSolicitacaoIS::btnSolicitarClick()
         return;
     }
     m_identificador = solicitacao.Identificador;
+    InformarSolicitacaoGravada(solicitacao);
     accept();
+}
+
+void InformarSolicitacaoGravada(const TSolicitacaoSaldoRecisorio &solicitacao)
+{
+    InformarArquivoGravado(QStringLiteral("A solicitação de saldo rescisório (%1 vínculo(s)) foi gravada em")
+                               .arg(solicitacao.QuantidadeVinculos),
+                           solicitacao.NomeArquivo);
 }
 
 void SolicitarSaldoRescisorio(QWidget *pai, int linhasArvore)

@@ -81,3 +81,6 @@ private:
 // tree holds more than its root line and the window has something to offer; otherwise "SS0088"
 // (or "SS" and the code of the failure that kept it from loading). Errors never leave it.
 void SolicitarSaldoRescisorio(QWidget *pai, int linhasArvore);
+
+// Tells the user that the request was written, with its file.
+void InformarSolicitacaoGravada(const TSolicitacaoSaldoRecisorio &solicitacao);

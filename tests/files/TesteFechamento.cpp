@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace ApoioMovimento;
 using U = TUtilitarios;
@@ -33,6 +34,22 @@ class TCancelado : public TAcompanhamento
 {
 public:
     bool Cancelado() const override { return true; }
+};
+
+// What the progress window would show: the gauge and where it stood at each phase mark.
+class TGauge : public TAcompanhamento
+{
+public:
+    void Fase(int fase) override { marcas << QStringLiteral("%1@%2").arg(fase).arg(posicao); }
+    void DefinirMaximo(int m) override { maximo = m; }
+    void Avancar(bool novoRegistro) override
+    {
+        maximo += novoRegistro ? 1 : 0;
+        ++posicao;
+    }
+    int maximo = 0;
+    int posicao = 0;
+    QStringList marcas; // "fase@posição"
 };
 
 class Fechamento : public TTesteMovimento
@@ -348,6 +365,25 @@ TEST_F(Fechamento, CanceladoDeixaABaseComoEstava)
               rescisao)
         << "the amounts computed are rolled back too";
     EXPECT_FALSE(QFile::exists(Destino()));
+}
+
+TEST_F(Fechamento, MedidorCobreGravacaoESelagem)
+{
+    TGeracaoRescisorio geracao;
+    TGauge medidor;
+    ASSERT_TRUE(Fechar(geracao, medidor)) << geracao.Mensagem.toStdString();
+    // Calculating, storing and sealing each in its phase; the gauge fills only once the file is sealed.
+    QStringList fases;
+    for (const QString &marca : std::as_const(medidor.marcas))
+        fases << marca.section(QLatin1Char('@'), 0, 0);
+    EXPECT_EQ(fases, (QStringList{"1", "5", "2", "6", "3", "7"}));
+    for (const QString &inicio : {QStringLiteral("2"), QStringLiteral("3")}) {
+        const auto marca = std::find_if(medidor.marcas.cbegin(), medidor.marcas.cend(),
+                                        [&](const QString &m) { return m.section(QLatin1Char('@'), 0, 0) == inicio; });
+        ASSERT_NE(marca, medidor.marcas.cend());
+        EXPECT_LT(marca->section(QLatin1Char('@'), 1).toInt(), medidor.maximo) << "fase " << inicio.toStdString();
+    }
+    EXPECT_EQ(medidor.posicao, medidor.maximo);
 }
 
 TEST_F(Fechamento, RetirarFechamentoReabreOsVinculos)

@@ -7,8 +7,10 @@
 
 #include "unArqFolha.h"
 #include "unImportacaoIndices.h"
+#include "unInconsistencia.h"
 #include "unNegocio.h"
 #include "unTexto1252.h"
+#include "unUtilitarios.h"
 
 #include <QFile>
 #include <functional>
@@ -304,6 +306,39 @@ TEST_F(Folha, DefeitosRegistradosNaLinhaSemNadaGravar)
         EXPECT_EQ(folha.Mensagem, QStringLiteral("0209"));
         EXPECT_EQ(Achados(), caso.achados);
         EXPECT_EQ(LinhasCadastro(), 0);
+    }
+}
+
+TEST_F(Folha, PagamentoForaDosIndicesDizOPeriodo)
+{
+    // The finding's text and the coded message name the window of the loaded indices, or say that
+    // none was imported: never a bare placeholder.
+    const struct {
+        const char *nome;
+        bool semIndices;
+        const char *periodo;
+    } casos[] = {{"com índices", false, "10/06/2025 à 09/07/2025"},
+                 {"sem índices", true, "(nenhum pacote de índices do FGTS foi importado)"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.semIndices) {
+            Executar(QStringLiteral("DELETE FROM SFGTBT18_INDICE_PRORATA"));
+            CarregarDataEdital();
+        }
+        QList<TLinha> linhas = Limpo();
+        linhas[0].Por(292, QStringLiteral("16072025"));
+        TArqFolha folha;
+        EXPECT_FALSE(Importar(folha, Escrever(linhas)));
+        TInconsistencia achado;
+        achado.ListarInconsistencias(QStringLiteral("1"));
+        ASSERT_FALSE(achado.Fim());
+        EXPECT_EQ(achado.NumeroMensagem, 201);
+        const QString esperado =
+            QStringLiteral("Data de recolhimento fora do período de validade dos índices carregados ") +
+            QString::fromUtf8(caso.periodo);
+        EXPECT_EQ(achado.DescricaoMensagem, esperado);
+        TTipoDialogo tipo = TTipoDialogo::Erro;
+        EXPECT_EQ(TUtilitarios::TextoMensagem(QStringLiteral("0201"), tipo), esperado);
     }
 }
 

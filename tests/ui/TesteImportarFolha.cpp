@@ -5,8 +5,11 @@
 #include "ApoioModal.h"
 #include "BaseTeste.h"
 
+#include "uDialogoArquivo.h"
 #include "uEntrada.h"
 #include "uImportarFolha.h"
+#include "uImportarIndices.h"
+#include "uJanelasIniciais.h"
 #include "uPrincipal.h"
 #include "uProgImporta.h"
 #include "unArvore.h"
@@ -91,7 +94,11 @@ TEST_F(JanelaFolha, SimPedeOSaldoDosTrabalhadoresImportados)
     EXPECT_TRUE(ImportarFolha(nullptr, arquivo));
     InstalarSelagem(nullptr);
 
-    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("990074"), QStringLiteral("990075")}));
+    ASSERT_EQ(dialogos.mensagens.size(), 3);
+    EXPECT_EQ(dialogos.Codigos().mid(0, 2), (QStringList{QStringLiteral("990074"), QStringLiteral("990075")}));
+    // Written, and the user is told where.
+    EXPECT_TRUE(dialogos.mensagens[2].texto.endsWith(QDir::toNativeSeparators(dialogos.arquivoSalvar)))
+        << dialogos.mensagens[2].texto.toStdString();
     ASSERT_TRUE(QFile::exists(dialogos.arquivoSalvar));
     // The request carries the two imported bonds, registered under its file.
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG16_ENVIO_EMPREGADO")), 2);
@@ -128,6 +135,96 @@ TEST_F(JanelaFolha, JanelaDeEntradaImportaOArquivoEscolhidoEFecha)
     EXPECT_EQ(entrada.result(), QDialog::Accepted);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 2);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'E'")), 1);
+}
+
+TEST_F(JanelaFolha, DialogosDeArquivoDizemPorQueRecusamOutroNome)
+{
+    for (const char *nome : {"FOLHA.TXT", "TORV.RE", "indices.zip", "IND_TORV.ZIP"}) {
+        QFile arquivo(Pasta() + QLatin1Char('/') + QLatin1String(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char *dialogo;
+        std::function<QString()> escolher;
+        const char *recusado;
+        const char *motivo;
+        const char *aceito;
+    } casos[] = {
+        {"folha", [] { return EscolherArquivoFolha(nullptr, QStringLiteral("Selecione")); }, "FOLHA.TXT", "TORV.RE",
+         "TORV.RE"},
+        {"índices", [] { return EscolherPacoteIndices(nullptr); }, "indices.zip", "IND_TORV.ZIP", "IND_TORV.ZIP"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.dialogo);
+        dialogos.mensagens.clear();
+        bool ficouAberto = false;
+        QuandoModal<TDialogoArquivo>([&](TDialogoArquivo *dialogo) {
+            EXPECT_FALSE(dialogo->Tomar(Pasta() + QLatin1Char('/') + QLatin1String(caso.recusado)));
+            ficouAberto = dialogo->isVisible();
+            EXPECT_TRUE(dialogo->Tomar(Pasta() + QLatin1Char('/') + QLatin1String(caso.aceito)));
+        });
+        EXPECT_EQ(caso.escolher(), Pasta() + QLatin1Char('/') + QLatin1String(caso.aceito));
+        EXPECT_TRUE(ficouAberto);
+        ASSERT_EQ(dialogos.mensagens.size(), 1);
+        EXPECT_TRUE(dialogos.mensagens[0].texto.contains(QLatin1String(caso.motivo)))
+            << dialogos.mensagens[0].texto.toStdString();
+    }
+}
+
+// A fresh install: the delivered database holds no indices.
+class EntradaSemIndices : public TBaseTeste
+{
+};
+
+TEST_F(EntradaSemIndices, JanelaDeEntradaOfereceOsIndicesAntesDaFolha)
+{
+    const QString pacote = QStringLiteral(TORV_SOURCE_DIR "/tests/data/indices/IND_TORV.ZIP");
+    const QString arquivo = Pasta() + QStringLiteral("/TORV.RE");
+    QFile folha(arquivo);
+    ASSERT_TRUE(folha.open(QIODevice::WriteOnly));
+    folha.write(Conteudo(Limpo()));
+    folha.close();
+    ASSERT_FALSE(TImportacaoIndices::IndicesCarregados());
+
+    const struct {
+        const char *nome;
+        QList<int> respostas;
+        QStringList depoisDaPergunta;
+        bool folhaPedida;
+    } casos[] = {
+        {"não importa os índices", {Resposta::Nao}, {}, false},
+        // The indices, their outcome, then the payroll import's end and no balance request.
+        {"importa os índices e segue para a folha",
+         {Resposta::Sim, Resposta::Ok, Resposta::Ok, Resposta::Nao},
+         {QStringLiteral("TI0074"), QStringLiteral("990074"), QStringLiteral("990075")},
+         true},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        dialogos.mensagens.clear();
+        dialogos.respostas = caso.respostas;
+        bool folhaPedida = false;
+        TfrmEntrada::TAcoes acoes = AcoesEntrada();
+        acoes.escolherFolha = [&](QWidget *) {
+            folhaPedida = true;
+            return arquivo;
+        };
+        acoes.importarIndices = [pacote](QWidget *pai) {
+            ImportarIndices(pai, [pacote](QWidget *) { return pacote; });
+        };
+        TfrmEntrada entrada(acoes);
+        entrada.show();
+        entrada.Avancar();
+
+        ASSERT_FALSE(dialogos.mensagens.isEmpty());
+        EXPECT_TRUE(dialogos.mensagens[0].texto.contains(QStringLiteral("pacote de índices do FGTS")))
+            << dialogos.mensagens[0].texto.toStdString();
+        EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoDialogo::Confirmacao);
+        EXPECT_EQ(dialogos.Codigos().mid(1), caso.depoisDaPergunta);
+        EXPECT_EQ(folhaPedida, caso.folhaPedida);
+        EXPECT_EQ(entrada.result() == QDialog::Accepted, caso.folhaPedida);
+        EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), caso.folhaPedida ? 2 : 0);
+    }
 }
 
 TEST_F(JanelaFolha, SoUmArquivoTORVREEAceito)

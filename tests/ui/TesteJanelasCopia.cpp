@@ -53,7 +53,12 @@ TEST_F(JanelasCopia, BackupERestauracaoPelasJanelas)
     const QString arquivo = Arquivo("copia"); // the window adds ".zip"
     ASSERT_TRUE(FazerBackup(arquivo)) << dialogos.Codigos().join(' ').toStdString();
     ASSERT_TRUE(QFile::exists(arquivo + ".zip"));
-    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    // The user is told that the backup is done and where it is.
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoDialogo::Informacao);
+    EXPECT_TRUE(dialogos.mensagens[0].texto.endsWith(QDir::toNativeSeparators(arquivo + ".zip")))
+        << dialogos.mensagens[0].texto.toStdString();
+    dialogos.mensagens.clear();
 
     Executar("DELETE FROM SFGTBG04_VINCULO_EMPREGATICIO");
     ASSERT_TRUE(Restaurar(arquivo + ".zip"));

@@ -12,13 +12,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
 
 using namespace ApoioMovimento;
 
@@ -113,6 +116,65 @@ TEST(JanelaSimulacao, DetalhesMostramAsQuatroParcelasDoTrabalhadorSelecionado)
     // The details add up to the worker's total.
     EXPECT_EQ(Celula(grade, 4, 8), QStringLiteral("1.500,00"));
     delete detalhes;
+}
+
+// The width the grid's delegate asks for the widest cell of a column, its title included.
+int LarguraConteudo(const QTableWidget *grade, int coluna)
+{
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(grade);
+    int largura = grade->horizontalHeader()->sectionSizeHint(coluna);
+    for (int linha = 0; linha < grade->rowCount(); ++linha)
+        largura = qMax(largura, grade->itemDelegate()->sizeHint(opcao, grade->model()->index(linha, coluna)).width());
+    return largura;
+}
+
+TEST(JanelaSimulacao, ValoresGrandesNuncaSaoCortados)
+{
+    const double grande = 98765432109.87;
+    const QString nomeLongo = QStringLiteral("INDUSTRIA E COMERCIO DE ARTEFATOS DE METAL E PLASTICO DO NORTE");
+    TResultadoSimulacao r;
+    r.DataPagamento = Data(2024, 7, 15);
+    // Enough employers for the grid to scroll, the largest amount among them.
+    for (int i = 0; i < 40; ++i)
+        r.Empresas.append({1, ApoioCadastro::CnpjA + 1 + i, QStringLiteral("EMPRESA %1").arg(i), 1.5 * i});
+    r.Empresas[20] = {1, ApoioCadastro::CnpjA, nomeLongo, grande};
+    TVinculoSimulado v = Vinculo(1, ApoioCadastro::CnpjA, PisA, nomeLongo, grande);
+    for (TParcela &p : v.Parcelas)
+        p.Deposito = p.Jam = p.Multa = p.Contribuicao = p.MultaContribuicao = grande / 5;
+    r.Vinculos = {v};
+    // The window as it opens and as a user may narrow it.
+    for (const int largura : {640, 420}) {
+        SCOPED_TRACE(largura);
+        TfrmSimulaMovimento janela(r);
+        janela.resize(largura, 420);
+        janela.show();
+        janela.GradeEmpresa()->selectRow(20);
+        janela.Paginas()->setCurrentIndex(1);
+        std::unique_ptr<QDialog> detalhes(janela.CriarDetalhes());
+        ASSERT_NE(detalhes, nullptr);
+        detalhes->resize(largura, 260);
+        detalhes->show();
+        QApplication::processEvents();
+
+        const auto *gradeDetalhes = detalhes->findChild<QTableWidget *>(QStringLiteral("strgrdDetalhes"));
+        ASSERT_NE(gradeDetalhes, nullptr);
+        const struct {
+            const QTableWidget *grade;
+            QList<int> colunas;
+        } casos[] = {
+            {janela.GradeEmpresa(), {3}}, {janela.GradeTrabalhador(), {3}}, {gradeDetalhes, {1, 3, 4, 5, 6, 7, 8}}};
+        for (const auto &caso : casos) {
+            for (const int coluna : caso.colunas) {
+                SCOPED_TRACE(caso.grade->objectName().toStdString() + " coluna " + std::to_string(coluna));
+                EXPECT_GE(caso.grade->columnWidth(coluna), LarguraConteudo(caso.grade, coluna));
+                const QTableWidgetItem *item = caso.grade->item(0, coluna);
+                ASSERT_NE(item, nullptr);
+                EXPECT_EQ(item->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+            }
+        }
+        EXPECT_EQ(Celula(janela.GradeEmpresa(), 20, 3), QStringLiteral("98.765.432.109,87"));
+    }
 }
 
 // ------------------------------------------------------------------------------ in the main window

@@ -222,7 +222,12 @@ TEST_F(JanelaSolicitacao, SolicitarGravaOArquivoDosVinculosSelecionados)
     dialogos.arquivoSalvar = Destino();
 
     Botao(QStringLiteral("btnSolicitar"))->click();
-    EXPECT_TRUE(dialogos.Codigos().isEmpty()) << dialogos.Codigos().join(QLatin1Char(' ')).toStdString();
+    // The user is told where the request was written.
+    ASSERT_EQ(dialogos.mensagens.size(), 1) << dialogos.Codigos().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoDialogo::Informacao);
+    EXPECT_TRUE(dialogos.mensagens[0].texto.contains(QStringLiteral("3 vínculo(s)")));
+    EXPECT_TRUE(dialogos.mensagens[0].texto.endsWith(QDir::toNativeSeparators(QFileInfo(Destino()).absoluteFilePath())))
+        << dialogos.mensagens[0].texto.toStdString();
     EXPECT_EQ(janela->result(), QDialog::Accepted);
     EXPECT_FALSE(janela->isVisible());
     ASSERT_EQ(dialogos.arquivosPedidos.size(), 1);

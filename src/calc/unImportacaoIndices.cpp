@@ -233,12 +233,7 @@ const QStringList &TImportacaoIndices::Tabelas()
 
 bool TImportacaoIndices::IndicesCarregados()
 {
-    QStringList existe;
-    for (const QString &tabela : Tabelas())
-        existe << QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(tabela);
-    return !BancoDados()
-                ->OpenQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") + existe.join(QStringLiteral(" AND ")))
-                ->Vazio();
+    return !BancoDados()->OpenQuery(QStringLiteral("SELECT FIRST 1 1 FROM SFGTBT18_INDICE_PRORATA"))->Vazio();
 }
 
 bool TImportacaoIndices::NomePacoteAceito(const QString &caminho)

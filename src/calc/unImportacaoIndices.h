@@ -28,8 +28,9 @@ public:
     // do not).
     static qint64 NumeroVerificacao(const QDateTime &modificacao);
 
-    // Whether every table the package refills holds rows: without them no payment date is
-    // valid, so no payroll file can be taken and no collection opened.
+    // Whether a package was imported: its pro-rata table, which gives the period a payment date
+    // must fall in, holds rows. Without it no payroll file can be taken and no collection opened;
+    // a package may bring its other tables empty.
     static bool IndicesCarregados();
 
     // Runs the whole import. True with Mensagem "0074"; false with "0227" (no extraction folder)

@@ -29,6 +29,8 @@ QTableWidget *Grade(QWidget *pai, const char *nome, const QStringList &titulos, 
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->setVisible(false);
     QHeaderView *cabecalho = grade->horizontalHeader();
+    // Every row is measured, not only the first thousand: the widest amount may be anywhere.
+    cabecalho->setResizeContentsPrecision(-1);
     if (colunaTexto >= 0)
         cabecalho->setSectionResizeMode(colunaTexto, QHeaderView::Stretch);
     for (const int coluna : colunasValor) {

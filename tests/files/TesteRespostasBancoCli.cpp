@@ -1,0 +1,114 @@
+// The bank's answers to a guide file this program sealed, as tools/gerar_retorno_banco.py makes
+// them: a collection closed with torvcli, then each answer generated from the sealed file.
+#include "../calc/TesteMovimentoApoio.h"
+#include "ApoioCli.h"
+
+#include "unSistema.h"
+#include "unTexto1252.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace ApoioMovimento;
+
+namespace
+{
+
+class RespostasBancoCli : public TTesteMovimento
+{
+protected:
+    void SetUp() override
+    {
+        TTesteMovimento::SetUp();
+        SoOPrimeiroParticipa();
+        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
+                                "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
+                                "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA', "
+                                "CO_ENDERECO_VIRTUAL_CONTATO = 'contato@exemplo.com.br'"));
+        Sistema::FecharBaseDados();
+        QDir().mkpath(Pasta() + QStringLiteral("/saida"));
+        const TSaidaTorvcli e =
+            Rodar({QStringLiteral("movimento"), QStringLiteral("fechar"), QStringLiteral("--saida"), Selado()});
+        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+    }
+    void TearDown() override
+    {
+        Sistema::FecharBaseDados();
+        TTesteMovimento::TearDown();
+    }
+
+    TSaidaTorvcli Rodar(const QStringList &argumentos) const { return RodarTorvcli(Pasta(), argumentos); }
+    QString Selado() const { return Pasta() + QStringLiteral("/saida/GuiaTORV.KDF"); }
+    QString Saida(const QString &nome) const { return Pasta() + QStringLiteral("/saida/") + nome; }
+
+    // Runs the generator on the sealed file; the answer's lines.
+    QStringList Gerar(const QString &resposta, const QString &nome, const QStringList &opcoes = {}) const
+    {
+        QProcess processo;
+        processo.start(QStringLiteral("python3"),
+                       QStringList{QStringLiteral(TORV_SOURCE_DIR "/tools/gerar_retorno_banco.py"), resposta, Selado(),
+                                   QStringLiteral("--saida"), Saida(nome)} +
+                           opcoes);
+        EXPECT_TRUE(processo.waitForFinished(60000));
+        EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+        QFile arquivo(Saida(nome));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return {};
+        return Texto1252::DividirLinhas(Texto1252::Decodificar(arquivo.readAll()));
+    }
+};
+
+TEST_F(RespostasBancoCli, GuiasProcessadasPassamNoValidadorComoRespostaDoBanco)
+{
+    for (const QStringList &opcoes : {QStringList{}}) {
+        const QStringList linhas =
+            Gerar(QStringLiteral("processadas"), QStringLiteral("PROCESSADO.RET"),
+                  opcoes + QStringList{QStringLiteral("--quitacao"), QStringLiteral("15072024"),
+                                       QStringLiteral("--processamento"), QStringLiteral("17072024")});
+        ASSERT_EQ(linhas.size(), 6) << "header, employer, worker, amounts, employer trailer, file trailer";
+        const QString empresa = linhas[1];
+        ASSERT_EQ(empresa.size(), 500);
+        EXPECT_EQ(empresa.mid(260, 24), QStringLiteral("999012341507202417072024"));
+        EXPECT_EQ(empresa.mid(284, 4).trimmed().isEmpty(), !opcoes.isEmpty());
+        const TSaidaTorvcli e =
+            Rodar({QStringLiteral("guia"), QStringLiteral("validar"), Saida(QStringLiteral("PROCESSADO.RET")),
+                   QStringLiteral("--tipo"), QStringLiteral("5")});
+        EXPECT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+    }
+}
+
+TEST_F(RespostasBancoCli, ReenvioRejeitadoTemUmDetalhePorMotivo)
+{
+    const QStringList linhas = Gerar(QStringLiteral("rejeitado"), QStringLiteral("REJEITADO.KDF"),
+                                     {QStringLiteral("--motivo"), QStringLiteral("01"), QStringLiteral("--motivo"),
+                                      QStringLiteral("10"), QStringLiteral("--hoje"), QStringLiteral("20072024")});
+    ASSERT_EQ(linhas.size(), 4);
+    for (const QString &linha : linhas)
+        EXPECT_EQ(linha.size(), 500);
+    // Blank from position 91 on: what tells a rejected resend from processed guides.
+    EXPECT_TRUE(linhas[0].mid(90).trimmed().isEmpty());
+    EXPECT_EQ(linhas[0].mid(1, 8), QStringLiteral("20072024"));
+    EXPECT_EQ(linhas[1].mid(2, 14), QStringLiteral("%1").arg(Cnpj, 14, 10, QLatin1Char('0')));
+    EXPECT_EQ(linhas[1].mid(16, 8), QStringLiteral("15072024"));
+    EXPECT_TRUE(linhas[1].mid(24, 44).startsWith(QStringLiteral("858")));
+    EXPECT_EQ(linhas[2].mid(90, 2), QStringLiteral("10"));
+    EXPECT_EQ(linhas[3].left(9), QStringLiteral("900000002"));
+}
+
+TEST_F(RespostasBancoCli, ChavesTrazemOVinculoDaGuia)
+{
+    const QStringList linhas = Gerar(QStringLiteral("chaves"), QStringLiteral("CHAVES.KD"));
+    ASSERT_EQ(linhas.size(), 3) << "responsible party, employer guide, worker";
+    for (int i = 0; i < linhas.size(); ++i) {
+        EXPECT_EQ(linhas[i].size(), 500);
+        EXPECT_EQ(linhas[i].right(5), QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+    }
+    const QString trabalhador = linhas[2];
+    EXPECT_EQ(trabalhador.left(2), QStringLiteral("40"));
+    EXPECT_EQ(trabalhador.mid(18, 14), QStringLiteral("%1").arg(Cnpj, 14, 10, QLatin1Char('0')));
+    EXPECT_EQ(trabalhador.mid(32, 11), QStringLiteral("%1").arg(PisA, 11, 10, QLatin1Char('0')));
+    EXPECT_EQ(trabalhador.mid(118, 23).size(), 23);
+    EXPECT_FALSE(trabalhador.mid(118, 23).trimmed().isEmpty());
+}
+
+} // namespace

@@ -133,8 +133,7 @@ bool TSolicitacaoReenvio::Validar(const TGuiaReenvio &guia)
     bool nosCampos = true;
     for (int campo = 0; campo < TGuiaReenvio::QuantidadeCampos; ++campo) {
         const QString texto = guia.Campos[campo].trimmed();
-        nosCampos = nosCampos && U::SomenteNumeros(texto) &&
-                    texto.size() <= (CampoDeGrupo(campo) ? kDigitosGrupo : 1);
+        nosCampos = nosCampos && U::SomenteNumeros(texto) && texto.size() <= (CampoDeGrupo(campo) ? kDigitosGrupo : 1);
     }
     if (!nosCampos || !U::ValidarLinhaDigitavel(guia.LinhaDigitavel()))
         return Recusar(QStringLiteral("0242"), TCampoGuia::LinhaDigitavel);
@@ -234,13 +233,8 @@ bool TSolicitacaoReenvio::RegistrarProtocolo(const QString &identificador, const
     TProtocolo &p = *m_protocolo;
     try {
         TTransacaoPropria transacao(Banco());
-        p.LiberarObjetos();
-        p.Identificador = identificador;
-        p.Protocolo = identificador;
-        p.TipoArquivo = TipoArquivoReenvio;
-        p.NomeArquivo = nomeArquivo;
-        p.DataGeracao = U::DataHoraServidor(true);
-        if (!p.Gravar()) {
+        // The identifier is also the file's protocol code.
+        if (!p.GravarGerado(identificador, TipoArquivoReenvio, nomeArquivo, identificador)) {
             Mensagem = p.Mensagem;
             return false;
         }

@@ -272,12 +272,7 @@ bool TSolicitacaoSaldoRecisorio::RegistrarProtocolo(const QString &protocolo, co
     TProtocolo &p = *m_protocolo;
     try {
         TTransacaoPropria transacao(Banco());
-        p.LiberarObjetos();
-        p.Identificador = protocolo;
-        p.TipoArquivo = TipoArquivoSolicitacao;
-        p.NomeArquivo = nomeArquivo;
-        p.DataGeracao = U::DataHoraServidor(true);
-        if (!p.Gravar()) {
+        if (!p.GravarGerado(protocolo, TipoArquivoSolicitacao, nomeArquivo)) {
             Mensagem = p.Mensagem;
             return false;
         }

@@ -39,7 +39,8 @@ QLineEdit *CriarCampoLinha(QWidget *pai, int indice)
 {
     const bool grupo = indice % 2 == 0;
     auto *campo = new QLineEdit(pai);
-    campo->setObjectName(QStringLiteral("%1%2").arg(grupo ? QStringLiteral("edtGrupo") : QStringLiteral("edtDigito"))
+    campo->setObjectName(QStringLiteral("%1%2")
+                             .arg(grupo ? QStringLiteral("edtGrupo") : QStringLiteral("edtDigito"))
                              .arg(indice / 2 + 1));
     campo->setMaxLength(grupo ? 11 : 1);
     campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), campo));
@@ -212,11 +213,20 @@ void TfrmReenvioGuias::LimparCampos()
 void TfrmReenvioGuias::Focar(TCampoGuia campo)
 {
     switch (campo) {
-    case TCampoGuia::TipoInscricao: m_tipo->setFocus(Qt::OtherFocusReason); break;
-    case TCampoGuia::Inscricao: m_inscricao->setFocus(Qt::OtherFocusReason); break;
-    case TCampoGuia::DataPagamento: m_data->setFocus(Qt::OtherFocusReason); break;
-    case TCampoGuia::LinhaDigitavel: m_linha[0]->setFocus(Qt::OtherFocusReason); break;
-    case TCampoGuia::Nenhum: break;
+    case TCampoGuia::TipoInscricao:
+        m_tipo->setFocus(Qt::OtherFocusReason);
+        break;
+    case TCampoGuia::Inscricao:
+        m_inscricao->setFocus(Qt::OtherFocusReason);
+        break;
+    case TCampoGuia::DataPagamento:
+        m_data->setFocus(Qt::OtherFocusReason);
+        break;
+    case TCampoGuia::LinhaDigitavel:
+        m_linha[0]->setFocus(Qt::OtherFocusReason);
+        break;
+    case TCampoGuia::Nenhum:
+        break;
     }
 }
 

@@ -57,10 +57,10 @@ TEST_F(Reenvio, CadaGuiaRecusadaComSeuCodigoESeuCampo)
          TCampoGuia::Nenhum},
         {"CEI", [](TGuiaReenvio &g) { g.TipoInscricao = 2, g.Inscricao = QString::number(CeiA); }, "",
          TCampoGuia::Nenhum},
-        {"inscrição só com a máscara",
-         [](TGuiaReenvio &g) { g.Inscricao = QStringLiteral("  .   .   /    -  "); }, "0240", TCampoGuia::Inscricao},
-        {"inscrição vazia antes do tipo",
-         [](TGuiaReenvio &g) { g.Inscricao.clear(), g.TipoInscricao = 0; }, "0240", TCampoGuia::Inscricao},
+        {"inscrição só com a máscara", [](TGuiaReenvio &g) { g.Inscricao = QStringLiteral("  .   .   /    -  "); },
+         "0240", TCampoGuia::Inscricao},
+        {"inscrição vazia antes do tipo", [](TGuiaReenvio &g) { g.Inscricao.clear(), g.TipoInscricao = 0; }, "0240",
+         TCampoGuia::Inscricao},
         {"tipo não escolhido", [](TGuiaReenvio &g) { g.TipoInscricao = 0; }, "0239", TCampoGuia::TipoInscricao},
         {"CNPJ com dígito errado", [](TGuiaReenvio &g) { g.Inscricao = QStringLiteral("11222333000182"); }, "0021",
          TCampoGuia::Inscricao},
@@ -69,8 +69,7 @@ TEST_F(Reenvio, CadaGuiaRecusadaComSeuCodigoESeuCampo)
          TCampoGuia::Inscricao},
         {"CNPJ como CEI", [](TGuiaReenvio &g) { g.TipoInscricao = 2; }, "0018", TCampoGuia::Inscricao},
         {"data vazia", [](TGuiaReenvio &g) { g.DataPagamento = DataVazia; }, "0063", TCampoGuia::DataPagamento},
-        {"data inválida", [](TGuiaReenvio &g) { g.DataPagamento = DataInvalida; }, "0063",
-         TCampoGuia::DataPagamento},
+        {"data inválida", [](TGuiaReenvio &g) { g.DataPagamento = DataInvalida; }, "0063", TCampoGuia::DataPagamento},
         {"primeiro dígito vazio", [](TGuiaReenvio &g) { g.Campos[1].clear(); }, "0241", TCampoGuia::LinhaDigitavel},
         {"último grupo em branco", [](TGuiaReenvio &g) { g.Campos[6] = QStringLiteral("   "); }, "0241",
          TCampoGuia::LinhaDigitavel},
@@ -105,7 +104,8 @@ TEST_F(Reenvio, CadaGuiaRecusadaComSeuCodigoESeuCampo)
 TEST_F(Reenvio, LinhaJaListadaOuEmpresaJaListadaRecusadas)
 {
     TSolicitacaoReenvio reenvio;
-    ASSERT_TRUE(reenvio.Incluir(Guia(1, QString::number(CnpjA), PagamentoA, CodigoA))) << reenvio.Mensagem.toStdString();
+    ASSERT_TRUE(reenvio.Incluir(Guia(1, QString::number(CnpjA), PagamentoA, CodigoA)))
+        << reenvio.Mensagem.toStdString();
     struct TCaso {
         const char *nome;
         TGuiaReenvio guia;
@@ -137,10 +137,10 @@ TEST_F(Reenvio, CamposDaLinhaDigitadaNumaPecaSo)
     const TGuiaReenvio::TCampos campos = TGuiaReenvio::CamposDaLinha(
         linha.left(11) + QStringLiteral(" ") + linha.mid(11, 13) + QStringLiteral(".") + linha.mid(24));
     const TGuiaReenvio guia{.Campos = campos};
-    EXPECT_EQ(guia.LinhaDigitavel(), QStringList({linha.mid(0, 11), linha.mid(11, 1), linha.mid(12, 11),
-                                                  linha.mid(23, 1), linha.mid(24, 11), linha.mid(35, 1),
-                                                  linha.mid(36, 11), linha.mid(47, 1)})
-                                         .join(QLatin1Char(' ')));
+    EXPECT_EQ(guia.LinhaDigitavel(),
+              QStringList({linha.mid(0, 11), linha.mid(11, 1), linha.mid(12, 11), linha.mid(23, 1), linha.mid(24, 11),
+                           linha.mid(35, 1), linha.mid(36, 11), linha.mid(47, 1)})
+                  .join(QLatin1Char(' ')));
     EXPECT_EQ(guia.CodigoBarras(), CodigoA);
     // A digit too many stays in the last field, where the check refuses it.
     EXPECT_EQ(TGuiaReenvio::CamposDaLinha(linha + QLatin1Char('7'))[7], linha.right(1) + QLatin1Char('7'));

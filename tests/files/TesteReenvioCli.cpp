@@ -45,17 +45,17 @@ protected:
 QString LinhaImpressa(const QString &codigo)
 {
     const QString l = Linha(codigo);
-    return QStringList{l.mid(0, 11), l.mid(11, 1), l.mid(12, 11), l.mid(23, 1),
+    return QStringList{l.mid(0, 11),  l.mid(11, 1), l.mid(12, 11), l.mid(23, 1),
                        l.mid(24, 11), l.mid(35, 1), l.mid(36, 11), l.mid(47, 1)}
         .join(QLatin1Char(' '));
 }
 
 TEST_F(LinhaComandoReenvio, GuiasDadasNoArquivoSelado)
 {
-    const TSaidaTorvcli e = Solicitar(
-        {QStringLiteral("--guia"), QStringLiteral("11.222.333/0001-81:15/07/2024:") + LinhaImpressa(CodigoA),
-         QStringLiteral("--saida"), DestinoReenvio(), QStringLiteral("--guia"),
-         QString::number(CeiA) + QStringLiteral(":20/08/2024:") + Linha(CodigoB)});
+    const TSaidaTorvcli e =
+        Solicitar({QStringLiteral("--guia"), QStringLiteral("11.222.333/0001-81:15/07/2024:") + LinhaImpressa(CodigoA),
+                   QStringLiteral("--saida"), DestinoReenvio(), QStringLiteral("--guia"),
+                   QString::number(CeiA) + QStringLiteral(":20/08/2024:") + Linha(CodigoB)});
     ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
     const QStringList saida = e.saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(saida.size(), 2) << e.saida.toStdString();
@@ -67,8 +67,8 @@ TEST_F(LinhaComandoReenvio, GuiasDadasNoArquivoSelado)
     EXPECT_EQ(conteudo[0].mid(54, 30), id);
     EXPECT_EQ(conteudo[1].mid(1, 67), QStringLiteral("11122233300018115072024") + CodigoA);
     EXPECT_EQ(conteudo[2].mid(1, 67), QStringLiteral("20010123456789920082024") + CodigoB);
-    EXPECT_EQ(EntradasRegistradas(), (QStringList{"1|11222333000181|" + Linha(CodigoA),
-                                                  "2|101234567899|" + Linha(CodigoB)}));
+    EXPECT_EQ(EntradasRegistradas(),
+              (QStringList{"1|11222333000181|" + Linha(CodigoA), "2|101234567899|" + Linha(CodigoB)}));
 }
 
 TEST_F(LinhaComandoReenvio, RecusasECodigosDeSaida)
@@ -110,8 +110,8 @@ TEST_F(LinhaComandoReenvio, RecusasECodigosDeSaida)
          QStringLiteral("SP0021\t")},
         {"data que não existe", guias({QString::number(CnpjA) + QStringLiteral(":31/02/2024:") + Linha(CodigoA)}), 1,
          QStringLiteral("SP0063\t")},
-        {"linha curta", guias({QString::number(CnpjA) + QStringLiteral(":15/07/2024:") + Linha(CodigoA).left(47)}),
-         1, QStringLiteral("SP0241\t")},
+        {"linha curta", guias({QString::number(CnpjA) + QStringLiteral(":15/07/2024:") + Linha(CodigoA).left(47)}), 1,
+         QStringLiteral("SP0241\t")},
     };
     for (const TCaso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -121,7 +121,8 @@ TEST_F(LinhaComandoReenvio, RecusasECodigosDeSaida)
         EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
     }
     // The refused guide is named with its place and its text.
-    const TSaidaTorvcli e = Solicitar(guias({boa, QString::number(CeiA) + QStringLiteral(":20/08/2024:") + quartoErrado}));
+    const TSaidaTorvcli e =
+        Solicitar(guias({boa, QString::number(CeiA) + QStringLiteral(":20/08/2024:") + quartoErrado}));
     EXPECT_TRUE(e.erro.contains(QStringLiteral("guia 2: ") + QString::number(CeiA))) << e.erro.toStdString();
     EXPECT_TRUE(ArquivosDaSaida().isEmpty());
     EXPECT_TRUE(EntradasRegistradas().isEmpty());

@@ -141,8 +141,8 @@ TEST_F(JanelaReenvio, IncluirListaAGuiaOuLevaAoCampoRecusado)
     ASSERT_TRUE(dialogos.Codigos().isEmpty()) << dialogos.Codigos().join(QLatin1Char(' ')).toStdString();
     ASSERT_EQ(janela->Grade()->rowCount(), 1);
     const TGuiaReenvio listada = Guia(1, QString::number(CnpjA), PagamentoA, CodigoA);
-    EXPECT_EQ(Linha(janela->Grade(), 0), (QStringList{"11.222.333/0001-81", "15/07/2024", listada.LinhaDigitavel(),
-                                                       "1", CodigoA}));
+    EXPECT_EQ(Linha(janela->Grade(), 0),
+              (QStringList{"11.222.333/0001-81", "15/07/2024", listada.LinhaDigitavel(), "1", CodigoA}));
     // The fields are ready for the next guide.
     EXPECT_EQ(janela->TipoInscricao()->currentIndex(), -1);
     EXPECT_EQ(U::ExtrairDigitos(janela->DataPagamento()->text()), QString());

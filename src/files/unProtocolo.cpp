@@ -223,6 +223,18 @@ bool TProtocolo::Gravar()
                            {}));
 }
 
+bool TProtocolo::GravarGerado(const QString &identificador, int tipoArquivo, const QString &nomeArquivo,
+                              const QString &protocolo)
+{
+    LiberarObjetos();
+    Identificador = identificador;
+    Protocolo = protocolo;
+    TipoArquivo = tipoArquivo;
+    NomeArquivo = nomeArquivo;
+    DataGeracao = U::DataHoraServidor(true);
+    return Gravar();
+}
+
 bool TProtocolo::Alterar()
 {
     if (!Aceitar(Identificador))

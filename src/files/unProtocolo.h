@@ -69,6 +69,11 @@ public:
     bool Listar(const QList<int> &tipos);
     // Inserts the row of Identificador; the type is looked up by DescricaoTipo when TipoArquivo is 0.
     bool Gravar();
+    // Inserts the row of a file this program generated: the identifier, its type and path and,
+    // when given, its protocol code, generated now (the server's time). The other fields start
+    // empty.
+    bool GravarGerado(const QString &identificador, int tipoArquivo, const QString &nomeArquivo,
+                      const QString &protocolo = QString());
     bool Alterar();
     // Deletes the row of Identificador; true when a row was deleted.
     bool Excluir();

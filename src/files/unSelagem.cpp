@@ -1,5 +1,15 @@
 #include "unSelagem.h"
 
+#include "unProtocolo.h"
+#include "unResponsavel.h"
+#include "unTexto1252.h"
+#include "unTransacao.h"
+#include "unUtilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace
 {
 TSelagem *g_selagem = nullptr;
@@ -13,4 +23,66 @@ TSelagem *Selagem()
 void InstalarSelagem(TSelagem *selagem)
 {
     g_selagem = selagem;
+}
+
+TParesSelo ParesSolicitacao(int tipoArquivo, const TResponsavel &responsavel, const QString &identificador)
+{
+    return {
+        {QStringLiteral("tparquivo"), QString::number(tipoArquivo)},
+        {QStringLiteral("tpresponsavel"), QString::number(responsavel.TipoInscricao)},
+        {QStringLiteral("inscresponsavel"), responsavel.Inscricao},
+        {QStringLiteral("nomeresponsavel"), responsavel.RazaoSocial},
+        {QStringLiteral("nra"), identificador},
+    };
+}
+
+QString SelarLinhas(const QString &pasta, const QString &nomeEnvelope, const QStringList &linhas,
+                    const QString &nomeConteudo, const TParesSelo &pares)
+{
+    TSelagem *selagem = Selagem();
+    if (!selagem)
+        return QStringLiteral("1147");
+    const QString conteudo = QDir(pasta).filePath(nomeConteudo);
+    if (!Texto1252::GravarLinhas(conteudo, linhas)) {
+        QFile::remove(conteudo);
+        return QStringLiteral("0489");
+    }
+    const bool ok = selagem->Selar(pasta, nomeEnvelope, pares, {nomeConteudo});
+    QFile::remove(conteudo);
+    if (ok)
+        return QString();
+    return selagem->UltimoCodigo().isEmpty() ? QStringLiteral("0491") : selagem->UltimoCodigo();
+}
+
+QString RegistrarESelar(TDBUtils &banco, const QString &destino, const QString &identificador,
+                        const std::function<QString()> &registrar,
+                        const std::function<QString(const QString &pasta, const QString &nomeEnvelope)> &selar)
+{
+    const QFileInfo alvo(destino);
+    const QString pasta = alvo.absolutePath();
+    const QString provisorio = alvo.fileName() + QStringLiteral(".parcial");
+    const QString caminhoProvisorio = QDir(pasta).filePath(provisorio);
+    {
+        TTransacao transacao(banco);
+        if (const QString codigo = registrar(); !codigo.isEmpty())
+            return codigo;
+        if (const QString codigo = selar(pasta, provisorio); !codigo.isEmpty()) {
+            QFile::remove(caminhoProvisorio);
+            return codigo;
+        }
+        try {
+            transacao.Confirmar();
+        } catch (...) {
+            QFile::remove(caminhoProvisorio);
+            throw;
+        }
+    }
+    if (!TUtilitarios::SubstituirArquivo(caminhoProvisorio, alvo.absoluteFilePath())) {
+        QFile::remove(caminhoProvisorio);
+        TProtocolo protocolo;
+        protocolo.Identificador = identificador;
+        protocolo.ExcluirTudo();
+        return QStringLiteral("0491");
+    }
+    return QString();
 }

@@ -4,6 +4,10 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class TDBUtils;
+class TResponsavel;
 
 // What a file writer needs to hand a generated file to the bank: an export of table rows beside
 // it and the sealed envelope around both. The sealing and the export live in libraries above this
@@ -27,3 +31,26 @@ public:
 TSelagem *Selagem();
 // Installs an implementation (not owned); nullptr removes it.
 void InstalarSelagem(TSelagem *selagem);
+
+using TParesSelo = QList<QPair<QString, QString>>;
+
+// The business-info pairs of a request the program sends the bank, in the order the bank reads
+// them: the file type, the responsible party (type, inscription, name) and the file identifier.
+TParesSelo ParesSolicitacao(int tipoArquivo, const TResponsavel &responsavel, const QString &identificador);
+
+// Saves the lines as the content file of the folder and seals it alone into pasta/nomeEnvelope
+// with the pairs; the content file is removed in every case. Empty on success, else the code
+// ("1147" without a sealing, "0489" when the content cannot be written, the sealing's own).
+QString SelarLinhas(const QString &pasta, const QString &nomeEnvelope, const QStringList &linhas,
+                    const QString &nomeConteudo, const TParesSelo &pares);
+
+// Registers a generated file and seals it into destino, all or nothing: the rows that registrar
+// writes are committed only once selar has written the sealed file under a provisional name
+// beside destino, and the file takes its name after the commit; when it cannot, every row of the
+// identifier goes again ("0491"). Neither a registered file without its sealed file nor a sealed
+// file the registry does not know is left. Each step answers its code, empty when it succeeded;
+// the first failure's code is returned, empty on success. Database errors pass to the caller
+// after the rollback.
+QString RegistrarESelar(TDBUtils &banco, const QString &destino, const QString &identificador,
+                        const std::function<QString()> &registrar,
+                        const std::function<QString(const QString &pasta, const QString &nomeEnvelope)> &selar);

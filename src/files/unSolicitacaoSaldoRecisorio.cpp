@@ -242,36 +242,23 @@ bool TSolicitacaoSaldoRecisorio::GerarAgrupados(const QList<TItemSolicitacao> &i
     if (Linhas.isEmpty())
         return false;
 
-    const QFileInfo alvo(destino);
-    const QString pasta = alvo.absolutePath();
-    // Sealed under a provisional name before the commit, and named only after it: a failure on
-    // either side leaves neither a registered request without its file nor a file the registry
-    // does not know.
-    const QString provisorio = alvo.fileName() + QStringLiteral(".parcial");
-    const QString caminhoProvisorio = QDir(pasta).filePath(provisorio);
-    {
-        TTransacao transacao(Banco());
-        if (!RegistrarProtocolo(Identificador, alvo.absoluteFilePath(), itens))
-            return false;
-        if (!GerarEnvelope(pasta, provisorio, Identificador, Linhas, NomeComponente())) {
-            QFile::remove(caminhoProvisorio);
-            return false;
-        }
-        try {
-            transacao.Confirmar();
-        } catch (...) {
-            QFile::remove(caminhoProvisorio);
-            throw;
-        }
-    }
-    if (!TUtilitarios::SubstituirArquivo(caminhoProvisorio, alvo.absoluteFilePath())) {
-        QFile::remove(caminhoProvisorio);
-        m_protocolo->Identificador = Identificador;
-        m_protocolo->ExcluirTudo();
-        Mensagem = QStringLiteral("0491");
+    // All or nothing: neither a registered request without its file nor a file the registry does
+    // not know.
+    const QString codigo = RegistrarESelar(
+        Banco(), destino, Identificador,
+        [&] {
+            if (RegistrarProtocolo(Identificador, QFileInfo(destino).absoluteFilePath(), itens))
+                return QString();
+            return Mensagem.isEmpty() ? kErroBanco : Mensagem;
+        },
+        [&](const QString &pasta, const QString &nomeEnvelope) {
+            return GerarEnvelope(pasta, nomeEnvelope, Identificador, Linhas, NomeComponente()) ? QString() : Mensagem;
+        });
+    if (!codigo.isEmpty()) {
+        Mensagem = codigo;
         return false;
     }
-    NomeArquivo = alvo.absoluteFilePath();
+    NomeArquivo = QFileInfo(destino).absoluteFilePath();
     for (qsizetype i = 0; i < itens.size(); ++i)
         if (i == 0 || !itens[i].MesmaEmpresa(itens[i - 1]))
             ++QuantidadeEmpresas;
@@ -285,12 +272,7 @@ bool TSolicitacaoSaldoRecisorio::RegistrarProtocolo(const QString &protocolo, co
     TProtocolo &p = *m_protocolo;
     try {
         TTransacaoPropria transacao(Banco());
-        p.LiberarObjetos();
-        p.Identificador = protocolo;
-        p.TipoArquivo = TipoArquivoSolicitacao;
-        p.NomeArquivo = nomeArquivo;
-        p.DataGeracao = U::DataHoraServidor(true);
-        if (!p.Gravar()) {
+        if (!p.GravarGerado(protocolo, TipoArquivoSolicitacao, nomeArquivo)) {
             Mensagem = p.Mensagem;
             return false;
         }
@@ -328,28 +310,9 @@ bool TSolicitacaoSaldoRecisorio::GerarEnvelope(const QString &pasta, const QStri
                                                const QString &protocolo, const QStringList &linhas,
                                                const QString &nomeConteudo)
 {
-    TSelagem *selagem = Selagem();
-    if (!selagem) {
-        Mensagem = QStringLiteral("1147");
-        return false;
-    }
-    const QString conteudo = QDir(pasta).filePath(nomeConteudo);
-    if (!Texto1252::GravarLinhas(conteudo, linhas)) {
-        Mensagem = QStringLiteral("0489");
-        return false;
-    }
-    const TResponsavel &r = *m_responsavel;
-    const QList<QPair<QString, QString>> pares{
-        {QStringLiteral("tparquivo"), QString::number(TipoArquivoSolicitacao)},
-        {QStringLiteral("tpresponsavel"), QString::number(r.TipoInscricao)},
-        {QStringLiteral("inscresponsavel"), r.Inscricao},
-        {QStringLiteral("nomeresponsavel"), r.RazaoSocial},
-        {QStringLiteral("nra"), protocolo},
-    };
-    const bool ok = selagem->Selar(pasta, nomeArquivo, pares, {nomeConteudo});
-    Mensagem = ok ? QString() : selagem->UltimoCodigo().isEmpty() ? QStringLiteral("0491") : selagem->UltimoCodigo();
-    QFile::remove(conteudo);
-    return ok;
+    Mensagem = SelarLinhas(pasta, nomeArquivo, linhas, nomeConteudo,
+                           ParesSolicitacao(TipoArquivoSolicitacao, *m_responsavel, protocolo));
+    return Mensagem.isEmpty();
 }
 
 QString TSolicitacaoSaldoRecisorio::EscolherDestino() const

@@ -5,6 +5,7 @@
 #include "uConsultaSaldoCarregadoIS.h"
 #include "uIcones.h"
 #include "uImportarFolha.h"
+#include "uReenvioGuias.h"
 #include "uRelatorioInconsistencias.h"
 #include "uSolicitacaoIS.h"
 #include "uVisaoArvoreQt.h"
@@ -179,10 +180,18 @@ void TfrmPrincipal::CriarMenus()
         HabilitarJanela(true);
     });
     m_disponiveis << solicitacaoSaldo;
-    Entradas(gerar, {QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")});
+    QAction *reenvioGuias = gerar->addAction(QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA"));
+    reenvioGuias->setObjectName(QStringLiteral("acaoReenvioGuias"));
+    connect(reenvioGuias, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        SolicitarReenvioGuias(this);
+        HabilitarJanela(true);
+    });
+    m_disponiveis << reenvioGuias;
     Comando(ferramentas, QStringLiteral("&Fazer Backup"), "acaoFazerBackup", &TfrmPrincipal::FazerBackup);
     Comando(ferramentas, QStringLiteral("&Restaurar Backup"), "acaoRestaurarBackup", &TfrmPrincipal::RestaurarBackup);
-    Comando(ferramentas, QStringLiteral("Restaurar Backup versão 1.3.3"), "acaoRestaurarBackupAntigo")->setVisible(false);
+    Comando(ferramentas, QStringLiteral("Restaurar Backup versão 1.3.3"), "acaoRestaurarBackupAntigo")
+        ->setVisible(false);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
     // Help has no content: F1 and the entry do nothing, as users of the program know it.

@@ -69,15 +69,30 @@ protected:
     QString Destino() const { return m_saida.filePath(TSolicitacaoSaldoRecisorio::NomeProposto()); }
 
     // The lines of the request inside the sealed file, checked against its identifier.
-    static QStringList LinhasSeladas(const QString &envelope, const QString &identificador)
+    static QStringList LinhasSeladas(const QString &envelope, const QString &identificador,
+                                     const QString &componente = TSolicitacaoSaldoRecisorio::NomeComponente())
     {
         QTemporaryDir aberto;
-        if (!ExtrairDoEnvelope(envelope, identificador, TSolicitacaoSaldoRecisorio::NomeComponente(), aberto.path()))
+        if (!ExtrairDoEnvelope(envelope, identificador, componente, aberto.path()))
             return {};
-        QFile arquivo(QDir(aberto.path()).filePath(TSolicitacaoSaldoRecisorio::NomeComponente()));
+        QFile arquivo(QDir(aberto.path()).filePath(componente));
         if (!arquivo.open(QIODevice::ReadOnly))
             return {};
         return Texto1252::DividirLinhas(Texto1252::Decodificar(arquivo.readAll()));
+    }
+
+    // Each row of a query as its columns joined by "|".
+    QStringList Linhas(const QString &consulta) const
+    {
+        QStringList linhas;
+        const TResultadoPtr r = Banco().OpenQuery(consulta);
+        for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+            QStringList colunas;
+            for (int c = 0; c < r->Colunas().size(); ++c)
+                colunas << r->Campo(c).AsString().trimmed();
+            linhas << colunas.join(QLatin1Char('|'));
+        }
+        return linhas;
     }
 
     // Rows of the tables a request registers.

@@ -68,19 +68,6 @@ protected:
         s.Destino = Destino();
         return s.Gerar(itens);
     }
-    // Each registry row of one table as its columns joined by "|", in key order.
-    QStringList Linhas(const QString &consulta) const
-    {
-        QStringList linhas;
-        const TResultadoPtr r = Banco().OpenQuery(consulta);
-        for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-            QStringList colunas;
-            for (int c = 0; c < r->Colunas().size(); ++c)
-                colunas << r->Campo(c).AsString().trimmed();
-            linhas << colunas.join(QLatin1Char('|'));
-        }
-        return linhas;
-    }
 };
 
 TEST_F(SolicitacaoSaldo, ListaOsVinculosDeCadaEmpresaPorRazaoSocialENome)

@@ -174,6 +174,22 @@ bool TProtocolo::Localizar(const QString &identificador)
     return false;
 }
 
+bool TProtocolo::LocalizarUltimo(int tipoArquivo)
+{
+    Mensagem.clear();
+    try {
+        // Select starts with "SELECT ": the first row only is asked for.
+        if (Abrir(QStringLiteral("SELECT FIRST 1 ") + Select.mid(7) + QLatin1Char(' ') + From +
+                  QStringLiteral(" WHERE ARQ.NU_ARQUIVO = ") + U::SqlInteiro(tipoArquivo) +
+                  QStringLiteral(" ORDER BY ARQ.DT_GERACAO_ARQUIVO DESC, ARQ.NU_IDENTIFICADOR_ARQUIVO DESC")))
+            return true;
+        Mensagem = kNaoEncontrado;
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+    }
+    return false;
+}
+
 bool TProtocolo::Listar(const QList<int> &tipos)
 {
     Mensagem.clear();

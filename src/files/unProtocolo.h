@@ -64,6 +64,9 @@ public:
     using TNegocio::Localizar;
     // Loads the file registered under the identifier; false when there is none.
     bool Localizar(const QString &identificador);
+    // The newest file of a type (by generation time, then identifier); false with "0348" when
+    // there is none.
+    bool LocalizarUltimo(int tipoArquivo);
     // Every file of the given types ("" for all), ordered by type description and identifier;
     // the first one loaded. True unless the database failed.
     bool Listar(const QList<int> &tipos);

@@ -183,6 +183,31 @@ bool TGuiaEmpresa::LocalizarPorArquivo()
     }
 }
 
+bool TGuiaEmpresa::ResumirArquivo(const QString &identificador, TListaDadoEmpresa &lista)
+{
+    Mensagem.clear();
+    lista.clear();
+    if (!TProtocolo::IdentificadorValido(identificador.trimmed())) {
+        Mensagem = kIdentificadorInvalido;
+        return false;
+    }
+    try {
+        const TResultadoPtr r = TNegocio::Banco().OpenQuery(
+            QStringLiteral("SELECT GUIAEMP.CO_BARRAS, GUIAEMP.VR_TOTAL_RECOLHIDO, (SELECT COUNT(*) FROM "
+                           "SFGTBG09_GUIA_INDIVIDUAL GUIATRA WHERE GUIATRA.CO_BARRAS = GUIAEMP.CO_BARRAS) AS QT_GUIAS "
+                           "FROM SFGTBG08_GUIA_TOTALIZADORA GUIAEMP WHERE GUIAEMP.NU_IDENTIFICADOR_ARQUIVO = ") +
+            U::SqlTexto(identificador.trimmed()) +
+            QStringLiteral(" ORDER BY GUIAEMP.NU_TIPO_INSCRICAO_GUIA, GUIAEMP.NU_INSCRICAO_GUIA"));
+        for (r->Primeiro(); !r->Fim(); r->Proximo())
+            lista.append(TDadoEmpresa{r->Campo(0).AsString().trimmed(), r->Campo(1).AsFloat(),
+                                      static_cast<int>(r->Campo(2).AsInteger())});
+        return true;
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+}
+
 TResultadoPtr TGuiaEmpresa::LinhasDoArquivo(const QString &identificador)
 {
     Mensagem.clear();

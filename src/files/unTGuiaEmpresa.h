@@ -2,12 +2,22 @@
 
 #include "unNegocio.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class TEmpresa;
+
+// What the guide printing knows of a guide besides its record: its code (the typed line), its
+// total and its number of workers, as the guide consultation lists them.
+struct TDadoEmpresa {
+    QString CodigoBarras;
+    double Total = 0.0;
+    int QtdTrabalhadores = 0;
+};
+using TListaDadoEmpresa = QList<TDadoEmpresa>;
 
 // The employer guide of a generated rescission file (SFGTBG08_GUIA_TOTALIZADORA): the employer as
 // written in its record 10, the guide's total and, once the bank processed it, bank, agency and
@@ -44,6 +54,10 @@ public:
     // The guides of the file Arquivo; the first one loaded. True with rows ("0451" when Arquivo is
     // not an identifier).
     bool LocalizarPorArquivo();
+    // The guides of a file in inscription order, each with its total and its number of worker
+    // guides, in one query. False ("0451", "0144") when the identifier is refused or the query
+    // fails; true with an empty list when the file has no guides.
+    bool ResumirArquivo(const QString &identificador, TListaDadoEmpresa &lista);
     // The lines of the file registered under the identifier, in file order; none when the
     // identifier is empty or not one, or when the query fails.
     TResultadoPtr LinhasDoArquivo(const QString &identificador);

@@ -1,6 +1,7 @@
 #include "unTGuiaTrabalhador.h"
 
 #include "unExcecoes.h"
+#include "unProtocolo.h"
 #include "unRescisao.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
@@ -153,6 +154,17 @@ QString CondicaoChave(const QString &chave)
                           "GUIATRA.NU_CATEGORIA_GUIA = %3)")
         .arg(U::SqlInteiroLongo(c.left(11).toLongLong()), U::SqlData(admissao),
              U::SqlInteiro(U::TextoParaInteiro(c.mid(19))));
+}
+
+// A column of the worker guide to order by ("GUIATRA." + its name); empty for anything else, so
+// that only a plain column name reaches the statement.
+QString Ordem(const QString &campo)
+{
+    const QString coluna = campo.trimmed().toUpper();
+    for (const TColuna &c : Colunas())
+        if (c.nome == coluna)
+            return QStringLiteral("GUIATRA.") + coluna;
+    return QString();
 }
 
 const QString kJuncao = QStringLiteral(", GUIATOT.NU_TIPO_INSCRICAO_GUIA, GUIATOT.NU_INSCRICAO_GUIA ");
@@ -336,10 +348,24 @@ bool TGuiaTrabalhador::ListarDaGuia(const QStringList &chaves, const QString &ca
                    ? QStringLiteral(" AND 1 = 0")
                    : QStringLiteral(" AND (") + condicoes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
-    const QString coluna = campo.trimmed().toUpper();
-    for (const TColuna &c : Colunas())
-        if (c.nome == coluna)
-            sql += QStringLiteral(" ORDER BY GUIATRA.") + coluna;
+    const QString ordem = Ordem(campo);
+    if (!ordem.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordem;
+    return Consultar(sql);
+}
+
+bool TGuiaTrabalhador::ListarDoArquivo(const QString &identificador, const QString &campo)
+{
+    if (!TProtocolo::IdentificadorValido(identificador.trimmed())) {
+        Mensagem = QStringLiteral("0451");
+        return false;
+    }
+    QString sql = Select + kJuncao + From + kJoin + QStringLiteral("WHERE GUIATOT.NU_IDENTIFICADOR_ARQUIVO = ") +
+                  U::SqlTexto(identificador.trimmed()) +
+                  QStringLiteral(" ORDER BY GUIATOT.NU_TIPO_INSCRICAO_GUIA, GUIATOT.NU_INSCRICAO_GUIA, GUIATRA.CO_BARRAS");
+    const QString ordem = Ordem(campo);
+    if (!ordem.isEmpty())
+        sql += QStringLiteral(", ") + ordem;
     return Consultar(sql);
 }
 

@@ -43,6 +43,9 @@ public:
     // The worker guides of CodigoBarras, ordered by that column when one is given; with keys
     // (11-digit PIS + admission "ddMMyyyy" + category), only those bonds. True with rows.
     bool ListarDaGuia(const QStringList &chaves, const QString &campo);
+    // The worker guides of every employer guide of a generated file (a 30-digit identifier), by
+    // employer inscription and then by the column when one is given. True with rows.
+    bool ListarDoArquivo(const QString &identificador, const QString &campo);
     // Inserts the guide, or rewrites it when its key is stored.
     bool Gravar();
 

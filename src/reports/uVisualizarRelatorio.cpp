@@ -27,13 +27,18 @@ QString &PastaPdf()
 } // namespace
 
 TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorio relatorio, QWidget *pai)
-    : QDialog(pai), m_desenho(std::move(relatorio)), m_impressora(QPrinter::HighResolution)
+    : TfrmVisualizarRelatorio(std::make_unique<TDesenhoRelatorio>(std::move(relatorio)), pai)
+{
+}
+
+TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(std::unique_ptr<TDocumentoImpresso> documento, QWidget *pai)
+    : QDialog(pai), m_documento(std::move(documento)), m_impressora(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("frmVisualizarRelatorio"));
-    setWindowTitle(Relatorio().Titulo);
+    setWindowTitle(m_documento->Titulo());
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    m_desenho.PrepararPagina(m_impressora);
-    m_impressora.setDocName(Relatorio().Titulo);
+    m_documento->PrepararPagina(m_impressora);
+    m_impressora.setDocName(m_documento->Titulo());
 
     auto *barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("tbRelatorio"));
@@ -87,9 +92,16 @@ TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(TRelatorio relatorio, QWidget *
     coluna->addWidget(m_visualizacao, 1);
 
     connect(m_visualizacao, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter *impressora) { m_desenho.Imprimir(*impressora); });
+            [this](QPrinter *impressora) { m_documento->Imprimir(*impressora); });
     connect(m_visualizacao, &QPrintPreviewWidget::previewChanged, this, [this] { AtualizarPagina(); });
     resize(1000, 760);
+}
+
+const TRelatorio &TfrmVisualizarRelatorio::Relatorio() const
+{
+    static const TRelatorio nenhum;
+    const auto *tabela = dynamic_cast<const TDesenhoRelatorio *>(m_documento.get());
+    return tabela ? tabela->Relatorio() : nenhum;
 }
 
 void TfrmVisualizarRelatorio::AtualizarPagina()
@@ -109,7 +121,7 @@ void TfrmVisualizarRelatorio::Imprimir()
 void TfrmVisualizarRelatorio::EscolherArquivoPdf()
 {
     QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"),
-                                                   QDir(PastaPdf()).filePath(Relatorio().NomeArquivo),
+                                                   QDir(PastaPdf()).filePath(m_documento->NomeArquivo()),
                                                    QStringLiteral("Arquivo PDF (*.pdf)"));
     if (arquivo.trimmed().isEmpty())
         return;
@@ -121,7 +133,7 @@ void TfrmVisualizarRelatorio::EscolherArquivoPdf()
 
 bool TfrmVisualizarRelatorio::SalvarPdf(const QString &arquivo)
 {
-    if (GravarPdf(Relatorio(), arquivo)) {
+    if (GravarPdf(*m_documento, arquivo)) {
         InformarArquivoGravado(QStringLiteral("Relatório salvo em PDF"), arquivo);
         return true;
     }

@@ -3,8 +3,6 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <numeric>
 
@@ -99,11 +97,6 @@ TDesenhoRelatorio::TDesenhoRelatorio(TRelatorio relatorio) : m_relatorio(std::mo
 QPageLayout TDesenhoRelatorio::Pagina(QPageLayout::Orientation orientacao)
 {
     return QPageLayout(QPageSize(QPageSize::A4), orientacao, QMarginsF(12, 10, 12, 10), QPageLayout::Millimeter);
-}
-
-void TDesenhoRelatorio::PrepararPagina(QPagedPaintDevice &dispositivo) const
-{
-    dispositivo.setPageLayout(Pagina(m_relatorio.Orientacao));
 }
 
 TDesenhoRelatorio::TMedidas TDesenhoRelatorio::Medir(const QPaintDevice &dispositivo, const QSizeF &area) const
@@ -373,22 +366,5 @@ void TDesenhoRelatorio::DesenharRodape(QPainter &pintor, const TMedidas &m, int 
 
 bool GravarPdf(const TRelatorio &relatorio, const QString &arquivo)
 {
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly))
-        return false;
-    int paginas = 0;
-    {
-        // The writer finishes the document when it is destroyed, before the file is committed.
-        QPdfWriter pdf(&saida);
-        pdf.setTitle(relatorio.Titulo);
-        pdf.setCreator(QStringLiteral("TORV Eletrônica"));
-        const TDesenhoRelatorio desenho(relatorio);
-        desenho.PrepararPagina(pdf);
-        paginas = desenho.Imprimir(pdf);
-    }
-    if (paginas == 0) {
-        saida.cancelWriting();
-        return false;
-    }
-    return saida.commit();
+    return GravarPdf(TDesenhoRelatorio(relatorio), arquivo);
 }

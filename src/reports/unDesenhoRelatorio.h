@@ -1,5 +1,6 @@
 #pragma once
 
+#include "unDocumentoImpresso.h"
 #include "unRelatorio.h"
 
 #include <QColor>
@@ -31,7 +32,7 @@ struct TPaginaRelatorio {
 // page, the rows under their group headings, and at the foot the program, the print date and
 // "Página N de M". A long cell wraps over a few lines or is cut with an ellipsis, as its column
 // says. Knows nothing of what the report is about.
-class TDesenhoRelatorio
+class TDesenhoRelatorio : public TDocumentoImpresso
 {
 public:
     // Lines a wrapping cell may take; the last one ends with an ellipsis when the text goes on.
@@ -41,8 +42,10 @@ public:
 
     // The report's page: A4 in the report's orientation, with its margins.
     static QPageLayout Pagina(QPageLayout::Orientation orientacao);
-    // Gives the device the report's page (before printing or previewing).
-    void PrepararPagina(QPagedPaintDevice &dispositivo) const;
+
+    QString Titulo() const override { return m_relatorio.Titulo; }
+    QString NomeArquivo() const override { return m_relatorio.NomeArquivo; }
+    QPageLayout LayoutPagina() const override { return Pagina(m_relatorio.Orientacao); }
 
     // The column headings' background, the same on every page.
     static inline const QColor CorCabecalho{0xDC, 0xDC, 0xDC};
@@ -52,7 +55,7 @@ public:
     QList<TPaginaRelatorio> Paginar(const QPagedPaintDevice &dispositivo) const;
     // Prints every page with the device's current page layout (QPrinter, QPdfWriter); the number
     // of pages printed, 0 when the device cannot be painted on.
-    int Imprimir(QPagedPaintDevice &dispositivo) const;
+    int Imprimir(QPagedPaintDevice &dispositivo) const override;
     // Page `numero` (from 1) of the report's own page at `dpi`, margins included; a null image
     // for a page that does not exist.
     QImage Imagem(int numero, int dpi) const;

@@ -78,6 +78,8 @@ public:
     void Simular();
     void RetirarFechamento();
     void Fechar();
+    // uPrincipalGuias.cpp: the statement of the selected processed bond's settled guide.
+    void ImprimirGuiaProcessada();
 
 signals:
     void fechada();

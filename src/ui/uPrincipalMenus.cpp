@@ -257,6 +257,8 @@ void TfrmPrincipal::CriarMenusContexto()
     ConectarMovimento();
     m_acoes.imprimirGuia = new QAction(QStringLiteral("Imprimir Guia Processada"), this);
     m_acoes.imprimirGuia->setObjectName(QStringLiteral("acaoImprimirGuia"));
+    connect(m_acoes.imprimirGuia, &QAction::triggered, this, &TfrmPrincipal::ImprimirGuiaProcessada);
+    m_disponiveis << m_acoes.imprimirGuia;
     m_acoes.novoVinculo = new QAction(QStringLiteral("Novo"), this);
     m_acoes.novoVinculo->setEnabled(false);
 

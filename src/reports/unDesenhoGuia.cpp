@@ -283,7 +283,7 @@ int TDesenhoGuias::Imprimir(QPagedPaintDevice &dispositivo) const
     if (!pintor.begin(&dispositivo))
         return 0;
     const TPincel pincel(pintor, dispositivo.logicalDpiX() / 25.4);
-    const QImage logotipo(m_documento.Logotipo);
+    const QImage logotipo = m_documento.Logotipo.isEmpty() ? QImage() : QImage(m_documento.Logotipo);
     for (qsizetype i = 0; i < m_documento.Paginas.size(); ++i) {
         if (i > 0 && !dispositivo.newPage())
             return 0;

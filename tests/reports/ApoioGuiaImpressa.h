@@ -160,4 +160,24 @@ inline TLeituraBarras LerBarras(const QImage &imagem)
     return melhorAltura > 0 ? LerLinha(imagem, melhorInicio + melhorAltura / 2) : TLeituraBarras{};
 }
 
+// A collection of one bond closed: its file, its guide's stored typed line and barcode.
+class TTesteGuiaFechada : public ApoioMovimento::TTesteFechamento
+{
+protected:
+    void SetUp() override
+    {
+        TTesteFechamento::SetUp();
+        TGeracaoRescisorio geracao;
+        ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+        identificador = geracao.Identificador;
+        linha = Valor(QStringLiteral("CO_BARRAS"), QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")).trimmed();
+        ASSERT_EQ(linha.size(), 48);
+        codigo = TUtilitarios::RemoverDigitosLinha(linha);
+    }
+
+    QString identificador;
+    QString linha;  // the stored typed line, 48 digits
+    QString codigo; // its barcode, 44 digits
+};
+
 } // namespace ApoioGuiaImpressa

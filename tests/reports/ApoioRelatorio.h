@@ -14,7 +14,8 @@ namespace ApoioRelatorio
 
 struct TVisualizacao {
     bool aberta = false;
-    TRelatorio relatorio;
+    QString titulo;
+    TRelatorio relatorio; // empty for a document that is not a table (a guide)
     int paginas = 0;
 };
 
@@ -28,6 +29,7 @@ inline TVisualizacao Visualizar(const std::function<void()> &comando)
         if (!janela || vista.aberta)
             return;
         vista.aberta = true;
+        vista.titulo = janela->Documento().Titulo();
         vista.relatorio = janela->Relatorio();
         vista.paginas = janela->Visualizacao()->pageCount();
         janela->reject();

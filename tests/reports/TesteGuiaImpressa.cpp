@@ -16,20 +16,9 @@ using U = TUtilitarios;
 namespace
 {
 
-class GuiaImpressa : public TTesteFechamento
+class GuiaImpressa : public TTesteGuiaFechada
 {
 protected:
-    void SetUp() override
-    {
-        TTesteFechamento::SetUp();
-        TGeracaoRescisorio geracao;
-        ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
-        identificador = geracao.Identificador;
-        linha = Valor(QStringLiteral("CO_BARRAS"), QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")).trimmed();
-        ASSERT_EQ(linha.size(), 48);
-        codigo = U::RemoverDigitosLinha(linha);
-    }
-
     // The file's guides and, with trabalhadores, its statements, written as a PDF.
     QString Imprimir(bool trabalhadores, TDocumentoGuias *lido = nullptr) const
     {
@@ -57,9 +46,6 @@ protected:
         ASSERT_TRUE(guia.GravarRetorno()) << guia.Mensagem.toStdString();
     }
 
-    QString identificador;
-    QString linha;  // the stored typed line, 48 digits
-    QString codigo; // its barcode, 44 digits
 };
 
 TEST_F(GuiaImpressa, CadaViaDecodificaOCodigoGravadoNaSuaRazao)

@@ -6,6 +6,11 @@
 #include "uEstadoMenus.h"
 #include "uPrincipal.h"
 #include "unAlteracaoCadastral.h"
+#include "unRescisao.h"
+#include "unTGuiaEmpresa.h"
+#include "unTGuiaTrabalhador.h"
+#include "unUtilitarios.h"
+#include "unVinculo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -393,6 +398,66 @@ TEST_F(Principal, FerramentasAbremAsJanelasDeCopia)
             EXPECT_EQ(aberta, QString::fromUtf8(titulo));
         }
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The second employer's bond processed by the bank, with its guide settled: bank 1, agency 12345.
+void GravarGuiaQuitada(const QString &linha)
+{
+    TGuiaEmpresa guia;
+    guia.CodigoBarras = linha;
+    guia.Arquivo = QStringLiteral("202407151230450000000001234567");
+    guia.Empresa().TipoInscricao = 1;
+    guia.Empresa().Inscricao = QString::number(CnpjOutra);
+    guia.Empresa().RazaoSocial = QStringLiteral("OUTRA EMPRESA");
+    guia.Banco = QStringLiteral("1");
+    guia.Agencia = QStringLiteral("12345");
+    guia.DataQuitacao = Data(2024, 7, 16);
+    guia.DataProcessamento = Data(2024, 7, 17);
+    ASSERT_TRUE(guia.GravarRetorno()) << guia.Mensagem.toStdString();
+    TGuiaTrabalhador trabalhador;
+    trabalhador.CodigoBarras = linha;
+    trabalhador.Vinculo().PIS = PisC;
+    trabalhador.Vinculo().Categoria = 1;
+    trabalhador.Vinculo().DataAdmissao = Admissao;
+    trabalhador.Trabalhador().Nome = QStringLiteral("CARLOS PROCESSADO");
+    trabalhador.Rescisao().ParcelaRescisao.Deposito = 100.5;
+    ASSERT_TRUE(trabalhador.Gravar()) << trabalhador.Mensagem.toStdString();
+}
+
+TEST_F(Principal, ImprimirGuiaProcessadaMostraOComprovanteOuFE0434)
+{
+    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE NU_PIS = %1")
+                 .arg(PisC));
+    const QString linha =
+        TUtilitarios::LinhaDigitavel(QStringLiteral("858") + QString(24, QLatin1Char('0')) + QStringLiteral("12345678901234567"));
+    GravarGuiaQuitada(linha);
+    AbrirJanela();
+    Selecionar(TAba::Cadastro, CnpjOutra, PisC);
+    janela->AtualizarMenus();
+    ASSERT_TRUE(Acao("acaoImprimirGuia")->isEnabled());
+    const ApoioRelatorio::TVisualizacao vista =
+        ApoioRelatorio::Visualizar([this] { Acao("acaoImprimirGuia")->trigger(); });
+    EXPECT_TRUE(vista.aberta);
+    EXPECT_EQ(vista.titulo, QStringLiteral("Comprovante do Trabalhador"));
+    EXPECT_EQ(vista.paginas, 1);
+    EXPECT_TRUE(Mostradas().isEmpty());
+
+    // Without a settled guide of the bond there is nothing to print.
+    Executar(QStringLiteral("DELETE FROM SFGTBG09_GUIA_INDIVIDUAL"));
+    const ApoioRelatorio::TVisualizacao nada =
+        ApoioRelatorio::Visualizar([this] { Acao("acaoImprimirGuia")->trigger(); });
+    EXPECT_FALSE(nada.aberta);
+    EXPECT_EQ(Mostradas(), QStringList{QStringLiteral("FE0434")});
+
+    // A bond that is not processed cannot ask.
+    Selecionar(TAba::Cadastro, Cnpj, PisA);
+    janela->AtualizarMenus();
+    EXPECT_FALSE(Acao("acaoImprimirGuia")->isEnabled());
 }
 
 } // namespace

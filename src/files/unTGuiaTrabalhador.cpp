@@ -360,9 +360,10 @@ bool TGuiaTrabalhador::ListarDoArquivo(const QString &identificador, const QStri
         Mensagem = QStringLiteral("0451");
         return false;
     }
-    QString sql = Select + kJuncao + From + kJoin + QStringLiteral("WHERE GUIATOT.NU_IDENTIFICADOR_ARQUIVO = ") +
-                  U::SqlTexto(identificador.trimmed()) +
-                  QStringLiteral(" ORDER BY GUIATOT.NU_TIPO_INSCRICAO_GUIA, GUIATOT.NU_INSCRICAO_GUIA, GUIATRA.CO_BARRAS");
+    QString sql =
+        Select + kJuncao + From + kJoin + QStringLiteral("WHERE GUIATOT.NU_IDENTIFICADOR_ARQUIVO = ") +
+        U::SqlTexto(identificador.trimmed()) +
+        QStringLiteral(" ORDER BY GUIATOT.NU_TIPO_INSCRICAO_GUIA, GUIATOT.NU_INSCRICAO_GUIA, GUIATRA.CO_BARRAS");
     const QString ordem = Ordem(campo);
     if (!ordem.isEmpty())
         sql += QStringLiteral(", ") + ordem;

@@ -4,11 +4,11 @@
 #include "unDesenhoGuia.h"
 
 bool TREL_Padrao_Recolhimento::ImprimirComprovantes(const QString &codigo, const QStringList &chaves,
-                                                     const QString &ordem, QWidget *pai)
+                                                    const QString &ordem, QWidget *pai)
 {
     Mensagem.clear();
-    TDocumentoGuias documento = GuiasImpressas::Novo(QStringLiteral("Comprovante do Trabalhador"),
-                                                     QStringLiteral("comprovantes"));
+    TDocumentoGuias documento =
+        GuiasImpressas::Novo(QStringLiteral("Comprovante do Trabalhador"), QStringLiteral("comprovantes"));
     if (!GuiasImpressas::AdicionarComprovantes(documento, codigo, chaves, ordem, Mensagem))
         return false;
     if (documento.Paginas.isEmpty()) {

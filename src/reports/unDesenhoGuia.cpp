@@ -236,8 +236,7 @@ double DesenharFinanceiro(const TPincel &p, const TComprovanteImpresso &c, doubl
     }
     y += 2;
     p.Campo(0, y, Largura / 2, QStringLiteral("Valor Trabalhador: "), c.ValorTrabalhador, Qt::AlignRight);
-    p.Campo(Largura / 2, y, Largura / 2, QStringLiteral("Valor Devido pela Empresa: "), c.ValorEmpresa,
-            Qt::AlignRight);
+    p.Campo(Largura / 2, y, Largura / 2, QStringLiteral("Valor Devido pela Empresa: "), c.ValorEmpresa, Qt::AlignRight);
     y += AlturaCampo;
     p.Texto(0, y + 0.5, Largura, 4.5, QStringLiteral("Cabe ao trabalhador os valores de Depósito e JAM"), 7);
     return y + 8;

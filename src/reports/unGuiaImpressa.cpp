@@ -184,8 +184,7 @@ TComprovanteImpresso ComprovanteImpresso(const TEmpresaImpressa &empresa, TGuiaT
     return c;
 }
 
-bool AdicionarGuias(TDocumentoGuias &documento, const TListaDadoEmpresa &lista, const QString &ordem,
-                    QString &mensagem)
+bool AdicionarGuias(TDocumentoGuias &documento, const TListaDadoEmpresa &lista, const QString &ordem, QString &mensagem)
 {
     QStringList codigos;
     for (const TDadoEmpresa &d : lista)
@@ -221,8 +220,7 @@ bool AdicionarComprovantes(TDocumentoGuias &documento, const QString &codigo, co
     return true;
 }
 
-bool AdicionarArquivo(TDocumentoGuias &documento, const QString &identificador, bool trabalhadores,
-                      QString &mensagem)
+bool AdicionarArquivo(TDocumentoGuias &documento, const QString &identificador, bool trabalhadores, QString &mensagem)
 {
     TListaDadoEmpresa lista;
     TGuiaEmpresa resumo;

@@ -76,8 +76,8 @@ struct TDocumentoGuias {
     QString Titulo;
     QString NomeArquivo;
     QDateTime DataImpressao;
-    QString Versao;    // "3.1.2  - 01/07/2024"
-    QString Logotipo;  // the bank copy's logo file; empty when there is none
+    QString Versao;   // "3.1.2  - 01/07/2024"
+    QString Logotipo; // the bank copy's logo file; empty when there is none
     QList<std::variant<TGuiaImpressa, TComprovanteImpresso>> Paginas;
 
     int QuantidadeGuias() const;
@@ -107,8 +107,7 @@ bool AdicionarComprovantes(TDocumentoGuias &documento, const QString &codigo, co
                            const QString &ordem, QString &mensagem);
 // Every employer guide of a generated file, by inscription; with trabalhadores, then the worker
 // statements of each guide, by name.
-bool AdicionarArquivo(TDocumentoGuias &documento, const QString &identificador, bool trabalhadores,
-                      QString &mensagem);
+bool AdicionarArquivo(TDocumentoGuias &documento, const QString &identificador, bool trabalhadores, QString &mensagem);
 
 // The fields of the guides' current rows as they print.
 TEmpresaImpressa EmpresaImpressa(TGuiaEmpresa &guia);

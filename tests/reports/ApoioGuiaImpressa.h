@@ -61,9 +61,9 @@ inline QStringList Decodificar(const QImage &imagem, const QString &pasta)
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("leitura.png"));
     if (!imagem.save(arquivo))
         return {};
-    return Rodar(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
-                                             QStringLiteral("--set"), QStringLiteral("*.enable=0"),
-                                             QStringLiteral("--set"), QStringLiteral("i25.enable=1"), arquivo})
+    return Rodar(QStringLiteral("zbarimg"),
+                 {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("--set"),
+                  QStringLiteral("*.enable=0"), QStringLiteral("--set"), QStringLiteral("i25.enable=1"), arquivo})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -88,10 +88,7 @@ struct TLeituraBarras {
             (b < meio ? (estreitas += b, ++nEstreitas) : (largas += b, ++nLargas));
         return nEstreitas && nLargas ? (largas / nLargas) / (estreitas / nEstreitas) : 0;
     }
-    double Estreita() const
-    {
-        return barras.isEmpty() ? 0 : *std::min_element(barras.cbegin(), barras.cend());
-    }
+    double Estreita() const { return barras.isEmpty() ? 0 : *std::min_element(barras.cbegin(), barras.cend()); }
 };
 
 // One image row read across: the dark runs of the barcode, the longest group of runs whose gaps
@@ -131,11 +128,11 @@ inline TLeituraBarras LerLinha(const QImage &imagem, int y)
         linha.barras << corridas[i].second;
     const auto &primeira = corridas[melhor];
     const auto &ultima = corridas[melhor + tamanho - 1];
-    linha.margemEsquerda = melhor > 0 ? primeira.first - (corridas[melhor - 1].first + corridas[melhor - 1].second)
-                                      : primeira.first;
+    linha.margemEsquerda =
+        melhor > 0 ? primeira.first - (corridas[melhor - 1].first + corridas[melhor - 1].second) : primeira.first;
     const int fimUltima = ultima.first + ultima.second;
     linha.margemDireita = melhor + tamanho < corridas.size() ? corridas[melhor + tamanho].first - fimUltima
-                                                              : static_cast<int>(imagem.width()) - fimUltima;
+                                                             : static_cast<int>(imagem.width()) - fimUltima;
     return linha;
 }
 

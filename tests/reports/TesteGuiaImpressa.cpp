@@ -45,7 +45,6 @@ protected:
         guia.DataProcessamento = Datas::Codificar(2024, 7, 17);
         ASSERT_TRUE(guia.GravarRetorno()) << guia.Mensagem.toStdString();
     }
-
 };
 
 TEST_F(GuiaImpressa, CadaViaDecodificaOCodigoGravadoNaSuaRazao)
@@ -88,14 +87,14 @@ TEST_F(GuiaImpressa, TextoDasDuasViasComALinhaEOIdentificadorGravados)
     EXPECT_EQ(texto.count(QStringLiteral("Via Empresa")), 1);
     EXPECT_EQ(texto.count(QStringLiteral("Via Banco")), 1);
     for (const char *fixo :
-         {"TORV - Guia de Recolhimento Rescisório do FGTS", "11- Identificador",
-          "12- Total a Recolher", "11-Qtd Trabalhador", "13- Data de Validade =",
-          "Atenção: não receber após Validade", "Código de Barras", "Autenticação mecânica", "Versão do Aplicativo: "})
+         {"TORV - Guia de Recolhimento Rescisório do FGTS", "11- Identificador", "12- Total a Recolher",
+          "11-Qtd Trabalhador", "13- Data de Validade =", "Atenção: não receber após Validade", "Código de Barras",
+          "Autenticação mecânica", "Versão do Aplicativo: "})
         EXPECT_EQ(texto.count(QString::fromUtf8(fixo)), 2) << fixo;
     // The employer as its record 10 carried it, in the printed formats.
-    for (const QString &campo : {QStringLiteral("11.222.333/0001-81"), QStringLiteral("01.310-100"),
-                                 QStringLiteral("RUA DAS FLORES 100"), QStringLiteral("15/07/2024"),
-                                 QStringLiteral("672,00"), QStringLiteral("11-33334444")})
+    for (const QString &campo :
+         {QStringLiteral("11.222.333/0001-81"), QStringLiteral("01.310-100"), QStringLiteral("RUA DAS FLORES 100"),
+          QStringLiteral("15/07/2024"), QStringLiteral("672,00"), QStringLiteral("11-33334444")})
         EXPECT_EQ(texto.count(campo), 2) << campo.toStdString() << "\n" << texto.toStdString();
 }
 
@@ -151,7 +150,8 @@ TEST(FormatosGuia, CamposImpressos)
         {"CEP", GuiasImpressas::FormatarCEP("01310100"), "01.310-100"},
         {"CEP that lost its leading zero", GuiasImpressas::FormatarCEP("1310100"), "01.310-100"},
         {"no CEP", GuiasImpressas::FormatarCEP(""), ""},
-        {"identifier", GuiasImpressas::IdentificadorGuia(QStringLiteral("858") + QString(24, '0') + "12345678901234567"),
+        {"identifier",
+         GuiasImpressas::IdentificadorGuia(QStringLiteral("858") + QString(24, '0') + "12345678901234567"),
          "12345678901234567"},
         {"key of a bond", GuiasImpressas::ChaveComprovante(1234567890, Datas::Codificar(2010, 3, 1), 1),
          "01234567890010320101"},

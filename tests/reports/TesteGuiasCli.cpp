@@ -53,8 +53,8 @@ TEST_F(LinhaComandoGuias, UltimoArquivoGeradoEmPdf)
     ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
     EXPECT_TRUE(e.saida.endsWith(QStringLiteral("Guias: 1\nComprovantes: 1\n"))) << e.saida.toStdString();
     const QString textoTrabalhadores = TextoPdf(comTrabalhadores);
-    EXPECT_TRUE(textoTrabalhadores.contains(
-        QStringLiteral("Demonstrativo do Trabalhador de Recolhimento FGTS Rescisório")));
+    EXPECT_TRUE(
+        textoTrabalhadores.contains(QStringLiteral("Demonstrativo do Trabalhador de Recolhimento FGTS Rescisório")));
     EXPECT_TRUE(textoTrabalhadores.contains(QStringLiteral("JOSE DA SILVA")));
 }
 

@@ -431,10 +431,10 @@ void GravarGuiaQuitada(const QString &linha)
 
 TEST_F(Principal, ImprimirGuiaProcessadaMostraOComprovanteOuFE0434)
 {
-    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE NU_PIS = %1")
-                 .arg(PisC));
-    const QString linha =
-        TUtilitarios::LinhaDigitavel(QStringLiteral("858") + QString(24, QLatin1Char('0')) + QStringLiteral("12345678901234567"));
+    Executar(
+        QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE NU_PIS = %1").arg(PisC));
+    const QString linha = TUtilitarios::LinhaDigitavel(QStringLiteral("858") + QString(24, QLatin1Char('0')) +
+                                                       QStringLiteral("12345678901234567"));
     GravarGuiaQuitada(linha);
     AbrirJanela();
     Selecionar(TAba::Cadastro, CnpjOutra, PisC);

@@ -10,8 +10,13 @@ bool TRelGuiaTotalizadora::ImprimirGuias(const TListaDadoEmpresa &lista, const Q
         GuiasImpressas::Novo(QStringLiteral("Guia de Recolhimento Rescisório do FGTS"), QStringLiteral("guias"));
     if (!GuiasImpressas::AdicionarGuias(documento, lista, ordem, Mensagem))
         return false;
+    return VisualizarGuias(std::move(documento), pai, Mensagem);
+}
+
+bool VisualizarGuias(TDocumentoGuias documento, QWidget *pai, QString &mensagem)
+{
     if (documento.Paginas.isEmpty()) {
-        Mensagem = QStringLiteral("0178");
+        mensagem = QStringLiteral("0178");
         return false;
     }
     TfrmVisualizarRelatorio visualizacao(std::make_unique<TDesenhoGuias>(std::move(documento)), pai);

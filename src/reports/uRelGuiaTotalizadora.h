@@ -2,6 +2,8 @@
 
 #include "unTGuiaEmpresa.h"
 
+struct TDocumentoGuias;
+
 #include <QString>
 
 class QWidget;
@@ -17,3 +19,6 @@ public:
 
     QString Mensagem;
 };
+
+// Opens the preview of a guide printing; false, with "0178" in mensagem, when it has no page.
+bool VisualizarGuias(TDocumentoGuias documento, QWidget *pai, QString &mensagem);

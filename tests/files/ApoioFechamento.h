@@ -23,11 +23,7 @@ protected:
     {
         TTesteMovimento::SetUp();
         SoOPrimeiroParticipa();
-        // Parties with every field the bank's checks ask for.
-        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
-                                "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
-                                "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA', "
-                                "CO_ENDERECO_VIRTUAL_CONTATO = 'contato@exemplo.com.br'"));
+        CompletarEmpresas();
         ASSERT_TRUE(QFile::copy(QStringLiteral(TORV_ZEVSELO), Pasta() + QStringLiteral("/libzevselo.so")));
         InstalarSelagem(&TSelagemEnvelope::Padrao());
         ASSERT_TRUE(m_saida.isValid());

@@ -21,10 +21,7 @@ protected:
     {
         TTesteMovimento::SetUp();
         SoOPrimeiroParticipa();
-        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
-                                "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
-                                "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA', "
-                                "CO_ENDERECO_VIRTUAL_CONTATO = 'contato@exemplo.com.br'"));
+        CompletarEmpresas();
         Sistema::FecharBaseDados();
         QDir().mkpath(Pasta() + QStringLiteral("/saida"));
         const TSaidaTorvcli e =

@@ -3,7 +3,9 @@
 // line and the identifier printed are the stored ones, and the worker statement changes its title
 // and shows the payment once the bank settled the guide.
 #include "ApoioGuiaImpressa.h"
+#include "ApoioRelatorio.h"
 
+#include "uRelGuiaTotalizadora.h"
 #include "unCodigoBarrasI25.h"
 #include "unDesenhoGuia.h"
 #include "unGuiaImpressa.h"
@@ -121,6 +123,33 @@ TEST_F(GuiaImpressa, ComprovanteSoComPagamentoDepoisDaQuitacao)
     EXPECT_TRUE(texto.contains(GuiasImpressas::TituloComprovante));
     EXPECT_TRUE(texto.contains(QStringLiteral("001/1234-5"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("16/07/2024")));
+}
+
+TEST_F(GuiaImpressa, GuiasDaListaComOTotalEAQuantidadeDaLista)
+{
+    // The consultation's entry decides the printed total and count, not the stored total.
+    const TListaDadoEmpresa lista = {{linha, 1234.5, 3}};
+    TDocumentoGuias documento;
+    QString mensagem;
+    ASSERT_TRUE(GuiasImpressas::AdicionarGuias(documento, lista, QStringLiteral("NO_RAZAO_SOCIAL"), mensagem));
+    ASSERT_EQ(documento.QuantidadeGuias(), 1);
+    const auto &guia = std::get<TGuiaImpressa>(documento.Paginas[0]);
+    EXPECT_EQ(guia.Total, QStringLiteral("1.234,50"));
+    EXPECT_EQ(guia.QtdTrabalhadores, QStringLiteral("3"));
+    EXPECT_EQ(guia.CodigoBarras, codigo);
+    EXPECT_EQ(guia.Empresa.Identificador, codigo.mid(27, 17));
+
+    TRelGuiaTotalizadora relatorio;
+    const ApoioRelatorio::TVisualizacao vista =
+        ApoioRelatorio::Visualizar([&] { EXPECT_TRUE(relatorio.ImprimirGuias(lista, QString())); });
+    EXPECT_TRUE(vista.aberta);
+    EXPECT_EQ(vista.paginas, 1);
+    // A code that is no guide prints nothing.
+    const ApoioRelatorio::TVisualizacao nada = ApoioRelatorio::Visualizar([&] {
+        EXPECT_FALSE(relatorio.ImprimirGuias({{QString(48, QLatin1Char('1')), 1, 1}}, QString()));
+    });
+    EXPECT_FALSE(nada.aberta);
+    EXPECT_EQ(relatorio.Mensagem, QStringLiteral("0178"));
 }
 
 TEST_F(GuiaImpressa, ArquivoSemGuiasNaoDaPaginas)

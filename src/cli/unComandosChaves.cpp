@@ -32,15 +32,16 @@ void ListarArquivo(const QString &identificador)
 {
     TResponsavelHmlgo responsavel;
     if (responsavel.Localizar(identificador))
-        Saida() << "Arquivo " << identificador << "\tResponsável: "
-                << U::FormatarInscricao(responsavel.TipoInscricao, responsavel.Inscricao) << '\t'
+        Saida() << "Arquivo " << identificador
+                << "\tResponsável: " << U::FormatarInscricao(responsavel.TipoInscricao, responsavel.Inscricao) << '\t'
                 << responsavel.RazaoSocial << "\tmensagem " << Ocorrencia(responsavel) << '\n';
 
     TEmpresaHmlgo empresas;
     empresas.ListarArquivo(identificador);
     Saida() << "Guias de empresa: " << empresas.Quantidade() << '\n';
     for (; !empresas.Fim(); empresas.Proximo())
-        Saida() << "linha " << empresas.Linha << "\tguia " << QStringLiteral("%1").arg(empresas.IdentificadorGuia, 17, 10, QLatin1Char('0'))
+        Saida() << "linha " << empresas.Linha << "\tguia "
+                << QStringLiteral("%1").arg(empresas.IdentificadorGuia, 17, 10, QLatin1Char('0'))
                 << "\testabelecimento " << empresas.Estabelecimento << '\t'
                 << U::FormatarInscricao(empresas.TipoInscricao, empresas.Inscricao) << '\t' << empresas.RazaoSocial
                 << "\tmensagem " << Ocorrencia(empresas) << '\n';

@@ -69,7 +69,8 @@ QString Descricao(const QString &linha, int inicio, int tamanhoSegunda)
 bool Alfanumerico(const QString &texto)
 {
     for (const QChar c : texto)
-        if (!(c.isDigit() || (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z') || (c.toLatin1() >= 'a' && c.toLatin1() <= 'z')))
+        if (!(c.isDigit() || (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z') ||
+              (c.toLatin1() >= 'a' && c.toLatin1() <= 'z')))
             return false;
     return true;
 }
@@ -240,8 +241,7 @@ void TArqChaveIdentificacao::Registrar(int codigo, int numero, const QString &co
                             codigo, numero);
 }
 
-bool TArqChaveIdentificacao::Digitos(const QString &linha, int numero, int inicio, int tamanho,
-                                     const QString &rotulo)
+bool TArqChaveIdentificacao::Digitos(const QString &linha, int numero, int inicio, int tamanho, const QString &rotulo)
 {
     const QString campo = Pos(linha, inicio, tamanho);
     if (Numerico(campo))

@@ -45,13 +45,11 @@ bool TRegistroHmlgo::Selecionar(const QString &sql)
 
 QString TRegistroHmlgo::Insercao(const char *tabela, const QStringList &colunas, const QStringList &valores) const
 {
-    const QStringList todas =
-        QStringList{QStringLiteral("NU_IDENTIFICADOR_ARQUIVO"), QStringLiteral("CO_MENSAGEM"),
-                    QStringLiteral("DE_MENSAGEM")} +
-        colunas;
+    const QStringList todas = QStringList{QStringLiteral("NU_IDENTIFICADOR_ARQUIVO"), QStringLiteral("CO_MENSAGEM"),
+                                          QStringLiteral("DE_MENSAGEM")} +
+                              colunas;
     const QStringList literais =
-        QStringList{U::SqlTexto(Identificador), U::SqlTexto(CodigoMensagem), U::SqlTexto(DescricaoMensagem)} +
-        valores;
+        QStringList{U::SqlTexto(Identificador), U::SqlTexto(CodigoMensagem), U::SqlTexto(DescricaoMensagem)} + valores;
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(QLatin1String(tabela), todas.join(QStringLiteral(", ")), literais.join(QStringLiteral(", ")));
 }

@@ -61,19 +61,19 @@ void TEmpregadoHmlgo::CarregarCampos()
 
 bool TEmpregadoHmlgo::Gravar()
 {
-    return Comando(Insercao(
-        "SFGTBG21_EMPREGADO_HMLGO",
-        {QStringLiteral("NU_IDENTIFICADOR_GUIA"), QStringLiteral("NU_ESTABELECIMENTO"),
-         QStringLiteral("NU_LINHA_ARQUIVO_EMPRESA"), QStringLiteral("NU_LINHA_ARQUIVO_EMPREGADO"),
-         QStringLiteral("NU_PIS"), QStringLiteral("DT_ADMISSAO"), QStringLiteral("NU_CATEGORIA"),
-         QStringLiteral("NO_EMPREGADO"), QStringLiteral("NU_EMPREGADO"), QStringLiteral("CO_MOVIMENTACAO"),
-         QStringLiteral("DT_MOVIMENTACAO"), QStringLiteral("CO_SAQUE"), QStringLiteral("CO_HOMOLOGACAO_NOLVA"),
-         QStringLiteral("DT_VALIDADE_GUIA"), QStringLiteral("SG_BASE_DADOS")},
-        {U::SqlInteiroLongo(IdentificadorGuia), U::SqlInteiroLongo(Estabelecimento), U::SqlInteiro(LinhaEmpresa),
-         U::SqlInteiro(Linha), U::SqlInteiroLongo(PIS), U::SqlData(DataAdmissao), U::SqlInteiro(Categoria),
-         U::SqlTexto(Nome), U::SqlInteiroLongo(NumeroEmpregado), U::SqlTexto(CodigoMovimentacao),
-         U::SqlData(DataMovimentacao), U::SqlTexto(CodigoSaque), U::SqlTexto(ChaveIdentificacao),
-         U::SqlData(DataValidadeGuia), U::SqlTexto(BaseDados)}));
+    return Comando(
+        Insercao("SFGTBG21_EMPREGADO_HMLGO",
+                 {QStringLiteral("NU_IDENTIFICADOR_GUIA"), QStringLiteral("NU_ESTABELECIMENTO"),
+                  QStringLiteral("NU_LINHA_ARQUIVO_EMPRESA"), QStringLiteral("NU_LINHA_ARQUIVO_EMPREGADO"),
+                  QStringLiteral("NU_PIS"), QStringLiteral("DT_ADMISSAO"), QStringLiteral("NU_CATEGORIA"),
+                  QStringLiteral("NO_EMPREGADO"), QStringLiteral("NU_EMPREGADO"), QStringLiteral("CO_MOVIMENTACAO"),
+                  QStringLiteral("DT_MOVIMENTACAO"), QStringLiteral("CO_SAQUE"), QStringLiteral("CO_HOMOLOGACAO_NOLVA"),
+                  QStringLiteral("DT_VALIDADE_GUIA"), QStringLiteral("SG_BASE_DADOS")},
+                 {U::SqlInteiroLongo(IdentificadorGuia), U::SqlInteiroLongo(Estabelecimento),
+                  U::SqlInteiro(LinhaEmpresa), U::SqlInteiro(Linha), U::SqlInteiroLongo(PIS), U::SqlData(DataAdmissao),
+                  U::SqlInteiro(Categoria), U::SqlTexto(Nome), U::SqlInteiroLongo(NumeroEmpregado),
+                  U::SqlTexto(CodigoMovimentacao), U::SqlData(DataMovimentacao), U::SqlTexto(CodigoSaque),
+                  U::SqlTexto(ChaveIdentificacao), U::SqlData(DataValidadeGuia), U::SqlTexto(BaseDados)}));
 }
 
 bool TEmpregadoHmlgo::ListarArquivo(const QString &identificador)

@@ -41,13 +41,13 @@ void TEmpresaHmlgo::CarregarCampos()
 
 bool TEmpresaHmlgo::Gravar()
 {
-    return Comando(Insercao("SFGTBG20_EMPRESA_HMLGO",
-                            {QStringLiteral("NU_LINHA_ARQUIVO_EMPRESA"), QStringLiteral("NU_IDENTIFICADOR_GUIA"),
-                             QStringLiteral("NU_ESTABELECIMENTO"), QStringLiteral("NU_TIPO_INSCRICAO_EMPRESA"),
-                             QStringLiteral("NU_INSCRICAO_EMPRESA"), QStringLiteral("NO_RAZAO_SOCIAL")},
-                            {U::SqlInteiro(Linha), U::SqlInteiroLongo(IdentificadorGuia),
-                             U::SqlInteiroLongo(Estabelecimento), U::SqlInteiro(TipoInscricao),
-                             U::SqlInteiroLongo(Inscricao), U::SqlTexto(RazaoSocial)}));
+    return Comando(
+        Insercao("SFGTBG20_EMPRESA_HMLGO",
+                 {QStringLiteral("NU_LINHA_ARQUIVO_EMPRESA"), QStringLiteral("NU_IDENTIFICADOR_GUIA"),
+                  QStringLiteral("NU_ESTABELECIMENTO"), QStringLiteral("NU_TIPO_INSCRICAO_EMPRESA"),
+                  QStringLiteral("NU_INSCRICAO_EMPRESA"), QStringLiteral("NO_RAZAO_SOCIAL")},
+                 {U::SqlInteiro(Linha), U::SqlInteiroLongo(IdentificadorGuia), U::SqlInteiroLongo(Estabelecimento),
+                  U::SqlInteiro(TipoInscricao), U::SqlInteiroLongo(Inscricao), U::SqlTexto(RazaoSocial)}));
 }
 
 bool TEmpresaHmlgo::ListarArquivo(const QString &identificador)

@@ -9,9 +9,9 @@ class TEmpresaHmlgo : public TRegistroHmlgo
 public:
     TEmpresaHmlgo();
 
-    int Linha = 0;                  // NU_LINHA_ARQUIVO_EMPRESA
-    qint64 IdentificadorGuia = 0;   // NU_IDENTIFICADOR_GUIA: the 17-digit guide number
-    qint64 Estabelecimento = 0;     // NU_ESTABELECIMENTO
+    int Linha = 0;                // NU_LINHA_ARQUIVO_EMPRESA
+    qint64 IdentificadorGuia = 0; // NU_IDENTIFICADOR_GUIA: the 17-digit guide number
+    qint64 Estabelecimento = 0;   // NU_ESTABELECIMENTO
     int TipoInscricao = 0;
     qint64 Inscricao = 0;
     QString RazaoSocial;

@@ -57,14 +57,14 @@ QString EscolherArquivoChaveIdentificacao(QWidget *pai)
     const QString pasta = Pastas::Caminho(QStringLiteral("Arquivos/Arquivo de Ocorrencia"));
     // The working folders are made at start-up; a folder removed since is made again.
     QDir().mkpath(pasta);
-    TDialogoArquivo dialogo(pai, QStringLiteral("Selecione o arquivo de ocorrência chave identificação para importação"),
-                            pasta, QStringLiteral("Arquivo de Ocorrência Chave Identificação (*.KD *.kd)"),
-                            QStringLiteral("*.KD"), [](const QString &arquivo) {
-                                return QFileInfo(arquivo).isFile()
-                                           ? QString()
-                                           : QStringLiteral("O arquivo \"%1\" não existe.")
-                                                 .arg(QDir::toNativeSeparators(arquivo));
-                            });
+    TDialogoArquivo dialogo(
+        pai, QStringLiteral("Selecione o arquivo de ocorrência chave identificação para importação"), pasta,
+        QStringLiteral("Arquivo de Ocorrência Chave Identificação (*.KD *.kd)"), QStringLiteral("*.KD"),
+        [](const QString &arquivo) {
+            return QFileInfo(arquivo).isFile()
+                       ? QString()
+                       : QStringLiteral("O arquivo \"%1\" não existe.").arg(QDir::toNativeSeparators(arquivo));
+        });
     dialogo.setObjectName(QStringLiteral("dlgArquivoChaveIdentificacao"));
     return dialogo.Escolher();
 }

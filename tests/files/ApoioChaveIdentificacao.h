@@ -93,10 +93,22 @@ public:
         semChave.mensagem = QStringLiteral("0123");
         semChave.descricao1 = QStringLiteral("Trabalhador rejeitado.");
         semChave.descricao2.clear();
-        c.empresas.push_back({CnpjPrimeira, QStringLiteral("COMERCIO ALFA LTDA"), 11, 1, QStringLiteral("0000"),
-                              QStringLiteral("Guia aceita."), QString(), {a, b}});
-        c.empresas.push_back({CnpjSegunda, QStringLiteral("SERVICOS BETA LTDA"), 22, 2, QStringLiteral("0000"),
-                              QStringLiteral("Guia aceita."), QString(), {semChave}});
+        c.empresas.push_back({CnpjPrimeira,
+                              QStringLiteral("COMERCIO ALFA LTDA"),
+                              11,
+                              1,
+                              QStringLiteral("0000"),
+                              QStringLiteral("Guia aceita."),
+                              QString(),
+                              {a, b}});
+        c.empresas.push_back({CnpjSegunda,
+                              QStringLiteral("SERVICOS BETA LTDA"),
+                              22,
+                              2,
+                              QStringLiteral("0000"),
+                              QStringLiteral("Guia aceita."),
+                              QString(),
+                              {semChave}});
         return c;
     }
 

@@ -135,12 +135,11 @@ TEST_F(ChaveIdentificacao, ArquivoLimpoGravaCadaCampo)
                      .arg(empresas.TipoInscricao)
                      .arg(empresas.Inscricao)
                      .arg(empresas.RazaoSocial, empresas.CodigoMensagem, empresas.DescricaoMensagem);
-    EXPECT_EQ(guias, (QStringList{QStringLiteral("2|%1|11|1 %2|COMERCIO ALFA LTDA|0000|Guia aceita.")
-                                      .arg(NumeroGuia(1))
-                                      .arg(CnpjPrimeira),
-                                  QStringLiteral("5|%1|22|1 %2|SERVICOS BETA LTDA|0000|Guia aceita.")
-                                      .arg(NumeroGuia(2))
-                                      .arg(CnpjSegunda)}));
+    EXPECT_EQ(
+        guias,
+        (QStringList{
+            QStringLiteral("2|%1|11|1 %2|COMERCIO ALFA LTDA|0000|Guia aceita.").arg(NumeroGuia(1)).arg(CnpjPrimeira),
+            QStringLiteral("5|%1|22|1 %2|SERVICOS BETA LTDA|0000|Guia aceita.").arg(NumeroGuia(2)).arg(CnpjSegunda)}));
 
     TEmpregadoHmlgo trabalhadores;
     ASSERT_TRUE(trabalhadores.ListarArquivo(Identificacao));
@@ -148,18 +147,18 @@ TEST_F(ChaveIdentificacao, ArquivoLimpoGravaCadaCampo)
     for (; !trabalhadores.Fim(); trabalhadores.Proximo()) {
         const TEmpregadoHmlgo &t = trabalhadores;
         lidos << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                     .arg(t.Linha)
-                     .arg(t.LinhaEmpresa)
-                     .arg(t.IdentificadorGuia)
-                     .arg(t.Estabelecimento)
-                     .arg(t.PIS)
-                     .arg(Texto(t.DataAdmissao))
-                     .arg(t.Categoria)
-                     .arg(t.Nome)
-                     .arg(t.NumeroEmpregado) +
-                 QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8")
-                     .arg(t.CodigoMovimentacao, Texto(t.DataMovimentacao), t.CodigoSaque, t.ChaveIdentificacao,
-                          Texto(t.DataValidadeGuia), t.BaseDados, t.CodigoMensagem, t.DescricaoMensagem);
+                         .arg(t.Linha)
+                         .arg(t.LinhaEmpresa)
+                         .arg(t.IdentificadorGuia)
+                         .arg(t.Estabelecimento)
+                         .arg(t.PIS)
+                         .arg(Texto(t.DataAdmissao))
+                         .arg(t.Categoria)
+                         .arg(t.Nome)
+                         .arg(t.NumeroEmpregado) +
+                     QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8")
+                         .arg(t.CodigoMovimentacao, Texto(t.DataMovimentacao), t.CodigoSaque, t.ChaveIdentificacao,
+                              Texto(t.DataValidadeGuia), t.BaseDados, t.CodigoMensagem, t.DescricaoMensagem);
     }
     const QString guia1 = QString::number(NumeroGuia(1));
     EXPECT_EQ(lidos,
@@ -247,9 +246,9 @@ TEST_F(ChaveIdentificacao, TipoDesconhecidoLevaOResponsavelDoCabecalho)
     Por(linhas[3], 1, QStringLiteral("41"));
     EXPECT_FALSE(Carregar(linhas));
     EXPECT_EQ(Achados(), QStringList{QStringLiteral("4:113")});
-    const TResultadoPtr r = Banco().OpenQuery(
-        QStringLiteral("SELECT CO_REGISTRO, NU_INSCRICAO_RSPNL_INCNA, DE_CONTEUDO_CAMPO FROM "
-                       "SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 4"));
+    const TResultadoPtr r =
+        Banco().OpenQuery(QStringLiteral("SELECT CO_REGISTRO, NU_INSCRICAO_RSPNL_INCNA, DE_CONTEUDO_CAMPO FROM "
+                                         "SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 4"));
     EXPECT_EQ(r->Campo(0).AsString().trimmed(), QStringLiteral("41"));
     EXPECT_EQ(r->Campo(1).AsString().trimmed().toLongLong(), CnpjResponsavel);
     EXPECT_EQ(r->Campo(2).AsString().trimmed(), QStringLiteral("Tipo de Registro: 41"));

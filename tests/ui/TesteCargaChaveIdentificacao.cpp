@@ -61,7 +61,8 @@ TEST_F(JanelaChaveIdentificacao, MenuCargaAbreODialogoEDizQuantasChavesGravou)
     EXPECT_EQ(titulo, QStringLiteral("Selecione o arquivo de ocorrência chave identificação para importação"));
     EXPECT_EQ(pasta, QDir(Pastas::Caminho(QStringLiteral("Arquivos/Arquivo de Ocorrencia"))).absolutePath());
     EXPECT_TRUE(proposto.endsWith(QStringLiteral("/*.KD"))) << proposto.toStdString();
-    EXPECT_TRUE(filtro.startsWith(QStringLiteral("Arquivo de Ocorrência Chave Identificação (*.KD"))) << filtro.toStdString();
+    EXPECT_TRUE(filtro.startsWith(QStringLiteral("Arquivo de Ocorrência Chave Identificação (*.KD")))
+        << filtro.toStdString();
     EXPECT_EQ(tituloProgresso, QStringLiteral("Importação de Arquivo Chave Identificação"));
     ASSERT_EQ(dialogos.mensagens.size(), 1);
     EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoDialogo::Informacao);

@@ -346,58 +346,60 @@ bool TArqChaveIdentificacao::ValidarEstrutura(TAcompanhamento &acompanhamento)
 
 // ------------------------------------------------------------------------------ keys
 
-bool TArqChaveIdentificacao::ValidarChaves(TAcompanhamento &acompanhamento)
+bool TArqChaveIdentificacao::Percorrer(TAcompanhamento &acompanhamento,
+                                       const std::function<void(const QString &, int)> &conferir)
 {
     const int antes = m_registradas;
     m_contexto = TContexto();
+    for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        if (!Continuar(acompanhamento))
+            return false;
+        Contexto(Linhas[i]);
+        conferir(Linhas[i], static_cast<int>(i + 1));
+        acompanhamento.Avancar();
+    }
+    return m_registradas == antes;
+}
+
+bool TArqChaveIdentificacao::ValidarChaves(TAcompanhamento &acompanhamento)
+{
     const TResultadoPtr categorias =
         Banco().OpenQuery(QStringLiteral("SELECT NU_CATEGORIA FROM SFGTBT04_CATEGORIA_EMPREGADO"));
     for (categorias->Primeiro(); !categorias->Fim(); categorias->Proximo())
         m_categorias.insert(static_cast<int>(categorias->Campo(0).AsInteger()));
-
-    for (qsizetype i = 0; i < Linhas.size(); ++i) {
-        if (!Continuar(acompanhamento))
-            return false;
-        const QString &linha = Linhas[i];
-        const int numero = static_cast<int>(i + 1);
-        Contexto(linha);
+    return Percorrer(acompanhamento, [this](const QString &linha, int numero) {
         ConferirInscricao(linha, numero, 3);
-        if (Tipo(linha, "40")) {
-            const QString pis = Pos(linha, 33, 11);
-            if (Digitos(linha, numero, 33, 11, QStringLiteral("PIS/PASEP: "))) {
-                const QString codigo = TTrabalhador::ConferirPIS(pis);
-                if (!codigo.isEmpty())
-                    Registrar(codigo.toInt(), numero, QStringLiteral("PIS/PASEP: ") + pis);
-            }
-            const QString admissao = QStringLiteral("Data de Admissão: ");
-            if (Digitos(linha, numero, 44, 8, admissao))
-                Data(linha, numero, 44, admissao, 43, 43);
-            const QString rotuloCategoria = QStringLiteral("Categoria: ");
-            if (Digitos(linha, numero, 52, 2, rotuloCategoria)) {
-                const int categoria = Pos(linha, 52, 2).toInt();
-                if (categoria == 0)
-                    Registrar(15, numero, rotuloCategoria + Pos(linha, 52, 2));
-                else if (!m_categorias.contains(categoria))
-                    Registrar(336, numero, rotuloCategoria + Pos(linha, 52, 2));
-            }
-        }
-        acompanhamento.Avancar();
+        if (Tipo(linha, "40"))
+            ConferirTrabalhador(linha, numero);
+    });
+}
+
+void TArqChaveIdentificacao::ConferirTrabalhador(const QString &linha, int numero)
+{
+    const QString pis = Pos(linha, 33, 11);
+    if (Digitos(linha, numero, 33, 11, QStringLiteral("PIS/PASEP: "))) {
+        const QString codigo = TTrabalhador::ConferirPIS(pis);
+        if (!codigo.isEmpty())
+            Registrar(codigo.toInt(), numero, QStringLiteral("PIS/PASEP: ") + pis);
     }
-    return m_registradas == antes;
+    const QString admissao = QStringLiteral("Data de Admissão: ");
+    if (Digitos(linha, numero, 44, 8, admissao))
+        Data(linha, numero, 44, admissao, 43, 43);
+    const QString rotuloCategoria = QStringLiteral("Categoria: ");
+    if (Digitos(linha, numero, 52, 2, rotuloCategoria)) {
+        const int categoria = Pos(linha, 52, 2).toInt();
+        if (categoria == 0)
+            Registrar(15, numero, rotuloCategoria + Pos(linha, 52, 2));
+        else if (!m_categorias.contains(categoria))
+            Registrar(336, numero, rotuloCategoria + Pos(linha, 52, 2));
+    }
 }
 
 // ------------------------------------------------------------------------------ fields
 
 bool TArqChaveIdentificacao::ValidarCampos(TAcompanhamento &acompanhamento)
 {
-    const int antes = m_registradas;
-    m_contexto = TContexto();
-    for (qsizetype i = 0; i < Linhas.size(); ++i) {
-        if (!Continuar(acompanhamento))
-            return false;
-        const QString &linha = Linhas[i];
-        const int numero = static_cast<int>(i + 1);
-        Contexto(linha);
+    return Percorrer(acompanhamento, [this](const QString &linha, int numero) {
         if (Tipo(linha, "00"))
             ValidarCabecalho(linha, numero);
         else if (Tipo(linha, "10"))
@@ -405,9 +407,7 @@ bool TArqChaveIdentificacao::ValidarCampos(TAcompanhamento &acompanhamento)
         else
             ValidarTrabalhador(linha, numero);
         Digitos(linha, numero, 496, 5, QStringLiteral("Número Sequêncial: "));
-        acompanhamento.Avancar();
-    }
-    return m_registradas == antes;
+    });
 }
 
 void TArqChaveIdentificacao::ValidarMensagem(const QString &linha, int numero, int inicioCodigo, int tamanhoSegunda)

@@ -4,6 +4,7 @@
 #include "unTarefa.h"
 
 #include <QSet>
+#include <functional>
 
 class TAcompanhamento;
 
@@ -60,7 +61,11 @@ private:
     bool Executar(TAcompanhamento &acompanhamento);
     void GuardarCopia() const;
     bool ValidarEstrutura(TAcompanhamento &acompanhamento);
+    // One pass over every line with the findings' context kept; true when it recorded nothing.
+    bool Percorrer(TAcompanhamento &acompanhamento, const std::function<void(const QString &, int)> &conferir);
     bool ValidarChaves(TAcompanhamento &acompanhamento);
+    // The worker's key: PIS, admission date, category.
+    void ConferirTrabalhador(const QString &linha, int numero);
     bool ValidarCampos(TAcompanhamento &acompanhamento);
     bool Gravar(TAcompanhamento &acompanhamento);
     // Stores one line; false at the first statement refused.

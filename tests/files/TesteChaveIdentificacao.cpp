@@ -4,6 +4,8 @@
 #include "ApoioChaveIdentificacao.h"
 
 #include "unArqOcorrenciaChaveIdentificacao.h"
+#include "unConfiguracao.h"
+#include "unPastas.h"
 #include "unTEmpregadoHmlgo.h"
 #include "unTEmpresaHmlgo.h"
 #include "unTResponsavelHmlgo.h"
@@ -190,6 +192,25 @@ TEST_F(ChaveIdentificacao, SoOCabecalhoGravaUmaLinhaDeResponsavel)
     TConstrutorChaves c;
     ASSERT_TRUE(Carregar(c.Linhas())) << Achados().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(Linhas(), QStringLiteral("1/0/0"));
+}
+
+TEST_F(ChaveIdentificacao, GravaArquivoGuardaCopiaDasLinhasLidas)
+{
+    const QString copia = Pastas::Caminho(QStringLiteral("TESTE_OCORRENCIA_CHAVE.txt"));
+    const QStringList linhas = TConstrutorChaves::Padrao().Linhas();
+    for (const bool gravar : {false, true}) {
+        SCOPED_TRACE(gravar);
+        GravaArquivo = gravar ? QStringLiteral("S") : QStringLiteral("N");
+        const bool carregou = Carregar(linhas);
+        GravaArquivo = QStringLiteral("N");
+        ASSERT_TRUE(carregou);
+        QFile arquivo(copia);
+        ASSERT_EQ(arquivo.exists(), gravar);
+        if (gravar) {
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+            EXPECT_EQ(Texto1252::DividirLinhas(Texto1252::Decodificar(arquivo.readAll())), linhas);
+        }
+    }
 }
 
 // ------------------------------------------------------------------------------ broken files

@@ -1,6 +1,7 @@
 // The main window's menu bar, tool bar and context menus, and what the selected line allows.
 #include "uPrincipal.h"
 
+#include "uCargaChaveIdentificacao.h"
 #include "uConfAtualSaldoRescisorio.h"
 #include "uConsultaSaldoCarregadoIS.h"
 #include "uIcones.h"
@@ -169,7 +170,14 @@ void TfrmPrincipal::CriarMenus()
             Recarregar();
     });
     m_disponiveis << cargaSaldo;
-    Entradas(carga, {QStringLiteral("Ocorrência Chave Identificação")});
+    QAction *cargaChaves = carga->addAction(QStringLiteral("Ocorrência Chave Identificação"));
+    cargaChaves->setObjectName(QStringLiteral("acaoCargaChaveIdentificacao"));
+    connect(cargaChaves, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        CarregarChaveIdentificacao(this);
+        HabilitarJanela(true);
+    });
+    m_disponiveis << cargaChaves;
     Comando(carga, QStringLiteral("&Índices do FGTS"), "acaoIndicesFgts", &TfrmPrincipal::ImportarIndicesFgts);
     QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
     QAction *solicitacaoSaldo = gerar->addAction(QStringLiteral("Solicitação de Saldo &Rescisório"));

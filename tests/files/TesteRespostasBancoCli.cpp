@@ -107,8 +107,15 @@ TEST_F(RespostasBancoCli, ChavesTrazemOVinculoDaGuia)
     EXPECT_EQ(trabalhador.left(2), QStringLiteral("40"));
     EXPECT_EQ(trabalhador.mid(18, 14), QStringLiteral("%1").arg(Cnpj, 14, 10, QLatin1Char('0')));
     EXPECT_EQ(trabalhador.mid(32, 11), QStringLiteral("%1").arg(PisA, 11, 10, QLatin1Char('0')));
-    EXPECT_EQ(trabalhador.mid(118, 23).size(), 23);
-    EXPECT_FALSE(trabalhador.mid(118, 23).trimmed().isEmpty());
+    const QString chave = trabalhador.mid(118, 23);
+    EXPECT_FALSE(chave.trimmed().isEmpty());
+
+    // The loader takes the answer as it stands, and the worker's key is kept.
+    const TSaidaTorvcli e =
+        Rodar({QStringLiteral("chaves"), QStringLiteral("carregar"), Saida(QStringLiteral("CHAVES.KD"))});
+    ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(Valor(QStringLiteral("CO_HOMOLOGACAO_NOLVA"), QStringLiteral("SFGTBG21_EMPREGADO_HMLGO")), chave);
 }
 
 } // namespace

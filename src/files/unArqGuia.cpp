@@ -677,7 +677,9 @@ void TArqGuia::ValidarEmpresa(const TRegistroGuia &r)
     if (!U::TodosZeros(r.Campo(18, 36), 36))
         Registrar(r, 13, QStringLiteral("Posições 18 a 53: ") + r.Campo(18, 36));
     // 285-288 carry the check digits of the typed line's blocks; the filler starts after them.
-    Digitos(r, 285, 4, QStringLiteral("Dígitos da Linha Digitável: "));
+    // The bank's answers may leave them blank.
+    if (ArquivoProprio() || !U::Vazio(r.Campo(285, 4)))
+        Digitos(r, 285, 4, QStringLiteral("Dígitos da Linha Digitável: "));
     // The barcode against its own digits, the header's date and the employer's amounts: what this
     // program wrote must agree with itself; the bank's answers are not refused for it.
     if (ArquivoProprio())

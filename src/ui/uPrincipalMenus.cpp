@@ -6,6 +6,7 @@
 #include "uIcones.h"
 #include "uImportarFolha.h"
 #include "uRelatorioInconsistencias.h"
+#include "uRetornoGuia.h"
 #include "uSolicitacaoIS.h"
 #include "uVisaoArvoreQt.h"
 #include "unInconsistencia.h"
@@ -157,7 +158,17 @@ void TfrmPrincipal::CriarMenus()
     EntradasRelatorios(menuBar()->addMenu(QStringLiteral("&Relatórios")), false);
 
     QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
-    QMenu *carga = Submenu(ferramentas, QStringLiteral("&Carga"), {QStringLiteral("Guias &Processadas na NOLVA")});
+    QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
+    QAction *retornoGuias = carga->addAction(QStringLiteral("Guias &Processadas na NOLVA"));
+    retornoGuias->setObjectName(QStringLiteral("acaoRetornoGuias"));
+    connect(retornoGuias, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        const bool mudou = CarregarRetornoGuias(this);
+        HabilitarJanela(true);
+        if (mudou)
+            Recarregar();
+    });
+    m_disponiveis << retornoGuias;
     QAction *cargaSaldo = carga->addAction(QStringLiteral("&Valor para Fins Rescisórios"));
     cargaSaldo->setObjectName(QStringLiteral("acaoCargaSaldo"));
     connect(cargaSaldo, &QAction::triggered, this, [this] {

@@ -31,7 +31,10 @@ int Carregar(const QStringList &argumentos)
     }
     const int achados = ListarAchados(TArqRetornoGuia::TipoArquivoRetorno);
     if (retorno.Rejeitado)
-        Erro() << "Reenvio rejeitado pela NOLVA" << (retorno.Identificador.isEmpty() ? QString() : QStringLiteral(" (arquivo ") + retorno.Identificador + QLatin1Char(')'))
+        Erro() << "Reenvio rejeitado pela NOLVA"
+               << (retorno.Identificador.isEmpty()
+                       ? QString()
+                       : QStringLiteral(" (arquivo ") + retorno.Identificador + QLatin1Char(')'))
                << ": " << retorno.Rejeicoes << " guia(s) rejeitada(s).\n";
     else if (!retorno.MensagemArquivo.isEmpty())
         Recusado(retorno.MensagemArquivo);

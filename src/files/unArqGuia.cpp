@@ -10,6 +10,7 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <QScopeGuard>
 #include <functional>
 #include <vector>
 
@@ -578,6 +579,11 @@ bool TArqGuia::Validar()
         Acompanhamento->Fase(2);
     }
     m_valido = true;
+    const TMemoriaReferencias referencias;
+    m_aliquotas.Carregar(Banco());
+    m_conhecido = TCadastroConhecido::Ler(Banco());
+    m_cadastroLido = true;
+    const auto esquecer = qScopeGuard([this] { m_cadastroLido = false; });
     const bool valido = ValidarEstrutura() && ValidarChaves() && ValidarCampos();
     m_valido = valido;
     if (Acompanhamento)
@@ -810,6 +816,10 @@ void TArqGuia::ValidarRegraTrabalhador(const TRegistroGuia &r)
     v.Rescisao().SaldoRescisorio = res.SaldoRescisorio;
     v.Empresa().FPAS = m_fpasEmpresa;
     res.DefinirDadosVinculo({v.CodigoMovimentacao, v.DataMovimentacao, v.AvisoPrevio});
+    if (m_cadastroLido) {
+        res.DefinirAliquotas(&m_aliquotas);
+        v.DefinirCadastroConhecido(&m_conhecido);
+    }
 
     struct TRegraCampo {
         const char *rotulo;

@@ -204,8 +204,8 @@ bool TArqReeenvioRejeitado::ValidarChaves()
         empresa.TipoInscricao = Digitos(tipoInscricao) ? tipoInscricao.toInt() : 0;
         empresa.Inscricao = inscricao;
         if (!Digitos(inscricao) || !empresa.ValidarTipoInscricao() || !empresa.ValidarInscricao())
-            Registrar(linha, static_cast<int>(i + 1), CodigoEstrutura, QStringLiteral("Inscrição: ") + tipoInscricao +
-                                                                        QLatin1Char(' ') + inscricao);
+            Registrar(linha, static_cast<int>(i + 1), CodigoEstrutura,
+                      QStringLiteral("Inscrição: ") + tipoInscricao + QLatin1Char(' ') + inscricao);
     }
     return m_registradas == antes;
 }

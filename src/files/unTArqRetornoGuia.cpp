@@ -264,9 +264,9 @@ void TArqRetornoGuia::MarcarProcessados()
     if (TipoGuia != 5 || m_vinculos.isEmpty())
         return;
     QSet<TChaveVinculo> cadastrados;
-    const TResultadoPtr r = Banco().OpenQuery(QStringLiteral(
-        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM "
-        "SFGTBG04_VINCULO_EMPREGATICIO"));
+    const TResultadoPtr r = Banco().OpenQuery(
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM "
+                       "SFGTBG04_VINCULO_EMPREGATICIO"));
     for (r->Primeiro(); !r->Fim(); r->Proximo())
         cadastrados.insert(TChaveVinculo::DaLinha(*r));
     QVector<QVector<QVariant>> chaves;

@@ -268,8 +268,9 @@ QString TGuiaTrabalhador::SqlInclusao()
 
 QString TGuiaTrabalhador::SqlGravacao()
 {
-    static const QString sql = QStringLiteral("UPDATE OR ") + SqlInclusao() +
-                               QStringLiteral(" MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)");
+    static const QString sql =
+        QStringLiteral("UPDATE OR ") + SqlInclusao() +
+        QStringLiteral(" MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)");
     return sql;
 }
 

@@ -117,7 +117,8 @@ bool ArquivoFolhaAceito(const QString &arquivo)
 bool ImportarFolhaPrincipal(QWidget *pai, const std::function<QString(QWidget *)> &escolher)
 {
     const QString arquivo =
-        escolher ? escolher(pai) : EscolherArquivoFolha(pai, QStringLiteral("Selecione o arquivo de TORV para importação"));
+        escolher ? escolher(pai)
+                 : EscolherArquivoFolha(pai, QStringLiteral("Selecione o arquivo de TORV para importação"));
     if (arquivo.isEmpty())
         return false;
     ImportarFolha(pai, arquivo);

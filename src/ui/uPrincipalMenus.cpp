@@ -193,7 +193,8 @@ void TfrmPrincipal::CriarMenus()
     Entradas(gerar, {QStringLiteral("Solicitação de Reenvio de Guias &Processadas na NOLVA")});
     Comando(ferramentas, QStringLiteral("&Fazer Backup"), "acaoFazerBackup", &TfrmPrincipal::FazerBackup);
     Comando(ferramentas, QStringLiteral("&Restaurar Backup"), "acaoRestaurarBackup", &TfrmPrincipal::RestaurarBackup);
-    Comando(ferramentas, QStringLiteral("Restaurar Backup versão 1.3.3"), "acaoRestaurarBackupAntigo")->setVisible(false);
+    Comando(ferramentas, QStringLiteral("Restaurar Backup versão 1.3.3"), "acaoRestaurarBackupAntigo")
+        ->setVisible(false);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
     // Help has no content: F1 and the entry do nothing, as users of the program know it.

@@ -64,5 +64,15 @@ protected:
         return Texto1252::DividirLinhas(Texto1252::Decodificar(arquivo.readAll()));
     }
 
+    // Closes the collection (only A: one employer, one bond) and reads its guide file back.
+    void FecharLendo(QString &identificador, QStringList &linhas) const
+    {
+        TGeracaoRescisorio geracao;
+        ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+        identificador = geracao.Identificador;
+        linhas = LinhasSeladas(identificador);
+        ASSERT_EQ(linhas.size(), 6);
+    }
+
     QTemporaryDir m_saida;
 };

@@ -82,7 +82,6 @@ protected:
                     .arg(2000 + i / 12)
                     .arg(i % 12 + 1));
     }
-
 };
 
 qint64 Numero(const QString &linha, int inicio, int tamanho)

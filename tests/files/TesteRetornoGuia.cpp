@@ -40,11 +40,8 @@ protected:
     {
         TTesteFechamento::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        TGeracaoRescisorio geracao;
-        ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
-        m_identificador = geracao.Identificador;
-        m_linhas = LinhasSeladas(m_identificador);
-        ASSERT_EQ(m_linhas.size(), 6);
+        FecharLendo(m_identificador, m_linhas);
+        ASSERT_FALSE(HasFatalFailure());
         m_codigo = U::LinhaDigitavel(m_linhas[1].mid(216, 44));
     }
 
@@ -96,7 +93,10 @@ protected:
                            (r->Campo(1).IsNull() ? QStringLiteral("-") : r->Campo(1).AsString());
         return achados;
     }
-    int Linhas(const QString &tabelaCondicao) const { return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt(); }
+    int Linhas(const QString &tabelaCondicao) const
+    {
+        return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt();
+    }
 
     QString m_identificador;
     QStringList m_linhas;
@@ -216,15 +216,15 @@ TEST_F(RetornoGuia, RespostaNumEnvelopeEAbertaELimpa)
 {
     const QString pasta = m_saida.filePath(QStringLiteral("envelope"));
     ASSERT_TRUE(QDir().mkpath(pasta));
-    ASSERT_FALSE(ApoioRetorno::Gravar(pasta + QStringLiteral("/GuiaTORV.KD"), ApoioRetorno::Processado(m_linhas))
-                     .isEmpty());
+    ASSERT_FALSE(
+        ApoioRetorno::Gravar(pasta + QStringLiteral("/GuiaTORV.KD"), ApoioRetorno::Processado(m_linhas)).isEmpty());
     ASSERT_TRUE(CriarEnvelope(pasta, QStringLiteral("RETORNO.KDF"), {{QStringLiteral("nra"), m_identificador}},
                               {QStringLiteral("GuiaTORV.KD")}))
         << UltimoMotivoEnvelope().toStdString();
 
     const TRetornoGuia retorno = Carregar(pasta + QStringLiteral("/RETORNO.KDF"));
-    ASSERT_TRUE(retorno.Mensagem.isEmpty()) << retorno.MensagemArquivo.toStdString() << " "
-                                            << Achados().join(' ').toStdString();
+    ASSERT_TRUE(retorno.Mensagem.isEmpty())
+        << retorno.MensagemArquivo.toStdString() << " " << Achados().join(' ').toStdString();
     EXPECT_EQ(DadosBanco(), QStringLiteral("104|1234|2024-07-16|2024-07-17"));
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Processado);
     QDirIterator restos(Pasta() + QStringLiteral("/TEMP"), QDir::Files, QDirIterator::Subdirectories);
@@ -282,8 +282,14 @@ TEST_F(RetornoGuia, ReenvioRejeitadoComContagemErradaNaoRegistraMotivos)
 
 TEST(ReenvioRejeitado, MotivosEOsCodigosQueRegistram)
 {
-    const QVector<std::pair<int, int>> casos = {{1, 456},  {2, 457},  {9, 464},  {10, 296}, {11, 465},
-                                                {16, 470}, {0, 0},    {17, TInconsistencia::SemCodigo},
+    const QVector<std::pair<int, int>> casos = {{1, 456},
+                                                {2, 457},
+                                                {9, 464},
+                                                {10, 296},
+                                                {11, 465},
+                                                {16, 470},
+                                                {0, 0},
+                                                {17, TInconsistencia::SemCodigo},
                                                 {99, TInconsistencia::SemCodigo}};
     for (const auto &[motivo, codigo] : casos)
         EXPECT_EQ(TArqReeenvioRejeitado::CodigoMotivo(motivo), codigo) << motivo;

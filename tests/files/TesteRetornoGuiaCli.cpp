@@ -17,15 +17,15 @@ class LinhaComandoRetorno : public TTesteFechamento
 
 TEST_F(LinhaComandoRetorno, CarregarRejeitadoProcessadoEUsoErrado)
 {
-    TGeracaoRescisorio geracao;
-    ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
-    const QStringList linhas = LinhasSeladas(geracao.Identificador);
-    ASSERT_EQ(linhas.size(), 6);
+    QString identificador;
+    QStringList linhas;
+    FecharLendo(identificador, linhas);
+    ASSERT_FALSE(HasFatalFailure());
     const QString codigo = linhas[1].mid(216, 44);
-    const QString rejeitado = ApoioRetorno::Gravar(
-        m_saida.filePath(QStringLiteral("REJEITADO.KD")),
-        ApoioRetorno::Rejeitado(geracao.Identificador,
-                                {{Cnpj, codigo, QStringLiteral("01")}, {Cnpj, codigo, QStringLiteral("10")}}));
+    const QString rejeitado =
+        ApoioRetorno::Gravar(m_saida.filePath(QStringLiteral("REJEITADO.KD")),
+                             ApoioRetorno::Rejeitado(identificador, {{Cnpj, codigo, QStringLiteral("01")},
+                                                                     {Cnpj, codigo, QStringLiteral("10")}}));
     const QString processado =
         ApoioRetorno::Gravar(m_saida.filePath(QStringLiteral("RETORNO.txt")), ApoioRetorno::Processado(linhas));
     // The command line opens the database file itself.

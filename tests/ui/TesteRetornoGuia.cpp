@@ -26,10 +26,8 @@ protected:
     {
         TTesteFechamento::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        TGeracaoRescisorio geracao;
-        ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
-        m_linhas = LinhasSeladas(geracao.Identificador);
-        ASSERT_EQ(m_linhas.size(), 6);
+        QString identificador;
+        FecharLendo(identificador, m_linhas);
     }
 
     // Loads the answer from the main window, as its command does; the progress window's title and

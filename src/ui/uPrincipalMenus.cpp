@@ -8,6 +8,7 @@
 #include "uImportarFolha.h"
 #include "uReenvioGuias.h"
 #include "uRelatorioInconsistencias.h"
+#include "uRetornoGuia.h"
 #include "uSolicitacaoIS.h"
 #include "uVisaoArvoreQt.h"
 #include "unInconsistencia.h"
@@ -159,7 +160,17 @@ void TfrmPrincipal::CriarMenus()
     EntradasRelatorios(menuBar()->addMenu(QStringLiteral("&Relatórios")), false);
 
     QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
-    QMenu *carga = Submenu(ferramentas, QStringLiteral("&Carga"), {QStringLiteral("Guias &Processadas na NOLVA")});
+    QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
+    QAction *retornoGuias = carga->addAction(QStringLiteral("Guias &Processadas na NOLVA"));
+    retornoGuias->setObjectName(QStringLiteral("acaoRetornoGuias"));
+    connect(retornoGuias, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        const bool mudou = CarregarRetornoGuias(this);
+        HabilitarJanela(true);
+        if (mudou)
+            Recarregar();
+    });
+    m_disponiveis << retornoGuias;
     QAction *cargaSaldo = carga->addAction(QStringLiteral("&Valor para Fins Rescisórios"));
     cargaSaldo->setObjectName(QStringLiteral("acaoCargaSaldo"));
     connect(cargaSaldo, &QAction::triggered, this, [this] {

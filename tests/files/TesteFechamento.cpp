@@ -1,6 +1,6 @@
 // The closing of a small collection: the guide file written, read back and checked record by
 // record, the guides and the registry rows it leaves, and the closings that must leave nothing.
-#include "../calc/TesteMovimentoApoio.h"
+#include "ApoioFechamento.h"
 #include "ApoioSelagem.h"
 
 #include "unAlteracaoCadastral.h"
@@ -52,54 +52,9 @@ public:
     QStringList marcas; // "fase@posição"
 };
 
-class Fechamento : public TTesteMovimento
+class Fechamento : public TTesteFechamento
 {
 protected:
-    void SetUp() override
-    {
-        TTesteMovimento::SetUp();
-        SoOPrimeiroParticipa();
-        // Parties with every field the bank's checks ask for.
-        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
-                                "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
-                                "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA', "
-                                "CO_ENDERECO_VIRTUAL_CONTATO = 'contato@exemplo.com.br'"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORV_ZEVSELO), Pasta() + QStringLiteral("/libzevselo.so")));
-        InstalarSelagem(&TSelagemEnvelope::Padrao());
-        ASSERT_TRUE(m_saida.isValid());
-    }
-    void TearDown() override
-    {
-        InstalarSelagem(nullptr);
-        TTesteMovimento::TearDown();
-    }
-
-    QString Destino() const { return m_saida.filePath(QStringLiteral("GuiaTORV.KDF")); }
-
-    // The closing job as the window runs it, into the test's folder.
-    bool Fechar(TGeracaoRescisorio &geracao, TAcompanhamento &acompanhamento) const
-    {
-        geracao.Destino = Destino();
-        return geracao.Executar(acompanhamento);
-    }
-    bool Fechar(TGeracaoRescisorio &geracao) const
-    {
-        TAcompanhamento ninguem;
-        return Fechar(geracao, ninguem);
-    }
-
-    // The lines of the guide file inside the sealed file.
-    QStringList LinhasSeladas(const QString &identificador) const
-    {
-        QTemporaryDir aberto;
-        if (!ExtrairDoEnvelope(Destino(), identificador, TArqRescisorio::NomeComponente(), aberto.path()))
-            return {};
-        QFile arquivo(QDir(aberto.path()).filePath(TArqRescisorio::NomeComponente()));
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return {};
-        return Texto1252::DividirLinhas(Texto1252::Decodificar(arquivo.readAll()));
-    }
-
     int Contar(const QString &tabelaECondicao) const
     {
         return Valor(QStringLiteral("COUNT(*)"), tabelaECondicao).toInt();
@@ -127,8 +82,6 @@ protected:
                     .arg(2000 + i / 12)
                     .arg(i % 12 + 1));
     }
-
-    QTemporaryDir m_saida;
 };
 
 qint64 Numero(const QString &linha, int inicio, int tamanho)

@@ -39,6 +39,10 @@ public:
     virtual QString UltimoMotivo() const { return QString(); }
 };
 
+// Whether the file is a sealed envelope rather than the text file it carries: a zip archive
+// starts with its local header, whatever the file's name.
+bool ArquivoEnvelope(const QString &caminho);
+
 // The installed sealing; null until a program installs one.
 TSelagem *Selagem();
 // Installs an implementation (not owned); nullptr removes it.

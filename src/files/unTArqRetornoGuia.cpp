@@ -30,13 +30,6 @@ const QString kProcessarVinculo = QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREG
                                   EstadoMovimento::Sql(EstadoMovimento::Processado) + QStringLiteral(" WHERE ") +
                                   TChaveVinculo::CondicaoParametros();
 
-// A zip archive starts with its local header: a sealed envelope is one, the answer itself text.
-bool Envelope(const QString &caminho)
-{
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) && arquivo.read(4) == QByteArray("PK\x03\x04", 4);
-}
-
 // The header of a rejected resend has nothing from position 91 on.
 bool CabecalhoRejeitado(const QStringList &linhas)
 {
@@ -108,7 +101,7 @@ bool TArqRetornoGuia::Executar(TAcompanhamento &acompanhamento)
         return false;
     // The copy an envelope is opened into lives as long as the load.
     std::optional<QTemporaryDir> pasta;
-    if (Envelope(NomeArquivo)) {
+    if (ArquivoEnvelope(NomeArquivo)) {
         const QString temp = Pastas::Caminho(QStringLiteral("TEMP"));
         Pastas::CriarPasta(temp);
         pasta.emplace(QDir(temp).filePath(QStringLiteral("retornoXXXXXX")));

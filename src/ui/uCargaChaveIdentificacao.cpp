@@ -2,7 +2,7 @@
 
 #include "uDialogoArquivo.h"
 #include "uProgImporta.h"
-#include "uRelatorioInconsistencias.h"
+#include "uResultadoCarga.h"
 #include "unArqOcorrenciaChaveIdentificacao.h"
 #include "unInconsistencia.h"
 #include "unPastas.h"
@@ -35,19 +35,17 @@ void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TCa
     }
     if (progresso.Cancelado() || carga.Mensagem.isEmpty())
         return;
-    if (carga.Mensagem == QLatin1String("0396")) {
-        U::MostrarMensagem(QStringLiteral("99") + carga.Mensagem, TTipoDialogo::Erro);
+    if (InformarMensagemInexistente(carga.Mensagem))
         return;
-    }
     // A statement the database refused is no fault of the file.
     if (carga.MensagemArquivo == QLatin1String("0144")) {
         U::MostrarMensagem(QStringLiteral("990144"), TTipoDialogo::Erro);
         return;
     }
     U::MostrarMensagem(QStringLiteral("990385"), TTipoDialogo::Erro);
-    if (carga.Achados > 0 && U::MostrarMensagem(QStringLiteral("CT") + carga.Mensagem, TTipoDialogo::Confirmacao, 0,
-                                                QString(), 0, Botao::SimNao) == Resposta::Sim)
-        MostrarRelatorioInconsistencias(pai, TInconsistencia::ArquivoOcorrencias);
+    if (carga.Achados > 0)
+        OferecerRelatorioInconsistencias(pai, QStringLiteral("CT") + carga.Mensagem,
+                                         TInconsistencia::ArquivoOcorrencias);
 }
 
 } // namespace

@@ -60,9 +60,9 @@ protected:
 
 TEST_F(RespostasBancoCli, GuiasProcessadasPassamNoValidadorComoRespostaDoBanco)
 {
-    for (const QStringList &opcoes : {QStringList{}}) {
+    for (const QStringList &opcoes : {QStringList{}, QStringList{QStringLiteral("--sem-digitos")}}) {
         const QStringList linhas =
-            Gerar(QStringLiteral("processadas"), QStringLiteral("PROCESSADO.RET"),
+            Gerar(QStringLiteral("processadas"), QStringLiteral("PROCESSADO.KDF"),
                   opcoes + QStringList{QStringLiteral("--quitacao"), QStringLiteral("15072024"),
                                        QStringLiteral("--processamento"), QStringLiteral("17072024")});
         ASSERT_EQ(linhas.size(), 6) << "header, employer, worker, amounts, employer trailer, file trailer";
@@ -71,10 +71,39 @@ TEST_F(RespostasBancoCli, GuiasProcessadasPassamNoValidadorComoRespostaDoBanco)
         EXPECT_EQ(empresa.mid(260, 24), QStringLiteral("999012341507202417072024"));
         EXPECT_EQ(empresa.mid(284, 4).trimmed().isEmpty(), !opcoes.isEmpty());
         const TSaidaTorvcli e =
-            Rodar({QStringLiteral("guia"), QStringLiteral("validar"), Saida(QStringLiteral("PROCESSADO.RET")),
+            Rodar({QStringLiteral("guia"), QStringLiteral("validar"), Saida(QStringLiteral("PROCESSADO.KDF")),
                    QStringLiteral("--tipo"), QStringLiteral("5")});
         EXPECT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
     }
+}
+
+TEST_F(RespostasBancoCli, GuiasProcessadasCarregadasDeixamOVinculoProcessado)
+{
+    Gerar(QStringLiteral("processadas"), QStringLiteral("PROCESSADO.KDF"),
+          {QStringLiteral("--quitacao"), QStringLiteral("15072024"), QStringLiteral("--processamento"),
+           QStringLiteral("17072024")});
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const TSaidaTorvcli e =
+            Rodar({QStringLiteral("retorno"), QStringLiteral("carregar"), Saida(QStringLiteral("PROCESSADO.KDF"))});
+        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+        EXPECT_TRUE(e.saida.contains(QStringLiteral("vínculos processados: 1"))) << e.saida.toStdString();
+        ASSERT_TRUE(Sistema::AbrirBaseDados());
+        EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Processado);
+        EXPECT_EQ(Valor(QStringLiteral("COUNT(*)"), QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA WHERE NU_BANCO = 999 "
+                                                                   "AND DT_PROCESSAMENTO = '2024-07-17'")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(Valor(QStringLiteral("COUNT(*)"), QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL")), QStringLiteral("1"));
+        Sistema::FecharBaseDados();
+    }
+    // The tree shows the bond processed.
+    const TSaidaTorvcli arvore = Rodar({QStringLiteral("arvore")});
+    ASSERT_EQ(arvore.codigo, 0);
+    const QStringList linhas = arvore.saida.split(QLatin1Char('\n'));
+    const auto vinculo =
+        std::find_if(linhas.begin(), linhas.end(), [](const QString &l) { return l.contains(QString::number(PisA)); });
+    ASSERT_NE(vinculo, linhas.end()) << arvore.saida.toStdString();
+    EXPECT_TRUE(vinculo->contains(QStringLiteral("processado"))) << vinculo->toStdString();
 }
 
 TEST_F(RespostasBancoCli, ReenvioRejeitadoTemUmDetalhePorMotivo)
@@ -93,6 +122,16 @@ TEST_F(RespostasBancoCli, ReenvioRejeitadoTemUmDetalhePorMotivo)
     EXPECT_TRUE(linhas[1].mid(24, 44).startsWith(QStringLiteral("858")));
     EXPECT_EQ(linhas[2].mid(90, 2), QStringLiteral("10"));
     EXPECT_EQ(linhas[3].left(9), QStringLiteral("900000002"));
+
+    // Loading it records each reason with its code and refuses the file.
+    const TSaidaTorvcli e =
+        Rodar({QStringLiteral("retorno"), QStringLiteral("carregar"), Saida(QStringLiteral("REJEITADO.KDF"))});
+    EXPECT_EQ(e.codigo, 1) << e.saida.toStdString();
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("2 guia(s) rejeitada(s)"))) << e.erro.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("\t0456\t"))) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("\t0296\t"))) << e.saida.toStdString();
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
 }
 
 TEST_F(RespostasBancoCli, ChavesTrazemOVinculoDaGuia)

@@ -84,7 +84,7 @@ TEST_F(JanelaChaveIdentificacao, FalhaDizPorQueNadaFoiGravado)
         {"linha de tipo 41",
          [](QStringList &l) { Por(l[3], 1, QStringLiteral("41")); },
          [] {},
-         {QStringLiteral("990385"), QStringLiteral("CT0209")}},
+         {QStringLiteral("990385"), QStringLiteral("CT0209"), QStringLiteral("990476")}},
         {"a base recusa um trabalhador",
          [](QStringList &) {},
          [this] {

@@ -6,6 +6,7 @@
 #include "unArqGuia.h"
 #include "unEnvelope.h"
 #include "unInconsistencia.h"
+#include "unSelagem.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
 
@@ -63,7 +64,7 @@ int Validar(const QStringList &argumentos)
     }
     QString caminho = informado.absoluteFilePath();
     QTemporaryDir pasta;
-    if (informado.suffix().compare(QLatin1String("KDF"), Qt::CaseInsensitive) == 0) {
+    if (ArquivoEnvelope(caminho)) {
         if (!pasta.isValid())
             return Recusado(QStringLiteral("0489"), pasta.errorString());
         if (!ExtrairDoEnvelope(caminho, QString(), kComponente, pasta.path()))

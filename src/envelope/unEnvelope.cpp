@@ -88,7 +88,8 @@ bool Selar(TEnvelopadorZEV &envelopador, const QString &pasta, const TParesEnvel
     return true;
 }
 
-bool Abrir(TEnvelopadorZEV &envelopador, const QString &caminho, const QString &esperado, const QString &componente,
+// An empty component takes the content file the seal names, and hands its name back.
+bool Abrir(TEnvelopadorZEV &envelopador, const QString &caminho, const QString &esperado, QString &componente,
            const QString &destino)
 {
     // A missing library is 1147; an envelope that cannot be started on (a missing folder) is one
@@ -113,6 +114,13 @@ bool Abrir(TEnvelopadorZEV &envelopador, const QString &caminho, const QString &
             return Falhar(QStringLiteral("0488"),
                           QStringLiteral("o envelope é do arquivo \"%1\", não do esperado \"%2\"").arg(nra, esperado));
     }
+    if (componente.isEmpty()) {
+        if (!selo.LerCampo(QLatin1String(PropriedadeArquivoConteudo), 0, componente))
+            return Falhar(selo, "0488");
+        // The name goes into a folder of ours: a name with a folder in it is not one we wrote.
+        if (componente.isEmpty() || QFileInfo(componente).fileName() != componente)
+            return Falhar(QStringLiteral("0488"), QStringLiteral("o envelope não nomeia seu arquivo de conteúdo"));
+    }
     arquivos.NomeArquivo = componente;
     if (!arquivos.ExtrairArquivo(componente, destino))
         return Falhar(arquivos, "0489");
@@ -121,6 +129,20 @@ bool Abrir(TEnvelopadorZEV &envelopador, const QString &caminho, const QString &
         return Falhar(envelopador, "0490");
     }
     return true;
+}
+
+bool Extrair(const QString &caminhoEnvelope, const QString &identificadorEsperado, QString &componente,
+             const QString &pastaDestino)
+{
+    DefinirUltimo(QString(), QString());
+    TEnvelopadorZEV envelopador;
+    envelopador.Caminho = caminhoEnvelope;
+    envelopador.Opcao3 = 0;
+    envelopador.Opcao2 = 0;
+    envelopador.Opcao1 = 0;
+    envelopador.PastaTrabalho = QFileInfo(caminhoEnvelope).absolutePath();
+    envelopador.ModoInicio = 1;
+    return Abrir(envelopador, caminhoEnvelope, identificadorEsperado, componente, pastaDestino);
 }
 
 template <typename T, void (*Libera)(T *)> struct TLiberaSsl {
@@ -194,15 +216,16 @@ bool AbrirEnvelope(const QString &pasta, const QString &nomeEnvelope, const QStr
 bool ExtrairDoEnvelope(const QString &caminhoEnvelope, const QString &identificadorEsperado, const QString &componente,
                        const QString &pastaDestino)
 {
-    DefinirUltimo(QString(), QString());
-    TEnvelopadorZEV envelopador;
-    envelopador.Caminho = caminhoEnvelope;
-    envelopador.Opcao3 = 0;
-    envelopador.Opcao2 = 0;
-    envelopador.Opcao1 = 0;
-    envelopador.PastaTrabalho = QFileInfo(caminhoEnvelope).absolutePath();
-    envelopador.ModoInicio = 1;
-    return Abrir(envelopador, caminhoEnvelope, identificadorEsperado, componente, pastaDestino);
+    QString nome = componente;
+    return Extrair(caminhoEnvelope, identificadorEsperado, nome, pastaDestino);
+}
+
+QString ExtrairConteudoEnvelope(const QString &caminhoEnvelope, const QString &pastaDestino)
+{
+    QString nome;
+    if (!Extrair(caminhoEnvelope, QString(), nome, pastaDestino))
+        return QString();
+    return QDir(pastaDestino).filePath(nome);
 }
 
 bool VerificarAssinatura(const QString &mensagemAssinada)

@@ -35,6 +35,11 @@ bool AbrirEnvelope(const QString &pasta, const QString &nomeEnvelope, const QStr
 bool ExtrairDoEnvelope(const QString &caminhoEnvelope, const QString &identificadorEsperado, const QString &componente,
                        const QString &pastaDestino);
 
+// Checks the envelope and takes out into PASTADESTINO its content file, the one its seal names:
+// that file's path, or empty with the code (0488, 0489, 0490, 1147) left as ExtrairDoEnvelope
+// leaves it. The caller deletes the file when done with it.
+QString ExtrairConteudoEnvelope(const QString &caminhoEnvelope, const QString &pastaDestino);
+
 // Checks a base64 CMS signed message that carries its content (not detached): the signature of
 // every signer over that content, with the signer certificates the message carries and no trust
 // chain. 0491 when it does not hold or cannot be read.

@@ -31,6 +31,16 @@ QString TSelagemEnvelope::UltimoCodigo() const
     return UltimoCodigoEnvelope();
 }
 
+QString TSelagemEnvelope::ExtrairConteudo(const QString &envelope, const QString &pasta)
+{
+    return ExtrairConteudoEnvelope(envelope, pasta);
+}
+
+QString TSelagemEnvelope::UltimoMotivo() const
+{
+    return UltimoMotivoEnvelope();
+}
+
 TSelagemEnvelope &TSelagemEnvelope::Padrao()
 {
     static TSelagemEnvelope selagem;

@@ -1006,18 +1006,7 @@ void TArqFolha::ValidarTrailer(int indice)
 void TArqFolha::LerCadastroConhecido()
 {
     m_aliquotas.Carregar(Banco());
-    m_conhecido = TCadastroConhecido();
-    const TResultadoPtr admissoes = Banco().OpenQuery(
-        QStringLiteral("SELECT NU_PIS, MIN(DT_ADMISSAO_VINCULO) FROM SFGTBG04_VINCULO_EMPREGATICIO GROUP BY NU_PIS"));
-    for (admissoes->Primeiro(); !admissoes->Fim(); admissoes->Proximo())
-        m_conhecido.PrimeiraAdmissao.insert(admissoes->Campo(0).AsInteger(), admissoes->Campo(1).AsDateTime());
-    const TResultadoPtr competencias = Banco().OpenQuery(QStringLiteral(
-        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
-        "MAX(AA_COMPETENCIA * 100 + MM_COMPETENCIA) FROM SFGTBG07_COMPLEMENTO_SALDO GROUP BY NU_TIPO_INSO_EMPRA, "
-        "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO"));
-    for (competencias->Primeiro(); !competencias->Fim(); competencias->Proximo())
-        m_conhecido.UltimaCompetencia.insert(LerChave(*competencias),
-                                             static_cast<int>(competencias->Campo(5).AsInteger()));
+    m_conhecido = TCadastroConhecido::Ler(Banco());
 }
 
 void TArqFolha::LerCadastro()

@@ -10,6 +10,7 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <QScopeGuard>
 #include <functional>
 #include <vector>
 
@@ -578,6 +579,11 @@ bool TArqGuia::Validar()
         Acompanhamento->Fase(2);
     }
     m_valido = true;
+    const TMemoriaReferencias referencias;
+    m_aliquotas.Carregar(Banco());
+    m_conhecido = TCadastroConhecido::Ler(Banco());
+    m_cadastroLido = true;
+    const auto esquecer = qScopeGuard([this] { m_cadastroLido = false; });
     const bool valido = ValidarEstrutura() && ValidarChaves() && ValidarCampos();
     m_valido = valido;
     if (Acompanhamento)
@@ -677,7 +683,9 @@ void TArqGuia::ValidarEmpresa(const TRegistroGuia &r)
     if (!U::TodosZeros(r.Campo(18, 36), 36))
         Registrar(r, 13, QStringLiteral("Posições 18 a 53: ") + r.Campo(18, 36));
     // 285-288 carry the check digits of the typed line's blocks; the filler starts after them.
-    Digitos(r, 285, 4, QStringLiteral("Dígitos da Linha Digitável: "));
+    // The bank's answers may leave them blank.
+    if (ArquivoProprio() || !U::Vazio(r.Campo(285, 4)))
+        Digitos(r, 285, 4, QStringLiteral("Dígitos da Linha Digitável: "));
     // The barcode against its own digits, the header's date and the employer's amounts: what this
     // program wrote must agree with itself; the bank's answers are not refused for it.
     if (ArquivoProprio())
@@ -808,6 +816,10 @@ void TArqGuia::ValidarRegraTrabalhador(const TRegistroGuia &r)
     v.Rescisao().SaldoRescisorio = res.SaldoRescisorio;
     v.Empresa().FPAS = m_fpasEmpresa;
     res.DefinirDadosVinculo({v.CodigoMovimentacao, v.DataMovimentacao, v.AvisoPrevio});
+    if (m_cadastroLido) {
+        res.DefinirAliquotas(&m_aliquotas);
+        v.DefinirCadastroConhecido(&m_conhecido);
+    }
 
     struct TRegraCampo {
         const char *rotulo;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "unAliquotas.h"
 #include "unArquivo.h"
+#include "unVinculo.h"
 
 #include <QSet>
 #include <QString>
@@ -55,7 +57,8 @@ public:
     bool ValidarEstrutura();
     bool ValidarChaves();
     bool ValidarCampos();
-    // The three in order, stopping at the first that fails.
+    // The three in order, stopping at the first that fails; the register and reference tables each
+    // read once for all the bonds.
     bool Validar();
     bool Valido() const { return m_valido; }
 
@@ -101,6 +104,12 @@ private:
     void AtualizarContexto(const TRegistroGuia &r);
     void LimparContextoVinculo();
     void PreencherEmpresa(const TRegistroGuia &r, TEmpresa &empresa);
+
+    // What Validar reads once for every bond's checks: the deposit rates and what the register
+    // holds of admissions and complements (the reference codes are kept while it runs).
+    bool m_cadastroLido = false;
+    TAliquotas m_aliquotas;
+    TCadastroConhecido m_conhecido;
 
     bool m_valido = true;
     int m_registradas = 0; // findings recorded so far, to tell each check's own

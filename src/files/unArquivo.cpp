@@ -54,7 +54,8 @@ void TArquivo::RegistrarInconsistencia(const TCamposInconsistencia &campos, int 
     i.NomeEmpregado = campos.NomeEmpregado;
 
     const int resultado = i.GravarInconsistencia(BancoInconsistencias);
-    Mensagem = QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'));
+    if (codigo != TInconsistencia::SemCodigo)
+        Mensagem = QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'));
     if (resultado == TInconsistencia::MensagemInexistente) {
         Mensagem = kMensagemInexistente;
         throw EErro(QStringLiteral("Código de mensagem inexistente na tabela de mensagens: %1.").arg(codigo));

@@ -50,7 +50,8 @@ public:
     // Deletes the inconsistencies of TipoArquivo; false (Mensagem "0144") on a database error.
     virtual bool LimparInconsistencias();
     // Records one finding with the message code and line number and sets Mensagem to the code
-    // written with four digits. A message code that the message table does not hold ends the file
+    // written with four digits (TInconsistencia::SemCodigo stores it without a code and leaves
+    // Mensagem as it was). A message code that the message table does not hold ends the file
     // operation: Mensagem "0396" and EErro. A finding the database refuses also ends it:
     // Mensagem "0144" and EBancoDados, since a load must not look cleaner than its file.
     virtual void RegistrarInconsistencia(const TCamposInconsistencia &campos, int codigo, int linha);

@@ -25,6 +25,12 @@ void InstalarSelagem(TSelagem *selagem)
     g_selagem = selagem;
 }
 
+bool ArquivoEnvelope(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) && arquivo.read(4) == QByteArray("PK\x03\x04", 4);
+}
+
 TParesSelo ParesSolicitacao(int tipoArquivo, const TResponsavel &responsavel, const QString &identificador)
 {
     return {

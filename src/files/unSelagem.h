@@ -25,7 +25,23 @@ public:
     virtual bool Selar(const QString &pasta, const QString &nomeEnvelope, const QList<QPair<QString, QString>> &pares,
                        const QStringList &componentes) = 0;
     virtual QString UltimoCodigo() const = 0;
+    // Checks a sealed envelope and takes its content file (the one its seal names) out into the
+    // folder: that file's path, which the caller deletes when done; empty, with the four-digit
+    // code in UltimoCodigo, when the envelope is invalid or could not be opened. A sealing that
+    // only writes envelopes opens none.
+    virtual QString ExtrairConteudo(const QString &envelope, const QString &pasta)
+    {
+        (void)envelope;
+        (void)pasta;
+        return QString();
+    }
+    // Why the last operation failed, in words; empty when there is nothing to add to its code.
+    virtual QString UltimoMotivo() const { return QString(); }
 };
+
+// Whether the file is a sealed envelope rather than the text file it carries: a zip archive
+// starts with its local header, whatever the file's name.
+bool ArquivoEnvelope(const QString &caminho);
 
 // The installed sealing; null until a program installs one.
 TSelagem *Selagem();

@@ -278,6 +278,14 @@ QString TGuiaTrabalhador::SqlInclusao()
     return sql;
 }
 
+QString TGuiaTrabalhador::SqlGravacao()
+{
+    static const QString sql =
+        QStringLiteral("UPDATE OR ") + SqlInclusao() +
+        QStringLiteral(" MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)");
+    return sql;
+}
+
 QVector<QVariant> TGuiaTrabalhador::ValoresInclusao() const
 {
     const TTrabalhador &t = *m_trabalhador;

@@ -54,6 +54,8 @@ public:
     // their two-decimal text, which the engine stores to the exact cent.
     static QString SqlInclusao();
     QVector<QVariant> ValoresInclusao() const;
+    // As SqlInclusao, but a guide whose key is stored is rewritten, as Gravar does.
+    static QString SqlGravacao();
 
 private:
     bool Consultar(const QString &sql);

@@ -69,13 +69,16 @@ int TInconsistencia::GravarInconsistencia(TDBUtils *banco)
     // "ddmmyyyy"; an empty or unreadable date is stored as no date.
     const TDateTime admissao = TUtilitarios::TextoParaData(DataAdmissao, false);
     try {
-        if (bd.OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ") +
+        // No code at all is a finding the message table has no text for (a reason the bank added
+        // later): stored without one, its content says what it was.
+        if (NumeroMensagem != SemCodigo &&
+            bd.OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ") +
                          QString::number(NumeroMensagem))
                 ->Vazio())
             return MensagemInexistente;
         const QStringList valores = {
             QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1)"),
-            QString::number(NumeroMensagem),
+            NumeroMensagem == SemCodigo ? QStringLiteral("Null") : QString::number(NumeroMensagem),
             QString::number(TipoArquivo),
             SqlTextoLimitado(Registro, 10),
             TUtilitarios::SqlInteiro(Linha),

@@ -20,6 +20,8 @@ public:
     static constexpr int Gravada = 1;
     static constexpr int MensagemInexistente = 396;
     static constexpr int FalhaGravacao = 0;
+    // The message number of a finding stored without one (Null); 0 is no number, refused as 396.
+    static constexpr int SemCodigo = -1;
 
     TInconsistencia() = default;
 
@@ -46,7 +48,8 @@ public:
     void CarregarCampos() override;
 
     // Inserts the finding: 1 inserted, 396 unknown message number (nothing inserted), 0 when the
-    // insert failed. Runs on the given database access object, or on the record's own.
+    // insert failed. SemCodigo stores the finding without a message number. Runs on the given database access object,
+    // or on the record's own.
     int GravarInconsistencia(TDBUtils *banco = nullptr);
     // A finding of the register validation (file type 3). False only when something raised.
     bool RegistrarInconsistenciaCadastro(const QString &codigo, const QString &tipoInscricaoResponsavel,

@@ -738,3 +738,20 @@ bool TVinculo::ValidarConta()
     }
     return true;
 }
+
+TCadastroConhecido TCadastroConhecido::Ler(TDBUtils &banco)
+{
+    TCadastroConhecido conhecido;
+    const TResultadoPtr admissoes = banco.OpenQuery(
+        QStringLiteral("SELECT NU_PIS, MIN(DT_ADMISSAO_VINCULO) FROM SFGTBG04_VINCULO_EMPREGATICIO GROUP BY NU_PIS"));
+    for (admissoes->Primeiro(); !admissoes->Fim(); admissoes->Proximo())
+        conhecido.PrimeiraAdmissao.insert(admissoes->Campo(0).AsInteger(), admissoes->Campo(1).AsDateTime());
+    const TResultadoPtr competencias = banco.OpenQuery(QStringLiteral(
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+        "MAX(AA_COMPETENCIA * 100 + MM_COMPETENCIA) AS COMPETENCIA FROM SFGTBG07_COMPLEMENTO_SALDO GROUP BY "
+        "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO"));
+    for (competencias->Primeiro(); !competencias->Fim(); competencias->Proximo())
+        conhecido.UltimaCompetencia.insert(TChaveVinculo::DaLinha(*competencias),
+                                           static_cast<int>(competencias->Campo(5).AsInteger()));
+    return conhecido;
+}

@@ -32,6 +32,9 @@ struct TAdmissaoArquivo {
 struct TCadastroConhecido {
     QHash<qint64, TDateTime> PrimeiraAdmissao;   // the earliest stored admission of each PIS
     QHash<TChaveVinculo, int> UltimaCompetencia; // the latest stored complement (yyyymm) of each bond
+
+    // Both read from the store in one query each; a database error is raised.
+    static TCadastroConhecido Ler(TDBUtils &banco);
 };
 
 // One employment bond: employer, worker, category and admission, ending (or not) with a movement

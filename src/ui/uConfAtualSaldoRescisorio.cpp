@@ -1,7 +1,7 @@
 #include "uConfAtualSaldoRescisorio.h"
 
 #include "uProgImporta.h"
-#include "uRelatorioInconsistencias.h"
+#include "uResultadoCarga.h"
 #include "unDialogos.h"
 #include "unInconsistencia.h"
 #include "unPastas.h"
@@ -179,21 +179,15 @@ void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TCa
         TUtilitarios::MostrarMensagem(kPrefixo + QStringLiteral("0253"), TTipoDialogo::Informacao);
         return;
     }
-    if (carga.Mensagem == QLatin1String("0396")) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("99") + carga.Mensagem, TTipoDialogo::Erro);
+    if (InformarMensagemInexistente(carga.Mensagem))
         return;
-    }
     const bool algoGravado = carga.Mensagem == QLatin1String("0253");
     if (!carga.Mensagem.isEmpty())
         TUtilitarios::MostrarMensagem(kPrefixo + carga.Mensagem,
                                       algoGravado ? TTipoDialogo::Informacao : TTipoDialogo::Erro);
     if (carga.Achados == 0)
         return;
-    if (TUtilitarios::MostrarMensagem(kPrefixo + QStringLiteral("0209"), TTipoDialogo::Confirmacao, 0, QString(), 0,
-                                      Botao::SimNao) == Resposta::Sim)
-        MostrarRelatorioInconsistencias(pai, TInconsistencia::ArquivoSaldos);
-    else
-        TUtilitarios::MostrarMensagem(QStringLiteral("990476"), TTipoDialogo::Informacao);
+    OferecerRelatorioInconsistencias(pai, kPrefixo + QStringLiteral("0209"), TInconsistencia::ArquivoSaldos);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "uDialogoArquivo.h"
 #include "uProgImporta.h"
-#include "uRelatorioInconsistencias.h"
+#include "uResultadoCarga.h"
 #include "uSolicitacaoIS.h"
 #include "unArqFolha.h"
 #include "unInconsistencia.h"
@@ -69,11 +69,7 @@ void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TIm
         U::MostrarMensagem(QStringLiteral("99") + importacao.Mensagem, TTipoDialogo::Erro);
         return;
     }
-    if (U::MostrarMensagem(QStringLiteral("990209"), TTipoDialogo::Confirmacao, 0, QString(), 0, Botao::SimNao) ==
-        Resposta::Sim)
-        MostrarRelatorioInconsistencias(pai, TInconsistencia::ArquivoFolha);
-    else
-        U::MostrarMensagem(QStringLiteral("990476"), TTipoDialogo::Informacao);
+    OferecerRelatorioInconsistencias(pai, QStringLiteral("990209"), TInconsistencia::ArquivoFolha);
 }
 
 } // namespace
@@ -121,7 +117,8 @@ bool ArquivoFolhaAceito(const QString &arquivo)
 bool ImportarFolhaPrincipal(QWidget *pai, const std::function<QString(QWidget *)> &escolher)
 {
     const QString arquivo =
-        escolher ? escolher(pai) : EscolherArquivoFolha(pai, QStringLiteral("Selecione o arquivo de TORV para importação"));
+        escolher ? escolher(pai)
+                 : EscolherArquivoFolha(pai, QStringLiteral("Selecione o arquivo de TORV para importação"));
     if (arquivo.isEmpty())
         return false;
     ImportarFolha(pai, arquivo);

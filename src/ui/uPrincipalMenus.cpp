@@ -1,12 +1,14 @@
 // The main window's menu bar, tool bar and context menus, and what the selected line allows.
 #include "uPrincipal.h"
 
+#include "uCargaChaveIdentificacao.h"
 #include "uConfAtualSaldoRescisorio.h"
 #include "uConsultaSaldoCarregadoIS.h"
 #include "uIcones.h"
 #include "uImportarFolha.h"
 #include "uReenvioGuias.h"
 #include "uRelatorioInconsistencias.h"
+#include "uRetornoGuia.h"
 #include "uSolicitacaoIS.h"
 #include "uVisaoArvoreQt.h"
 #include "unInconsistencia.h"
@@ -158,7 +160,17 @@ void TfrmPrincipal::CriarMenus()
     EntradasRelatorios(menuBar()->addMenu(QStringLiteral("&Relatórios")), false);
 
     QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
-    QMenu *carga = Submenu(ferramentas, QStringLiteral("&Carga"), {QStringLiteral("Guias &Processadas na NOLVA")});
+    QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
+    QAction *retornoGuias = carga->addAction(QStringLiteral("Guias &Processadas na NOLVA"));
+    retornoGuias->setObjectName(QStringLiteral("acaoRetornoGuias"));
+    connect(retornoGuias, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        const bool mudou = CarregarRetornoGuias(this);
+        HabilitarJanela(true);
+        if (mudou)
+            Recarregar();
+    });
+    m_disponiveis << retornoGuias;
     QAction *cargaSaldo = carga->addAction(QStringLiteral("&Valor para Fins Rescisórios"));
     cargaSaldo->setObjectName(QStringLiteral("acaoCargaSaldo"));
     connect(cargaSaldo, &QAction::triggered, this, [this] {
@@ -169,7 +181,14 @@ void TfrmPrincipal::CriarMenus()
             Recarregar();
     });
     m_disponiveis << cargaSaldo;
-    Entradas(carga, {QStringLiteral("Ocorrência Chave Identificação")});
+    QAction *cargaChaves = carga->addAction(QStringLiteral("Ocorrência Chave Identificação"));
+    cargaChaves->setObjectName(QStringLiteral("acaoCargaChaveIdentificacao"));
+    connect(cargaChaves, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        CarregarChaveIdentificacao(this);
+        HabilitarJanela(true);
+    });
+    m_disponiveis << cargaChaves;
     Comando(carga, QStringLiteral("&Índices do FGTS"), "acaoIndicesFgts", &TfrmPrincipal::ImportarIndicesFgts);
     QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
     QAction *solicitacaoSaldo = gerar->addAction(QStringLiteral("Solicitação de Saldo &Rescisório"));

@@ -120,15 +120,6 @@ protected:
                          .arg(QLatin1String(dia)));
     }
 
-    // Parties with every field the bank's checks ask for, as a closing needs them.
-    void CompletarEmpresas() const
-    {
-        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
-                                "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
-                                "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA', "
-                                "CO_ENDERECO_VIRTUAL_CONTATO = 'contato@exemplo.com.br'"));
-    }
-
     void AtualizarVinculo(qint64 pis, const QString &atribuicao, qint64 cnpj = Cnpj) const
     {
         Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET %1 WHERE %2")

@@ -104,12 +104,13 @@ inline TLinha Trailer()
 // 250.00 and a balance of 1,234.56 informed by the employer.
 inline QList<TLinha> Limpo()
 {
-    return {Responsavel(),
-            Empresa(),
-            Vinculo(PisA, "ANA MARIA SOUZA").Por(254, QStringLiteral("P03000")),
-            Complemento(PisA),
-            Vinculo(PisB, "BRUNO LIMA COSTA").Por(254, QStringLiteral("V")).Numero(260, 25000, 15).Numero(306, 123456, 15),
-            Trailer()};
+    return {
+        Responsavel(),
+        Empresa(),
+        Vinculo(PisA, "ANA MARIA SOUZA").Por(254, QStringLiteral("P03000")),
+        Complemento(PisA),
+        Vinculo(PisB, "BRUNO LIMA COSTA").Por(254, QStringLiteral("V")).Numero(260, 25000, 15).Numero(306, 123456, 15),
+        Trailer()};
 }
 
 // The file's bytes: Windows-1252, one line ending after each record.

@@ -197,6 +197,31 @@ TEST_F(ArquivoGuia, DigitosDaLinhaDigitavelNoRegistroDaEmpresaNaoSaoReservado)
     EXPECT_TRUE(arquivo.Validar()) << Descrever(Achados());
 }
 
+// The bank's answers may leave the block check digits blank; this program's files may not, and
+// letters there are refused in every kind.
+TEST_F(ArquivoGuia, DigitosDaLinhaDigitavelEmBrancoSoNasRespostasDoBanco)
+{
+    struct TCaso {
+        int tipo;
+        const char *digitos;
+        bool recusado;
+    };
+    for (const TCaso &caso :
+         {TCaso{3, "    ", true}, TCaso{4, "    ", false}, TCaso{5, "    ", false}, TCaso{5, "12A4", true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(caso.tipo).arg(QLatin1String(caso.digitos)).toStdString());
+        Executar(QStringLiteral("DELETE FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"));
+        TArqGuia arquivo;
+        arquivo.TipoGuia = caso.tipo;
+        arquivo.Linhas = TConstrutorGuia::Padrao().Linhas();
+        Por(arquivo.Linhas[1], 285, QLatin1String(caso.digitos));
+        arquivo.ValidarCampos();
+        const QVector<TAchado> achados = Achados();
+        const bool recusado = std::any_of(achados.begin(), achados.end(),
+                                          [](const TAchado &a) { return a.codigo == 11 && a.linha == 2; });
+        EXPECT_EQ(recusado, caso.recusado) << Descrever(achados);
+    }
+}
+
 // The amounts of an employer's records 42 are all read at its record 80; without one, its barcode's
 // amount is checked when the next employer or the trailer starts.
 TEST_F(ArquivoGuia, ValorDoCodigoDeBarrasConferidoSemOTotalizadorDaEmpresa)

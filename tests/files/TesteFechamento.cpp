@@ -55,18 +55,6 @@ public:
 class Fechamento : public TTesteFechamento
 {
 protected:
-    // The lines of the guide file inside the sealed file.
-    QStringList LinhasSeladas(const QString &identificador) const
-    {
-        QTemporaryDir aberto;
-        if (!ExtrairDoEnvelope(Destino(), identificador, TArqRescisorio::NomeComponente(), aberto.path()))
-            return {};
-        QFile arquivo(QDir(aberto.path()).filePath(TArqRescisorio::NomeComponente()));
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return {};
-        return Texto1252::DividirLinhas(Texto1252::Decodificar(arquivo.readAll()));
-    }
-
     int Contar(const QString &tabelaECondicao) const
     {
         return Valor(QStringLiteral("COUNT(*)"), tabelaECondicao).toInt();

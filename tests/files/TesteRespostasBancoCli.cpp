@@ -21,7 +21,10 @@ protected:
     {
         TTesteMovimento::SetUp();
         SoOPrimeiroParticipa();
-        CompletarEmpresas();
+        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET SG_UF = 'SP', DE_LOGRADOURO = 'RUA DAS FLORES 100', "
+                                "NO_BAIRRO = 'CENTRO', NU_CEP = 1310100, NO_LOCALIDADE = 'SAO PAULO', NU_DDD = 11, "
+                                "NU_TELEFONE = 33334444, NO_CONTATO = 'MARIA SOUZA', "
+                                "CO_ENDERECO_VIRTUAL_CONTATO = 'contato@exemplo.com.br'"));
         Sistema::FecharBaseDados();
         QDir().mkpath(Pasta() + QStringLiteral("/saida"));
         const TSaidaTorvcli e =
@@ -57,9 +60,9 @@ protected:
 
 TEST_F(RespostasBancoCli, GuiasProcessadasPassamNoValidadorComoRespostaDoBanco)
 {
-    for (const QStringList &opcoes : {QStringList{}}) {
+    for (const QStringList &opcoes : {QStringList{}, QStringList{QStringLiteral("--sem-digitos")}}) {
         const QStringList linhas =
-            Gerar(QStringLiteral("processadas"), QStringLiteral("PROCESSADO.RET"),
+            Gerar(QStringLiteral("processadas"), QStringLiteral("PROCESSADO.KDF"),
                   opcoes + QStringList{QStringLiteral("--quitacao"), QStringLiteral("15072024"),
                                        QStringLiteral("--processamento"), QStringLiteral("17072024")});
         ASSERT_EQ(linhas.size(), 6) << "header, employer, worker, amounts, employer trailer, file trailer";
@@ -68,10 +71,39 @@ TEST_F(RespostasBancoCli, GuiasProcessadasPassamNoValidadorComoRespostaDoBanco)
         EXPECT_EQ(empresa.mid(260, 24), QStringLiteral("999012341507202417072024"));
         EXPECT_EQ(empresa.mid(284, 4).trimmed().isEmpty(), !opcoes.isEmpty());
         const TSaidaTorvcli e =
-            Rodar({QStringLiteral("guia"), QStringLiteral("validar"), Saida(QStringLiteral("PROCESSADO.RET")),
+            Rodar({QStringLiteral("guia"), QStringLiteral("validar"), Saida(QStringLiteral("PROCESSADO.KDF")),
                    QStringLiteral("--tipo"), QStringLiteral("5")});
         EXPECT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
     }
+}
+
+TEST_F(RespostasBancoCli, GuiasProcessadasCarregadasDeixamOVinculoProcessado)
+{
+    Gerar(QStringLiteral("processadas"), QStringLiteral("PROCESSADO.KDF"),
+          {QStringLiteral("--quitacao"), QStringLiteral("15072024"), QStringLiteral("--processamento"),
+           QStringLiteral("17072024")});
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const TSaidaTorvcli e =
+            Rodar({QStringLiteral("retorno"), QStringLiteral("carregar"), Saida(QStringLiteral("PROCESSADO.KDF"))});
+        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+        EXPECT_TRUE(e.saida.contains(QStringLiteral("vínculos processados: 1"))) << e.saida.toStdString();
+        ASSERT_TRUE(Sistema::AbrirBaseDados());
+        EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Processado);
+        EXPECT_EQ(Valor(QStringLiteral("COUNT(*)"), QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA WHERE NU_BANCO = 999 "
+                                                                   "AND DT_PROCESSAMENTO = '2024-07-17'")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(Valor(QStringLiteral("COUNT(*)"), QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL")), QStringLiteral("1"));
+        Sistema::FecharBaseDados();
+    }
+    // The tree shows the bond processed.
+    const TSaidaTorvcli arvore = Rodar({QStringLiteral("arvore")});
+    ASSERT_EQ(arvore.codigo, 0);
+    const QStringList linhas = arvore.saida.split(QLatin1Char('\n'));
+    const auto vinculo =
+        std::find_if(linhas.begin(), linhas.end(), [](const QString &l) { return l.contains(QString::number(PisA)); });
+    ASSERT_NE(vinculo, linhas.end()) << arvore.saida.toStdString();
+    EXPECT_TRUE(vinculo->contains(QStringLiteral("processado"))) << vinculo->toStdString();
 }
 
 TEST_F(RespostasBancoCli, ReenvioRejeitadoTemUmDetalhePorMotivo)
@@ -90,6 +122,16 @@ TEST_F(RespostasBancoCli, ReenvioRejeitadoTemUmDetalhePorMotivo)
     EXPECT_TRUE(linhas[1].mid(24, 44).startsWith(QStringLiteral("858")));
     EXPECT_EQ(linhas[2].mid(90, 2), QStringLiteral("10"));
     EXPECT_EQ(linhas[3].left(9), QStringLiteral("900000002"));
+
+    // Loading it records each reason with its code and refuses the file.
+    const TSaidaTorvcli e =
+        Rodar({QStringLiteral("retorno"), QStringLiteral("carregar"), Saida(QStringLiteral("REJEITADO.KDF"))});
+    EXPECT_EQ(e.codigo, 1) << e.saida.toStdString();
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("2 guia(s) rejeitada(s)"))) << e.erro.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("\t0456\t"))) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("\t0296\t"))) << e.saida.toStdString();
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
 }
 
 TEST_F(RespostasBancoCli, ChavesTrazemOVinculoDaGuia)
@@ -104,8 +146,15 @@ TEST_F(RespostasBancoCli, ChavesTrazemOVinculoDaGuia)
     EXPECT_EQ(trabalhador.left(2), QStringLiteral("40"));
     EXPECT_EQ(trabalhador.mid(18, 14), QStringLiteral("%1").arg(Cnpj, 14, 10, QLatin1Char('0')));
     EXPECT_EQ(trabalhador.mid(32, 11), QStringLiteral("%1").arg(PisA, 11, 10, QLatin1Char('0')));
-    EXPECT_EQ(trabalhador.mid(118, 23).size(), 23);
-    EXPECT_FALSE(trabalhador.mid(118, 23).trimmed().isEmpty());
+    const QString chave = trabalhador.mid(118, 23);
+    EXPECT_FALSE(chave.trimmed().isEmpty());
+
+    // The loader takes the answer as it stands, and the worker's key is kept.
+    const TSaidaTorvcli e =
+        Rodar({QStringLiteral("chaves"), QStringLiteral("carregar"), Saida(QStringLiteral("CHAVES.KD"))});
+    ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(Valor(QStringLiteral("CO_HOMOLOGACAO_NOLVA"), QStringLiteral("SFGTBG21_EMPREGADO_HMLGO")), chave);
 }
 
 } // namespace

@@ -158,7 +158,7 @@ inline TLeituraBarras LerBarras(const QImage &imagem)
 }
 
 // A collection of one bond closed: its file, its guide's stored typed line and barcode.
-class TTesteGuiaFechada : public ApoioMovimento::TTesteFechamento
+class TTesteGuiaFechada : public TTesteFechamento
 {
 protected:
     void SetUp() override

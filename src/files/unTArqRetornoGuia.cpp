@@ -1,0 +1,315 @@
+#include "unTArqRetornoGuia.h"
+
+#include "unArqReeenvioRejeitado.h"
+#include "unArvore.h"
+#include "unExcecoes.h"
+#include "unPastas.h"
+#include "unProtocolo.h"
+#include "unSelagem.h"
+#include "unTGuiaEmpresa.h"
+#include "unTGuiaTrabalhador.h"
+#include "unTransacaoPropria.h"
+#include "unVinculo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <optional>
+
+namespace
+{
+
+const QString kGravacao = QStringLiteral("0442");
+const QString kMensagemInexistente = QStringLiteral("0396");
+const QString kErroBanco = QStringLiteral("0144");
+const QString kNaoRegistrado = QStringLiteral("0348");
+
+// The bonds of the answer move to the processed state by their key, in one prepared statement.
+const QString kProcessarVinculo = QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") +
+                                  EstadoMovimento::Sql(EstadoMovimento::Processado) + QStringLiteral(" WHERE ") +
+                                  TChaveVinculo::CondicaoParametros();
+
+// The header of a rejected resend has nothing from position 91 on.
+bool CabecalhoRejeitado(const QStringList &linhas)
+{
+    return linhas.isEmpty() || linhas.first().mid(90).trimmed().isEmpty();
+}
+
+} // namespace
+
+TArqRetornoGuia::TArqRetornoGuia(int tipoGuia) : m_tipoGuia(tipoGuia)
+{
+    if (tipoGuia <= 0)
+        throw ENegocio(QStringLiteral("Tipo de Guia não definido."));
+    TArqRetornoGuia::Inicializar();
+}
+
+TArqRetornoGuia::~TArqRetornoGuia() = default;
+
+void TArqRetornoGuia::Inicializar()
+{
+    TArqGuia::Inicializar();
+    TipoGuia = m_tipoGuia;
+    TipoArquivo = TipoArquivoRetorno;
+    m_identificador.clear();
+    m_rejeitado = false;
+    m_rejeicoes = 0;
+    m_cancelado = false;
+    m_guiasEmpresa = 0;
+    m_guiasTrabalhador = 0;
+    m_vinculosProcessados = 0;
+    m_processamento = DataVazia;
+    m_codigoEmpresa.clear();
+    m_trabalhadores.clear();
+    m_vinculos.clear();
+}
+
+bool TArqRetornoGuia::Importar()
+{
+    TAcompanhamento ninguem;
+    return Importar(ninguem);
+}
+
+bool TArqRetornoGuia::Importar(TAcompanhamento &acompanhamento)
+{
+    Inicializar();
+    Mensagem.clear();
+    Acompanhamento = &acompanhamento;
+    const QString nome = NomeArquivo;
+    bool ok = false;
+    try {
+        ok = Executar(acompanhamento);
+    } catch (const EErro &) {
+        // A finding that could not be recorded ends the load; its transaction was rolled back.
+        if (Mensagem != kMensagemInexistente)
+            Mensagem = kErroBanco;
+        ok = false;
+    }
+    Fechar();
+    NomeArquivo = nome;
+    Acompanhamento = nullptr;
+    if (!ok && !m_cancelado)
+        MarcarArquivo(false);
+    return ok;
+}
+
+bool TArqRetornoGuia::Executar(TAcompanhamento &acompanhamento)
+{
+    acompanhamento.Fase(1);
+    if (!LimparInconsistencias())
+        return false;
+    // The copy an envelope is opened into lives as long as the load.
+    std::optional<QTemporaryDir> pasta;
+    if (ArquivoEnvelope(NomeArquivo)) {
+        const QString temp = Pastas::Caminho(QStringLiteral("TEMP"));
+        Pastas::CriarPasta(temp);
+        pasta.emplace(QDir(temp).filePath(QStringLiteral("retornoXXXXXX")));
+        if (!LerEnvelope(pasta->path()))
+            return false;
+    } else if (!Ler()) {
+        return false;
+    }
+
+    if (TipoGuia == 5 && CabecalhoRejeitado(Linhas))
+        return CarregarRejeitado(acompanhamento);
+
+    if (!Linhas.isEmpty())
+        m_identificador = Linhas.first().mid(340, 30);
+    if (!Validar())
+        return false;
+    if (acompanhamento.Cancelado()) {
+        m_cancelado = true;
+        return false;
+    }
+    // The checks stepped once per line; the store steps once more per line.
+    acompanhamento.DefinirMaximo(static_cast<int>(2 * Linhas.size()));
+    return Gravar(acompanhamento);
+}
+
+bool TArqRetornoGuia::Ler()
+{
+    if (AbrirLeitura())
+        return true;
+    RegistrarInconsistencia({.Conteudo = QFileInfo(NomeArquivo).fileName()}, 151, 0);
+    return false;
+}
+
+bool TArqRetornoGuia::LerEnvelope(const QString &pasta)
+{
+    TSelagem *selagem = Selagem();
+    const QString conteudo = selagem && !pasta.isEmpty() ? selagem->ExtrairConteudo(NomeArquivo, pasta) : QString();
+    if (conteudo.isEmpty()) {
+        const QString motivo = selagem ? selagem->UltimoMotivo() : QString();
+        RegistrarInconsistencia({.Conteudo = QFileInfo(NomeArquivo).fileName() +
+                                             (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo)},
+                                151, 0);
+        if (selagem && !selagem->UltimoCodigo().isEmpty())
+            Mensagem = selagem->UltimoCodigo();
+        return false;
+    }
+    NomeArquivo = conteudo;
+    return Ler();
+}
+
+// The bank refused the file's guides: its reasons are recorded, and the load fails, so that the
+// file's registry entry says it was not accepted.
+bool TArqRetornoGuia::CarregarRejeitado(TAcompanhamento &acompanhamento)
+{
+    m_rejeitado = true;
+    TArqReeenvioRejeitado rejeitado;
+    rejeitado.TipoArquivo = TipoArquivo;
+    rejeitado.Linhas = Linhas;
+    rejeitado.Importar(acompanhamento);
+    m_identificador = rejeitado.Identificador();
+    m_rejeicoes = rejeitado.Rejeicoes();
+    Mensagem = rejeitado.Mensagem;
+    return false;
+}
+
+// ------------------------------------------------------------------------------ store
+
+bool TArqRetornoGuia::Gravar(TAcompanhamento &acompanhamento)
+{
+    acompanhamento.Fase(3);
+    m_linhaFalha = 0;
+    bool gravado = false;
+    bool falhou = false;
+    {
+        TTransacaoPropria transacao(Banco());
+        try {
+            gravado = GravarLinhas(acompanhamento);
+            if (gravado) {
+                MarcarProcessados();
+                GravarRegistro();
+                transacao.Confirmar();
+            }
+        } catch (const EBancoDados &) {
+            gravado = false;
+            falhou = true;
+        }
+    }
+    // After the rollback, so that the finding stays.
+    if (falhou) {
+        RegistrarInconsistencia({.Conteudo = QStringLiteral("Identificação do Arquivo: ") + m_identificador}, 442,
+                                m_linhaFalha);
+        Mensagem = kGravacao;
+        return false;
+    }
+    if (!gravado)
+        return false; // cancelled: everything rolled back
+    acompanhamento.Fase(7);
+    return true;
+}
+
+bool TArqRetornoGuia::GravarLinhas(TAcompanhamento &acompanhamento)
+{
+    TGuiaEmpresa guia;
+    guia.Carregar = false;
+    TGuiaTrabalhador trabalhador;
+    trabalhador.Carregar = false;
+    for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        if (acompanhamento.Cancelado()) {
+            m_cancelado = true;
+            return false;
+        }
+        const int numero = static_cast<int>(i + 1);
+        m_linhaFalha = numero;
+        TRegistroGuia r;
+        if (!LerRegistro(Linhas[i], r, numero))
+            throw EBancoDados(QStringLiteral("Linha %1 ilegível.").arg(numero));
+        switch (r.Tipo) {
+        case 10:
+            PreencherGuiaEmpresa(r, guia);
+            guia.Arquivo = m_identificador;
+            if (!(TipoGuia == 5 ? guia.GravarRetorno() : guia.Gravar()))
+                throw EBancoDados(QStringLiteral("Guia da linha %1 não gravada.").arg(numero));
+            m_codigoEmpresa = guia.CodigoBarras;
+            m_processamento = guia.DataProcessamento;
+            ++m_guiasEmpresa;
+            break;
+        case 40:
+            PreencherGuiaTrabalhador(r, trabalhador);
+            m_vinculos.push_back(trabalhador.Vinculo().Chave());
+            break;
+        case 42:
+            PreencherValores(r, trabalhador);
+            trabalhador.CodigoBarras = m_codigoEmpresa;
+            m_trabalhadores.push_back(trabalhador.ValoresInclusao());
+            break;
+        default:
+            break;
+        }
+        acompanhamento.Avancar();
+    }
+    // Each worker guide inserted, or rewritten when the answer is loaded again.
+    m_linhaFalha = 0;
+    if (!m_trabalhadores.isEmpty())
+        Banco().ExecSqlLote(TGuiaTrabalhador::SqlGravacao(), m_trabalhadores);
+    m_guiasTrabalhador = static_cast<int>(m_trabalhadores.size());
+    return true;
+}
+
+// The bonds of the register that the answer carries: one read of the register's keys, one
+// prepared update of those found.
+void TArqRetornoGuia::MarcarProcessados()
+{
+    if (TipoGuia != 5 || m_vinculos.isEmpty())
+        return;
+    QSet<TChaveVinculo> cadastrados;
+    const TResultadoPtr r = Banco().OpenQuery(
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM "
+                       "SFGTBG04_VINCULO_EMPREGATICIO"));
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+        cadastrados.insert(TChaveVinculo::DaLinha(*r));
+    QVector<QVector<QVariant>> chaves;
+    for (const TChaveVinculo &chave : std::as_const(m_vinculos))
+        if (cadastrados.contains(chave))
+            chaves.push_back(chave.Parametros());
+    if (!chaves.isEmpty())
+        Banco().ExecSqlLote(kProcessarVinculo, chaves);
+    m_vinculosProcessados = static_cast<int>(chaves.size());
+}
+
+// The file's employers take the processing date and its registry entry is marked valid, with the
+// guides. An answer to a file this register never generated has no entry to mark.
+void TArqRetornoGuia::GravarRegistro()
+{
+    TProtocolo protocolo;
+    if (TipoGuia == 5 && !protocolo.GravarProcessamento(m_identificador, m_processamento))
+        throw EBancoDados(QStringLiteral("Data de processamento não gravada."));
+    protocolo.Identificador = m_identificador;
+    if (!protocolo.MarcarValido(true, DataVazia) && protocolo.Mensagem != kNaoRegistrado)
+        throw EBancoDados(QStringLiteral("Protocolo não atualizado."));
+}
+
+void TArqRetornoGuia::MarcarArquivo(bool valido)
+{
+    if (!TProtocolo::IdentificadorValido(m_identificador))
+        return;
+    TProtocolo protocolo;
+    protocolo.Identificador = m_identificador;
+    protocolo.MarcarValido(valido, DataVazia);
+}
+
+// ------------------------------------------------------------------------------ job
+
+bool TRetornoGuia::Executar(TAcompanhamento &acompanhamento)
+{
+    TArqRetornoGuia arquivo(5);
+    arquivo.NomeArquivo = Arquivo;
+    const bool ok = arquivo.Importar(acompanhamento);
+    MensagemArquivo = ok ? QString() : arquivo.Mensagem;
+    Identificador = arquivo.Identificador();
+    Rejeitado = arquivo.Rejeitado();
+    Rejeicoes = arquivo.Rejeicoes();
+    Cancelado = arquivo.Cancelado();
+    GuiasEmpresa = ok ? arquivo.GuiasEmpresa() : 0;
+    GuiasTrabalhador = ok ? arquivo.GuiasTrabalhador() : 0;
+    VinculosProcessados = ok ? arquivo.VinculosProcessados() : 0;
+    if (ok || Cancelado)
+        Mensagem.clear();
+    else
+        Mensagem = MensagemArquivo == kMensagemInexistente ? kMensagemInexistente : QStringLiteral("0209");
+    return ok;
+}

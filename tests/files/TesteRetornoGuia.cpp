@@ -1,0 +1,303 @@
+// The bank's answer to a closed collection's guide file: the processed guides stored whole or not
+// at all (guides completed, worker guides, bonds processed, the registry), loaded again without
+// duplicates, refused with its findings, cancelled, sealed in an envelope; and the rejection of
+// the file's guides recorded reason by reason.
+#include "ApoioFechamento.h"
+#include "ApoioRetorno.h"
+
+#include "unArqReeenvioRejeitado.h"
+#include "unExcecoes.h"
+#include "unInconsistencia.h"
+#include "unTArqRetornoGuia.h"
+#include "unTGuiaTrabalhador.h"
+
+#include <QDirIterator>
+#include <functional>
+
+using namespace ApoioMovimento;
+using U = TUtilitarios;
+
+namespace
+{
+
+// Asks the job to stop once it has taken the given number of steps.
+class TCancelaApos : public TAcompanhamento
+{
+public:
+    explicit TCancelaApos(int passos) : m_passos(passos) {}
+    void Avancar(bool) override { ++m_dados; }
+    bool Cancelado() const override { return m_dados >= m_passos; }
+
+private:
+    int m_passos;
+    int m_dados = 0;
+};
+
+class RetornoGuia : public TTesteFechamento
+{
+protected:
+    void SetUp() override
+    {
+        TTesteFechamento::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        FecharLendo(m_identificador, m_linhas);
+        ASSERT_FALSE(HasFatalFailure());
+        m_codigo = U::LinhaDigitavel(m_linhas[1].mid(216, 44));
+    }
+
+    QString Arquivo(const QStringList &linhas, const QString &nome = QStringLiteral("RETORNO.RET")) const
+    {
+        return ApoioRetorno::Gravar(m_saida.filePath(nome), linhas);
+    }
+
+    TRetornoGuia Carregar(const QString &arquivo, TAcompanhamento &acompanhamento) const
+    {
+        TRetornoGuia retorno;
+        retorno.Arquivo = arquivo;
+        retorno.Executar(acompanhamento);
+        return retorno;
+    }
+    TRetornoGuia Carregar(const QString &arquivo) const
+    {
+        TAcompanhamento ninguem;
+        return Carregar(arquivo, ninguem);
+    }
+
+    // Bank, agency, settlement and processing dates of the closing's employer guide.
+    QString DadosBanco() const
+    {
+        return Valor(QStringLiteral("COALESCE(NU_BANCO, '-') || '|' || COALESCE(NU_AGENCIA, '-') || '|' || "
+                                    "COALESCE(CAST(DT_QUITACAO AS VARCHAR(10)), '-') || '|' || "
+                                    "COALESCE(CAST(DT_PROCESSAMENTO AS VARCHAR(10)), '-')"),
+                     QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%1'").arg(m_codigo));
+    }
+    QString Registro() const
+    {
+        return Valor(QStringLiteral("COALESCE(ARQ.IC_ARQUIVO_VALIDO, '-') || '|' || "
+                                    "COALESCE(CAST(EMP.DT_PROCESSAMENTO AS VARCHAR(10)), '-')"),
+                     QStringLiteral("SFGTBG13_ARQUIVO ARQ JOIN SFGTBG15_ENVIO_EMPRESA EMP ON "
+                                    "EMP.NU_IDENTIFICADOR_ARQUIVO = ARQ.NU_IDENTIFICADOR_ARQUIVO WHERE "
+                                    "ARQ.NU_IDENTIFICADOR_ARQUIVO = '%1'")
+                         .arg(m_identificador));
+    }
+    // The findings of the answer as "line:code" ("line:-" without a code; line 0 the whole file),
+    // in recording order.
+    QStringList Achados() const
+    {
+        QStringList achados;
+        const TResultadoPtr r = Banco().OpenQuery(
+            QStringLiteral("SELECT NU_LINHA_ERRO, NU_MENSAGEM FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE "
+                           "NU_ARQUIVO = 5 ORDER BY NU_INCONSISTENCIA"));
+        for (r->Primeiro(); !r->Fim(); r->Proximo())
+            achados << QString::number(r->Campo(0).AsInteger()) + QLatin1Char(':') +
+                           (r->Campo(1).IsNull() ? QStringLiteral("-") : r->Campo(1).AsString());
+        return achados;
+    }
+    int Linhas(const QString &tabelaCondicao) const
+    {
+        return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt();
+    }
+
+    QString m_identificador;
+    QStringList m_linhas;
+    QString m_codigo;
+};
+
+TEST_F(RetornoGuia, GuiasProcessadasCompletamGuiasEProcessamVinculosDuasVezesSemDuplicar)
+{
+    const QString arquivo = Arquivo(ApoioRetorno::Processado(m_linhas));
+    for (int vez = 1; vez <= 2; ++vez) {
+        const TRetornoGuia retorno = Carregar(arquivo);
+        ASSERT_TRUE(retorno.Mensagem.isEmpty()) << vez << ": " << retorno.MensagemArquivo.toStdString() << " "
+                                                << Achados().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(retorno.Identificador, m_identificador);
+        EXPECT_EQ(retorno.GuiasEmpresa, 1);
+        EXPECT_EQ(retorno.GuiasTrabalhador, 1);
+        EXPECT_EQ(retorno.VinculosProcessados, 1);
+
+        EXPECT_EQ(DadosBanco(), QStringLiteral("104|1234|2024-07-16|2024-07-17")) << vez;
+        EXPECT_EQ(Linhas(QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")), 1);
+        EXPECT_EQ(Linhas(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%1'").arg(m_codigo)), 1);
+        EXPECT_EQ(Valor(QStringLiteral("VR_TOTAL_RECOLHIDO"), QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")),
+                  QStringLiteral("672"))
+            << "the total the closing stored stays";
+        EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Processado);
+        EXPECT_EQ(EstadoGravado(PisB), EstadoMovimento::Fora) << "a bond outside the file is left alone";
+        EXPECT_EQ(Registro(), QStringLiteral("S|2024-07-17"));
+        EXPECT_TRUE(Achados().isEmpty());
+    }
+    // A bond of the answer is found settled.
+    TGuiaTrabalhador guia;
+    TVinculo &v = guia.Vinculo();
+    v.TipoInscricao = 1;
+    v.Inscricao = Cnpj;
+    v.PIS = PisA;
+    v.Categoria = 1;
+    v.DataAdmissao = Admissao;
+    EXPECT_TRUE(guia.LocalizarQuitada());
+}
+
+// Each broken answer is refused with its finding, nothing of it stored and its registry entry
+// marked not valid.
+TEST_F(RetornoGuia, RespostasQuebradasSaoRecusadasSemGravarNada)
+{
+    struct TCaso {
+        const char *nome;
+        std::function<void(QStringList &)> quebrar;
+        QString achado; // "line:code"
+    };
+    const QVector<TCaso> casos = {
+        {"data de quitação impossível", [](QStringList &l) { ApoioArquivoGuia::Por(l[1], 269, "32132024"); }, "2:212"},
+        {"sem data de processamento", [](QStringList &l) { ApoioArquivoGuia::Por(l[1], 277, "00000000"); }, "2:212"},
+        {"contagem de registros 40 errada", [](QStringList &l) { ApoioArquivoGuia::Por(l[4], 159, "000002"); },
+         "5:322"},
+        {"linha curta", [](QStringList &l) { l[2].chop(1); }, "3:410"},
+        {"arquivo truncado", [](QStringList &l) { l = l.mid(0, 3); }, "0:385"},
+    };
+    for (const TCaso &caso : casos) {
+        QStringList linhas = ApoioRetorno::Processado(m_linhas);
+        caso.quebrar(linhas);
+        const TRetornoGuia retorno = Carregar(Arquivo(linhas));
+        EXPECT_EQ(retorno.Mensagem, QStringLiteral("0209")) << caso.nome;
+        EXPECT_TRUE(Achados().contains(caso.achado)) << caso.nome << ": " << Achados().join(' ').toStdString();
+        EXPECT_EQ(DadosBanco(), QStringLiteral("-|-|-|-")) << caso.nome;
+        EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado) << caso.nome;
+        EXPECT_EQ(Registro(), QStringLiteral("N|-")) << caso.nome;
+    }
+}
+
+TEST_F(RetornoGuia, FalhaAoGravarDesfazTudoERegistra442)
+{
+    Executar(QStringLiteral("CREATE EXCEPTION E_TESTE_GUIA 'guia recusada'"));
+    Executar(QStringLiteral("CREATE TRIGGER T_TESTE_GUIA FOR SFGTBG09_GUIA_INDIVIDUAL BEFORE INSERT OR UPDATE AS "
+                            "BEGIN EXCEPTION E_TESTE_GUIA; END"));
+    const TRetornoGuia retorno = Carregar(Arquivo(ApoioRetorno::Processado(m_linhas)));
+    EXPECT_EQ(retorno.MensagemArquivo, QStringLiteral("0442"));
+    EXPECT_EQ(retorno.Mensagem, QStringLiteral("0209"));
+    EXPECT_EQ(Achados(), QStringList{QStringLiteral("0:442")});
+    EXPECT_EQ(DadosBanco(), QStringLiteral("-|-|-|-")) << "the employer guide stored before the failure is undone";
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+    EXPECT_EQ(Registro(), QStringLiteral("N|-"));
+}
+
+TEST_F(RetornoGuia, GuiaForaDaTabelaEInserida)
+{
+    QStringList linhas = ApoioRetorno::Processado(m_linhas);
+    const QString outro = ApoioArquivoGuia::TConstrutorGuia::CodigoBarras(67200, QStringLiteral("20240715"), 77);
+    ApoioArquivoGuia::Por(linhas[1], 217, outro);
+    const TRetornoGuia retorno = Carregar(Arquivo(linhas));
+    ASSERT_TRUE(retorno.Mensagem.isEmpty()) << Achados().join(' ').toStdString();
+    const QString codigo = U::LinhaDigitavel(outro);
+    EXPECT_EQ(Valor(QStringLiteral("NU_IDENTIFICADOR_ARQUIVO || '|' || NU_BANCO || '|' || NO_RAZAO_SOCIAL"),
+                    QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%1'").arg(codigo)),
+              m_identificador + QStringLiteral("|104|") + m_linhas[1].mid(53, 40).trimmed());
+    EXPECT_EQ(Linhas(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%1'").arg(codigo)), 1);
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Processado);
+}
+
+TEST_F(RetornoGuia, CanceladaNoMeioDeixaABaseComoEstava)
+{
+    const QString arquivo = Arquivo(ApoioRetorno::Processado(m_linhas));
+    // The checks take one step per line; the store is stopped after its first lines.
+    TCancelaApos cancela(static_cast<int>(m_linhas.size()) + 2);
+    const TRetornoGuia retorno = Carregar(arquivo, cancela);
+    EXPECT_TRUE(retorno.Cancelado);
+    EXPECT_TRUE(retorno.Mensagem.isEmpty());
+    EXPECT_EQ(DadosBanco(), QStringLiteral("-|-|-|-"));
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+    EXPECT_EQ(Valor(QStringLiteral("COALESCE(IC_ARQUIVO_VALIDO, '-')"),
+                    QStringLiteral("SFGTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'").arg(m_identificador)),
+              QStringLiteral("-"))
+        << "a cancel is no verdict on the file";
+    EXPECT_TRUE(Achados().isEmpty());
+}
+
+TEST_F(RetornoGuia, RespostaNumEnvelopeEAbertaELimpa)
+{
+    const QString pasta = m_saida.filePath(QStringLiteral("envelope"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    ASSERT_FALSE(
+        ApoioRetorno::Gravar(pasta + QStringLiteral("/GuiaTORV.KD"), ApoioRetorno::Processado(m_linhas)).isEmpty());
+    ASSERT_TRUE(CriarEnvelope(pasta, QStringLiteral("RETORNO.KDF"), {{QStringLiteral("nra"), m_identificador}},
+                              {QStringLiteral("GuiaTORV.KD")}))
+        << UltimoMotivoEnvelope().toStdString();
+
+    const TRetornoGuia retorno = Carregar(pasta + QStringLiteral("/RETORNO.KDF"));
+    ASSERT_TRUE(retorno.Mensagem.isEmpty())
+        << retorno.MensagemArquivo.toStdString() << " " << Achados().join(' ').toStdString();
+    EXPECT_EQ(DadosBanco(), QStringLiteral("104|1234|2024-07-16|2024-07-17"));
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Processado);
+    QDirIterator restos(Pasta() + QStringLiteral("/TEMP"), QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(restos.hasNext()) << "the copy taken out of the envelope is removed: " << restos.next().toStdString();
+}
+
+TEST_F(RetornoGuia, EnvelopeInvalidoERecusadoCom151)
+{
+    QString falso = QStringLiteral("PK\x03\x04");
+    falso += QString(60, QLatin1Char('x'));
+    const QString arquivo = Arquivo({falso}, QStringLiteral("RETORNO.KDF"));
+    const TRetornoGuia retorno = Carregar(arquivo);
+    EXPECT_FALSE(retorno.MensagemArquivo.isEmpty());
+    EXPECT_EQ(Achados(), QStringList{QStringLiteral("0:151")});
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+}
+
+// The rejection of the file's guides: each reason under its code (an unknown one without a code,
+// its digits in the content), reason 00 nothing; kept although the load fails, and the file's
+// registry entry marked not valid.
+TEST_F(RetornoGuia, ReenvioRejeitadoRegistraCadaMotivo)
+{
+    const QString codigo = m_linhas[1].mid(216, 44);
+    const QVector<ApoioRetorno::TRejeicao> rejeicoes = {
+        {Cnpj, codigo, QStringLiteral("01")}, {Cnpj, codigo, QStringLiteral("10")},
+        {Cnpj, codigo, QStringLiteral("00")}, {Cnpj, codigo, QStringLiteral("17")},
+        {Cnpj, codigo, QStringLiteral("16")},
+    };
+    const TRetornoGuia retorno = Carregar(Arquivo(ApoioRetorno::Rejeitado(m_identificador, rejeicoes)));
+    EXPECT_TRUE(retorno.Rejeitado);
+    EXPECT_EQ(retorno.Rejeicoes, 4);
+    EXPECT_EQ(retorno.Identificador, m_identificador);
+    EXPECT_EQ(retorno.Mensagem, QStringLiteral("0209"));
+    EXPECT_EQ(Achados(), (QStringList{"2:456", "3:296", "5:-", "6:470"}));
+    EXPECT_EQ(Valor(QStringLiteral("DE_CONTEUDO_CAMPO"),
+                    QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM IS NULL")),
+              QStringLiteral("Motivo: 17 Guia: ") + codigo);
+    EXPECT_EQ(Valor(QStringLiteral("IC_ARQUIVO_VALIDO"),
+                    QStringLiteral("SFGTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'").arg(m_identificador)),
+              QStringLiteral("N"));
+    EXPECT_EQ(DadosBanco(), QStringLiteral("-|-|-|-"));
+    EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+}
+
+TEST_F(RetornoGuia, ReenvioRejeitadoComContagemErradaNaoRegistraMotivos)
+{
+    const QString codigo = m_linhas[1].mid(216, 44);
+    const QStringList linhas = ApoioRetorno::Rejeitado(
+        m_identificador, {{Cnpj, codigo, QStringLiteral("01")}, {Cnpj, codigo, QStringLiteral("02")}}, 3);
+    const TRetornoGuia retorno = Carregar(Arquivo(linhas));
+    EXPECT_TRUE(retorno.Rejeitado);
+    EXPECT_EQ(retorno.Rejeicoes, 0);
+    EXPECT_EQ(Achados(), QStringList{QStringLiteral("4:385")});
+}
+
+TEST(ReenvioRejeitado, MotivosEOsCodigosQueRegistram)
+{
+    const QVector<std::pair<int, int>> casos = {{1, 456},
+                                                {2, 457},
+                                                {9, 464},
+                                                {10, 296},
+                                                {11, 465},
+                                                {16, 470},
+                                                {0, 0},
+                                                {17, TInconsistencia::SemCodigo},
+                                                {99, TInconsistencia::SemCodigo}};
+    for (const auto &[motivo, codigo] : casos)
+        EXPECT_EQ(TArqReeenvioRejeitado::CodigoMotivo(motivo), codigo) << motivo;
+}
+
+TEST(RetornoGuiaTipo, TipoDeGuiaIndefinidoELevantado)
+{
+    EXPECT_THROW(TArqRetornoGuia(0), ENegocio);
+}
+
+} // namespace

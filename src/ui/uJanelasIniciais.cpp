@@ -3,6 +3,7 @@
 #include "uImportarFolha.h"
 #include "uImportarIndices.h"
 #include "uPrincipal.h"
+#include "uResponsavel.h"
 #include "uRestaurarBackup.h"
 #include "unImportacaoIndices.h"
 
@@ -11,6 +12,11 @@ TfrmEntrada::TAcoes AcoesEntrada()
     TfrmEntrada::TAcoes acoes;
     acoes.restaurarBackup = [](QWidget *pai) { return RestaurarBackup(pai, 0); };
     acoes.importarFolha = [](QWidget *pai, const QString &arquivo) { return ImportarFolha(pai, arquivo); };
+    acoes.criarEditorResponsavel = [](QWidget *pai) -> QWidget * { return TfrmResponsavel::CriarEntrada(pai); };
+    acoes.gravarResponsavel = [](QWidget *editor) {
+        auto *responsavel = qobject_cast<TfrmResponsavel *>(editor);
+        return responsavel && responsavel->SalvarNovo();
+    };
     acoes.indicesCarregados = [] { return TImportacaoIndices::IndicesCarregados(); };
     acoes.importarIndices = [](QWidget *pai) { ImportarIndices(pai); };
     return acoes;

@@ -1,6 +1,8 @@
 #include "uPainelEditores.h"
 
 #include "uAbreMovimento.h"
+#include "uEmpresas.h"
+#include "uResponsavel.h"
 #include "unArvore.h"
 #include "unEmpresa.h"
 #include "unResponsavel.h"
@@ -10,9 +12,8 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
-
-int ModoCadastro = 2;
 
 namespace
 {
@@ -45,15 +46,18 @@ QString TextoEstado(int estado)
 TPainelEditores::TPainelEditores(QWidget *pai) : QStackedWidget(pai)
 {
     setObjectName(QStringLiteral("pnlEditores"));
-    m_paginas = {CriarPagina(QStringLiteral("edtResponsavel"), QStringLiteral("Responsável")),
-                 CriarPagina(QStringLiteral("edtEmpresa"), QStringLiteral("Empresa")),
+    m_responsavel = std::make_unique<TResponsavel>();
+    m_empresa = std::make_unique<TEmpresa>();
+    m_editorResponsavel = new TfrmResponsavel(*m_responsavel, this);
+    addWidget(m_editorResponsavel);
+    m_editorEmpresa = new TfrmEmpresas(*m_empresa, this);
+    addWidget(m_editorEmpresa);
+    m_paginas = {TPagina{m_editorResponsavel, nullptr, nullptr}, TPagina{m_editorEmpresa, nullptr, nullptr},
                  CriarPagina(QStringLiteral("edtTrabalhador"), QStringLiteral("Trabalhador")),
                  CriarPagina(QStringLiteral("edtComplemento"), QStringLiteral("Dados Complementares"))};
     m_abreMovimento = new TfrmAbreMovimento(this);
     addWidget(m_abreMovimento);
     m_paginas << TPagina{m_abreMovimento, nullptr, nullptr};
-    m_responsavel = std::make_unique<TResponsavel>();
-    m_empresa = std::make_unique<TEmpresa>();
     m_trabalhador = std::make_unique<TTrabalhador>();
     m_complemento = std::make_unique<TTrabalhador>();
 }
@@ -62,8 +66,7 @@ TPainelEditores::~TPainelEditores() = default;
 
 void TPainelEditores::Liberar()
 {
-    m_responsavel.reset();
-    m_empresa.reset();
+    // The editors' own records live as long as the editors.
     m_trabalhador.reset();
     m_complemento.reset();
 }
@@ -101,10 +104,17 @@ void TPainelEditores::Mostrar(TEditor editor, const TRecArvore &linha)
 {
     switch (editor) {
     case Responsavel:
-        Exibir(editor, CarregarResponsavel());
+        CarregarResponsavel();
+        m_editorResponsavel->MostrarRegistro();
+        setCurrentIndex(editor);
         break;
     case Empresa:
-        Exibir(editor, CarregarEmpresa(linha));
+        m_empresa->LocalizarEmpresa(linha.TipoInscricao, linha.Inscricao);
+        m_editorEmpresa->LimparCampos();
+        m_editorEmpresa->MostrarRegistro();
+        // A closed employer cannot be altered.
+        m_editorEmpresa->BotaoAlterar()->setEnabled(linha.Icone != IconeArvore::EmpresaFechada);
+        setCurrentIndex(editor);
         break;
     case Trabalhador:
         Exibir(editor, CarregarVinculo(*m_trabalhador, linha));
@@ -130,15 +140,6 @@ TCampos TPainelEditores::CarregarResponsavel()
     return {{QStringLiteral("Razão Social"), m_responsavel->RazaoSocial},
             {QStringLiteral("Inscrição"), Inscricao(m_responsavel->TipoInscricao, m_responsavel->Inscricao)},
             {QStringLiteral("Contato"), m_responsavel->Contato}};
-}
-
-TCampos TPainelEditores::CarregarEmpresa(const TRecArvore &linha)
-{
-    if (!m_empresa->LocalizarEmpresa(linha.TipoInscricao, linha.Inscricao))
-        return {{QStringLiteral("Empresa"), QStringLiteral("não encontrada")}};
-    return {{QStringLiteral("Razão Social"), m_empresa->RazaoSocial},
-            {QStringLiteral("Inscrição"), Inscricao(m_empresa->TipoInscricao, m_empresa->Inscricao)},
-            {QStringLiteral("Situação"), TextoEstado(linha.Estado)}};
 }
 
 TCampos TPainelEditores::CarregarVinculo(TTrabalhador &trabalhador, const TRecArvore &linha)

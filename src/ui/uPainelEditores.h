@@ -9,11 +9,9 @@ class TEmpresa;
 class TResponsavel;
 class TTrabalhador;
 class TfrmAbreMovimento;
+class TfrmEmpresas;
+class TfrmResponsavel;
 struct TRecArvore;
-
-// How the editors open a record: 0 new entry, 1 alteration, 2 consultation. Selecting a line
-// sets 2, "Al&terar" sets 1, the first-run window 0.
-extern int ModoCadastro;
 
 // The panel on the right of the main window, hosting the five editors of a selected line, one
 // visible at a time, each over its own record. An editor not built yet shows the record it would
@@ -39,6 +37,9 @@ public:
     // Frees the records (the exit command).
     void Liberar();
 
+    TfrmResponsavel *EditorResponsavel() const { return m_editorResponsavel; }
+    TfrmEmpresas *EditorEmpresa() const { return m_editorEmpresa; }
+
     // The opening of the collection, the editor of the root line of the collection tab.
     TfrmAbreMovimento *AbreMovimento() const { return m_abreMovimento; }
 
@@ -51,11 +52,12 @@ private:
     TPagina CriarPagina(const QString &nome, const QString &titulo);
     void Exibir(TEditor editor, const QList<QPair<QString, QString>> &campos);
     QList<QPair<QString, QString>> CarregarResponsavel();
-    QList<QPair<QString, QString>> CarregarEmpresa(const TRecArvore &linha);
     QList<QPair<QString, QString>> CarregarVinculo(TTrabalhador &trabalhador, const TRecArvore &linha);
 
     QList<TPagina> m_paginas;
     TfrmAbreMovimento *m_abreMovimento = nullptr;
+    TfrmResponsavel *m_editorResponsavel = nullptr;
+    TfrmEmpresas *m_editorEmpresa = nullptr;
     std::unique_ptr<TResponsavel> m_responsavel;
     std::unique_ptr<TEmpresa> m_empresa;
     std::unique_ptr<TTrabalhador> m_trabalhador;

@@ -2,6 +2,7 @@
 // resolved from their lines, and the search.
 #include "uPrincipal.h"
 
+#include "uFramePadrao.h"
 #include "uLocalizar.h"
 #include "uPainelEditores.h"
 #include "uVisaoArvoreQt.h"

@@ -2,6 +2,7 @@
 
 #include "uAbreMovimento.h"
 #include "uEmpresas.h"
+#include "uFuncionarios.h"
 #include "uResponsavel.h"
 #include "unArvore.h"
 #include "unEmpresa.h"
@@ -52,13 +53,14 @@ TPainelEditores::TPainelEditores(QWidget *pai) : QStackedWidget(pai)
     addWidget(m_editorResponsavel);
     m_editorEmpresa = new TfrmEmpresas(*m_empresa, this);
     addWidget(m_editorEmpresa);
+    m_editorTrabalhador = new TfrmFuncionarios(this);
+    addWidget(m_editorTrabalhador);
     m_paginas = {TPagina{m_editorResponsavel, nullptr, nullptr}, TPagina{m_editorEmpresa, nullptr, nullptr},
-                 CriarPagina(QStringLiteral("edtTrabalhador"), QStringLiteral("Trabalhador")),
+                 TPagina{m_editorTrabalhador, nullptr, nullptr},
                  CriarPagina(QStringLiteral("edtComplemento"), QStringLiteral("Dados Complementares"))};
     m_abreMovimento = new TfrmAbreMovimento(this);
     addWidget(m_abreMovimento);
     m_paginas << TPagina{m_abreMovimento, nullptr, nullptr};
-    m_trabalhador = std::make_unique<TTrabalhador>();
     m_complemento = std::make_unique<TTrabalhador>();
 }
 
@@ -67,7 +69,6 @@ TPainelEditores::~TPainelEditores() = default;
 void TPainelEditores::Liberar()
 {
     // The editors' own records live as long as the editors.
-    m_trabalhador.reset();
     m_complemento.reset();
 }
 
@@ -117,7 +118,13 @@ void TPainelEditores::Mostrar(TEditor editor, const TRecArvore &linha)
         setCurrentIndex(editor);
         break;
     case Trabalhador:
-        Exibir(editor, CarregarVinculo(*m_trabalhador, linha));
+        m_editorTrabalhador->LimparCampos();
+        if (m_editorTrabalhador->Carregar(linha))
+            m_editorTrabalhador->MostrarRegistro();
+        // A closed or processed bond cannot be altered.
+        m_editorTrabalhador->BotaoAlterar()->setEnabled(linha.Icone != IconeArvore::VinculoFechado &&
+                                                        linha.Icone != IconeArvore::VinculoProcessado);
+        setCurrentIndex(editor);
         break;
     case Complemento:
         Exibir(editor, CarregarVinculo(*m_complemento, linha));

@@ -10,6 +10,7 @@ class TResponsavel;
 class TTrabalhador;
 class TfrmAbreMovimento;
 class TfrmEmpresas;
+class TfrmFuncionarios;
 class TfrmResponsavel;
 struct TRecArvore;
 
@@ -39,6 +40,7 @@ public:
 
     TfrmResponsavel *EditorResponsavel() const { return m_editorResponsavel; }
     TfrmEmpresas *EditorEmpresa() const { return m_editorEmpresa; }
+    TfrmFuncionarios *EditorTrabalhador() const { return m_editorTrabalhador; }
 
     // The opening of the collection, the editor of the root line of the collection tab.
     TfrmAbreMovimento *AbreMovimento() const { return m_abreMovimento; }
@@ -58,9 +60,9 @@ private:
     TfrmAbreMovimento *m_abreMovimento = nullptr;
     TfrmResponsavel *m_editorResponsavel = nullptr;
     TfrmEmpresas *m_editorEmpresa = nullptr;
+    TfrmFuncionarios *m_editorTrabalhador = nullptr;
     std::unique_ptr<TResponsavel> m_responsavel;
     std::unique_ptr<TEmpresa> m_empresa;
-    std::unique_ptr<TTrabalhador> m_trabalhador;
     std::unique_ptr<TTrabalhador> m_complemento;
     int m_tipoResponsavel = 0;
     qint64 m_inscricaoResponsavel = 0;

@@ -4,6 +4,7 @@
 
 #include "uEmpresas.h"
 #include "uFramePadrao.h"
+#include "uFuncionarios.h"
 #include "uPainelEditores.h"
 #include "uResponsavel.h"
 #include "uVisaoArvoreQt.h"
@@ -56,12 +57,21 @@ void TfrmPrincipal::ExcluirSelecionado()
 
 void TfrmPrincipal::NovoTrabalhador()
 {
+    const TRecArvore *linha = LinhaSelecionada();
+    if (!linha || linha->Nivel != 1)
+        return;
+    const TRecArvore empresa = *linha;
+    m_painel->setCurrentWidget(m_painel->EditorTrabalhador());
+    m_painel->EditorTrabalhador()->NovoTrabalhador(empresa);
 }
 
 void TfrmPrincipal::AlterarVinculo()
 {
+    m_painel->EditorTrabalhador()->IniciarAlteracao();
 }
 
 void TfrmPrincipal::ExcluirVinculo()
 {
+    if (Aba() == TAba::Cadastro)
+        m_painel->EditorTrabalhador()->ExcluirVinculo();
 }

@@ -7,6 +7,7 @@
 #include "unConferenciaCadastro.h"
 #include "unEmpresa.h"
 #include "unExcecoes.h"
+#include "unGravacaoComplemento.h"
 #include "unGravacaoVinculo.h"
 #include "unRescisao.h"
 #include "unResponsavel.h"
@@ -265,6 +266,97 @@ int GravarTrabalhador(const QStringList &argumentos)
     return 0;
 }
 
+
+// ------------------------------------------------------------------------------ balance complement
+
+const TOpcoes &OpcoesComplemento()
+{
+    static const TOpcoes opcoes = {
+        {"empresa", "empresa", "INSCRICAO"},     {"pis", "pis", "NUMERO"},
+        {"categoria", "categoria", "CODIGO"},     {"admissao", "admissao", "DD/MM/AAAA"},
+        {"complemento", "complemento", "1|2|3"}, {"competencia", "cmbMes", "MM/AAAA"},
+        {"remuneracao", "edtRemuneracao", "VALOR"},
+    };
+    return opcoes;
+}
+
+// The complement record of the bond given, with its number and competence; false (after saying
+// why) when the bond is not stored.
+bool Complemento(const TCamposDigitados &campos, TComplementoSaldo &complemento)
+{
+    const qint64 inscricao = U::TextoParaInteiroLongo(U::ExtrairDigitos(campos.value(QStringLiteral("empresa"))));
+    TDateTime admissao = DataVazia;
+    ConferenciaCadastro::LerData(campos.value(QStringLiteral("admissao")), admissao);
+    const TChaveVinculo chave{TipoEmpresa(inscricao), inscricao,
+                              U::TextoParaInteiroLongo(U::ExtrairDigitos(campos.value(QStringLiteral("pis")))),
+                              CamposDigitados::CodigoItem(campos.value(QStringLiteral("categoria"))), admissao};
+    TVinculo vinculo;
+    if (chave.TipoInscricao == 0 ||
+        !vinculo.LocalizarChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao) ||
+        vinculo.Fim()) {
+        Recusado(QStringLiteral("0144"), QStringLiteral("vínculo não cadastrado: --empresa --pis --categoria --admissao"));
+        return false;
+    }
+    complemento.DefinirChave(chave);
+    complemento.NumeroComplemento = QString::number(U::TextoParaInteiro(campos.value(QStringLiteral("complemento"))));
+    const QString competencia = campos.value(QStringLiteral("cmbMes"));
+    complemento.Mes = competencia.section(QLatin1Char('/'), 0, 0).trimmed();
+    complemento.Ano = competencia.section(QLatin1Char('/'), 1, 1).trimmed();
+    return true;
+}
+
+int GravarComplemento(const QStringList &argumentos)
+{
+    TCamposDigitados campos;
+    if (!LerCampos(argumentos, OpcoesComplemento(), campos))
+        return 2;
+    TComplementoSaldo complemento;
+    if (!Complemento(campos, complemento))
+        return 1;
+    const int numero = complemento.NumeroComplemento.toInt();
+    if (numero < 1 || numero > 3)
+        return Recusado(QStringLiteral("0144"), QStringLiteral("complemento 1, 2 ou 3: --complemento"));
+    CarregarDataPagamento();
+    CarregarDataEdital();
+    const QString permissao = GravacaoComplemento::Permissao(complemento);
+    if (!permissao.isEmpty())
+        return Recusado(permissao);
+    TFalhaCadastro falha = GravacaoComplemento::Conferir(complemento, complemento.Mes, complemento.Ano,
+                                                         campos.value(QStringLiteral("edtRemuneracao")));
+    if (falha.Campo == QLatin1String("cmbAno"))
+        falha.Campo = QStringLiteral("cmbMes");
+    if (falha.Falhou())
+        return RecusarCampo(falha, OpcoesComplemento());
+    if (!GravacaoComplemento::Incluir(complemento))
+        return Recusado(complemento.Mensagem);
+    Saida() << "Complemento incluído: " << complemento.Mes << '/' << complemento.Ano << "\tdepósito "
+            << U::FormatarMoeda(complemento.Deposito) << '\n';
+    return 0;
+}
+
+int ExcluirComplemento(const QStringList &argumentos)
+{
+    TCamposDigitados campos;
+    if (!LerCampos(argumentos, OpcoesComplemento(), campos))
+        return 2;
+    TComplementoSaldo complemento;
+    if (!Complemento(campos, complemento))
+        return 1;
+    const bool existe = U::ExisteRegistro(
+        QStringLiteral("NU_INSCRICAO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"),
+        complemento.Chave().Condicao() +
+            QStringLiteral(" AND NU_COMPLEMENTO = %1 AND AA_COMPETENCIA = %2 AND MM_COMPETENCIA = %3")
+                .arg(U::SqlInteiro(complemento.NumeroComplemento.toInt()),
+                     U::SqlInteiro(U::TextoParaInteiro(complemento.Ano)),
+                     U::SqlInteiro(U::TextoParaInteiro(complemento.Mes))));
+    if (!existe)
+        return Recusado(QStringLiteral("0290"), QStringLiteral("campo: --competencia"));
+    if (!GravacaoComplemento::Excluir(complemento))
+        return Recusado(complemento.Mensagem);
+    Saida() << "Complemento excluído: " << complemento.Mes << '/' << complemento.Ano << '\n';
+    return 0;
+}
+
 const TRegistro registroResponsavel(
     {QStringLiteral("responsavel gravar"),
      Ajuda(OpcoesResponsavel(), "grava o responsável (o anterior deixa de sê-lo)"), GravarResponsavel});
@@ -279,6 +371,14 @@ const TRegistro registroTrabalhador(
     {QStringLiteral("trabalhador gravar"),
      Ajuda(OpcoesTrabalhador(), "grava o trabalhador, o vínculo e os dados rescisórios juntos (inclui ou altera)"),
      GravarTrabalhador});
+
+const TRegistro registroComplemento({QStringLiteral("complemento gravar"),
+                                     Ajuda(OpcoesComplemento(), "inclui um complemento de saldo do vínculo"),
+                                     GravarComplemento});
+const TRegistro registroExcluirComplemento(
+    {QStringLiteral("complemento excluir"),
+     Ajuda({OpcoesComplemento().begin(), OpcoesComplemento().end() - 1}, "exclui um complemento de saldo do vínculo"),
+     ExcluirComplemento});
 
 } // namespace
 } // namespace Comandos

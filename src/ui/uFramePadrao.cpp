@@ -37,7 +37,9 @@ QString TextoValor(double valor)
 
 QString TextoData(TDateTime data)
 {
-    return TUtilitarios::DataParaTexto(data);
+    // A date never typed (empty or zero in the register) shows an empty field.
+    const QString texto = data > 0 ? TUtilitarios::DataParaTexto(data) : QString();
+    return TUtilitarios::ExtrairDigitos(texto).toLongLong() == 0 ? QString() : texto;
 }
 
 void EscolherCodigo(QComboBox *lista, const QString &codigo)

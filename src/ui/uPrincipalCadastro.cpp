@@ -2,6 +2,7 @@
 // of the selected line, each through the editor of its level.
 #include "uPrincipal.h"
 
+#include "uDadosComplementares.h"
 #include "uEmpresas.h"
 #include "uFramePadrao.h"
 #include "uFuncionarios.h"
@@ -74,4 +75,6 @@ void TfrmPrincipal::ExcluirVinculo()
 {
     if (Aba() == TAba::Cadastro)
         m_painel->EditorTrabalhador()->ExcluirVinculo();
+    else
+        m_painel->EditorComplemento()->btnExcluirClick();
 }

@@ -82,6 +82,11 @@ QStringList Com(QStringList argumentos, const QString &opcao, const QString &val
 class CadastroCli : public TTesteVinculo
 {
 protected:
+    void TearDown() override
+    {
+        DataEdital = DataVazia;
+        TTesteVinculo::TearDown();
+    }
     TSaidaTorvcli Rodar(const QStringList &argumentos) const
     {
         Sistema::FecharBaseDados();
@@ -172,6 +177,45 @@ TEST_F(CadastroCli, GravaResponsavelEmpresaETrabalhadorEListaAEmpresa)
     ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(Cnpj)), 0);
+}
+
+TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
+{
+    GravarVinculo(PisA);
+    EditalComplementos();
+    const QStringList vinculo = {QStringLiteral("--empresa"),  QString::number(Cnpj), QStringLiteral("--pis"),
+                                 QString::number(PisA),        QStringLiteral("--categoria"),
+                                 QStringLiteral("1"),          QStringLiteral("--admissao"),
+                                 QStringLiteral("01/03/2010"), QStringLiteral("--complemento"),
+                                 QStringLiteral("2"),          QStringLiteral("--competencia"),
+                                 QStringLiteral("05/2015")};
+    const QStringList gravar =
+        QStringList{QStringLiteral("complemento"), QStringLiteral("gravar")} + vinculo +
+        QStringList{QStringLiteral("--remuneracao"), QStringLiteral("1.000,00")};
+    TSaidaTorvcli s = Rodar(gravar);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erro.startsWith(QStringLiteral("0062\t"))) << "no open collection: " << s.erro.toStdString();
+
+    Executar(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                            "DT_PAGAMENTO) VALUES (1, %1, '2024-07-01')")
+                 .arg(Cnpj));
+    s = Rodar(gravar);
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO WHERE NU_COMPLEMENTO = 2")),
+              QStringLiteral("80"));
+    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
+              QStringLiteral("80"));
+
+    s = Rodar(gravar);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erro.startsWith(QStringLiteral("0292\t"))) << s.erro.toStdString();
+    EXPECT_TRUE(s.erro.contains(QStringLiteral("campo: --competencia"))) << s.erro.toStdString();
+
+    s = Rodar(QStringList{QStringLiteral("complemento"), QStringLiteral("excluir")} + vinculo);
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO")), 0);
+    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
+              QString());
 }
 
 TEST_F(CadastroCli, AjudaListaCadaOpcao)

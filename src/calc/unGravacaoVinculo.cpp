@@ -1,8 +1,8 @@
 #include "unGravacaoVinculo.h"
 
 #include "unTComplementoSaldo.h"
-#include "unTransacao.h"
 #include "unTrabalhador.h"
+#include "unTransacao.h"
 #include "unVinculo.h"
 
 namespace GravacaoVinculo

@@ -80,12 +80,18 @@ int RecusarCampo(const TFalhaCadastro &falha, const TOpcoes &opcoes)
 const TOpcoes &OpcoesResponsavel()
 {
     static const TOpcoes opcoes = {
-        {"tipo", "CmbTipo", "1|2"},          {"inscricao", "edtInscricao", "NUMERO"},
-        {"razao-social", "edtRazao", "TEXTO"}, {"contato", "EdtNome", "TEXTO"},
-        {"ddd", "edtDDD_contato", "NUMERO"},   {"telefone", "edtTel", "NUMERO"},
-        {"email", "edtEmail", "TEXTO"},        {"logradouro", "edtLogradouro", "TEXTO"},
-        {"bairro", "edtBairro", "TEXTO"},      {"cep", "edtCEP", "NUMERO"},
-        {"cidade", "edtCidade", "TEXTO"},      {"uf", "cmbUF", "UF"},
+        {"tipo", "CmbTipo", "1|2"},
+        {"inscricao", "edtInscricao", "NUMERO"},
+        {"razao-social", "edtRazao", "TEXTO"},
+        {"contato", "EdtNome", "TEXTO"},
+        {"ddd", "edtDDD_contato", "NUMERO"},
+        {"telefone", "edtTel", "NUMERO"},
+        {"email", "edtEmail", "TEXTO"},
+        {"logradouro", "edtLogradouro", "TEXTO"},
+        {"bairro", "edtBairro", "TEXTO"},
+        {"cep", "edtCEP", "NUMERO"},
+        {"cidade", "edtCidade", "TEXTO"},
+        {"uf", "cmbUF", "UF"},
     };
     return opcoes;
 }
@@ -112,12 +118,18 @@ int GravarResponsavel(const QStringList &argumentos)
 const TOpcoes &OpcoesEmpresa()
 {
     static const TOpcoes opcoes = {
-        {"tipo", "cmbTipo", "1|2"},          {"inscricao", "edtInscricao", "NUMERO"},
-        {"razao-social", "edtRazao", "TEXTO"}, {"logradouro", "edtLogradouro", "TEXTO"},
-        {"bairro", "edtBairro", "TEXTO"},      {"cep", "edtCEP", "NUMERO"},
-        {"cidade", "edtCidade", "TEXTO"},      {"uf", "cmbUF", "UF"},
-        {"ddd", "edtDDD", "NUMERO"},           {"telefone", "edtTelefone", "NUMERO"},
-        {"cnae", "cmbCNAE", "CODIGO"},         {"fpas", "cmbFPAS", "CODIGO"},
+        {"tipo", "cmbTipo", "1|2"},
+        {"inscricao", "edtInscricao", "NUMERO"},
+        {"razao-social", "edtRazao", "TEXTO"},
+        {"logradouro", "edtLogradouro", "TEXTO"},
+        {"bairro", "edtBairro", "TEXTO"},
+        {"cep", "edtCEP", "NUMERO"},
+        {"cidade", "edtCidade", "TEXTO"},
+        {"uf", "cmbUF", "UF"},
+        {"ddd", "edtDDD", "NUMERO"},
+        {"telefone", "edtTelefone", "NUMERO"},
+        {"cnae", "cmbCNAE", "CODIGO"},
+        {"fpas", "cmbFPAS", "CODIGO"},
         {"simples", "cmbSimples", "CODIGO"},
     };
     return opcoes;
@@ -257,8 +269,7 @@ int GravarTrabalhador(const QStringList &argumentos)
         return 0;
     }
     // Complements do not stand beside a collective agreement: they go only when asked to.
-    const bool complementos =
-        vinculo.Rescisao().DataDissidio > 0 && GravacaoVinculo::TemComplementos(trabalhador);
+    const bool complementos = vinculo.Rescisao().DataDissidio > 0 && GravacaoVinculo::TemComplementos(trabalhador);
     if (complementos && !remover)
         return Recusado(QStringLiteral("0371"), QStringLiteral("confirme com --remover-complementos S"));
     GravacaoVinculo::Alterar(trabalhador, complementos);
@@ -266,15 +277,14 @@ int GravarTrabalhador(const QStringList &argumentos)
     return 0;
 }
 
-
 // ------------------------------------------------------------------------------ balance complement
 
 const TOpcoes &OpcoesComplemento()
 {
     static const TOpcoes opcoes = {
-        {"empresa", "empresa", "INSCRICAO"},     {"pis", "pis", "NUMERO"},
-        {"categoria", "categoria", "CODIGO"},     {"admissao", "admissao", "DD/MM/AAAA"},
-        {"complemento", "complemento", "1|2|3"}, {"competencia", "cmbMes", "MM/AAAA"},
+        {"empresa", "empresa", "INSCRICAO"},        {"pis", "pis", "NUMERO"},
+        {"categoria", "categoria", "CODIGO"},       {"admissao", "admissao", "DD/MM/AAAA"},
+        {"complemento", "complemento", "1|2|3"},    {"competencia", "cmbMes", "MM/AAAA"},
         {"remuneracao", "edtRemuneracao", "VALOR"},
     };
     return opcoes;
@@ -294,7 +304,8 @@ bool Complemento(const TCamposDigitados &campos, TComplementoSaldo &complemento)
     if (chave.TipoInscricao == 0 ||
         !vinculo.LocalizarChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao) ||
         vinculo.Fim()) {
-        Recusado(QStringLiteral("0144"), QStringLiteral("vínculo não cadastrado: --empresa --pis --categoria --admissao"));
+        Recusado(QStringLiteral("0144"),
+                 QStringLiteral("vínculo não cadastrado: --empresa --pis --categoria --admissao"));
         return false;
     }
     complemento.DefinirChave(chave);
@@ -342,13 +353,13 @@ int ExcluirComplemento(const QStringList &argumentos)
     TComplementoSaldo complemento;
     if (!Complemento(campos, complemento))
         return 1;
-    const bool existe = U::ExisteRegistro(
-        QStringLiteral("NU_INSCRICAO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"),
-        complemento.Chave().Condicao() +
-            QStringLiteral(" AND NU_COMPLEMENTO = %1 AND AA_COMPETENCIA = %2 AND MM_COMPETENCIA = %3")
-                .arg(U::SqlInteiro(complemento.NumeroComplemento.toInt()),
-                     U::SqlInteiro(U::TextoParaInteiro(complemento.Ano)),
-                     U::SqlInteiro(U::TextoParaInteiro(complemento.Mes))));
+    const bool existe =
+        U::ExisteRegistro(QStringLiteral("NU_INSCRICAO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"),
+                          complemento.Chave().Condicao() +
+                              QStringLiteral(" AND NU_COMPLEMENTO = %1 AND AA_COMPETENCIA = %2 AND MM_COMPETENCIA = %3")
+                                  .arg(U::SqlInteiro(complemento.NumeroComplemento.toInt()),
+                                       U::SqlInteiro(U::TextoParaInteiro(complemento.Ano)),
+                                       U::SqlInteiro(U::TextoParaInteiro(complemento.Mes))));
     if (!existe)
         return Recusado(QStringLiteral("0290"), QStringLiteral("campo: --competencia"));
     if (!GravacaoComplemento::Excluir(complemento))
@@ -357,12 +368,11 @@ int ExcluirComplemento(const QStringList &argumentos)
     return 0;
 }
 
-const TRegistro registroResponsavel(
-    {QStringLiteral("responsavel gravar"),
-     Ajuda(OpcoesResponsavel(), "grava o responsável (o anterior deixa de sê-lo)"), GravarResponsavel});
+const TRegistro registroResponsavel({QStringLiteral("responsavel gravar"),
+                                     Ajuda(OpcoesResponsavel(), "grava o responsável (o anterior deixa de sê-lo)"),
+                                     GravarResponsavel});
 const TRegistro registroEmpresa({QStringLiteral("empresa gravar"),
-                                 Ajuda(OpcoesEmpresa(), "inclui a empresa, ou altera a já cadastrada"),
-                                 GravarEmpresa});
+                                 Ajuda(OpcoesEmpresa(), "inclui a empresa, ou altera a já cadastrada"), GravarEmpresa});
 const TRegistro registroExcluirEmpresa({QStringLiteral("empresa excluir"),
                                         QStringLiteral("--tipo 1|2 --inscricao NUMERO: exclui a empresa com seus "
                                                        "vínculos"),
@@ -375,10 +385,10 @@ const TRegistro registroTrabalhador(
 const TRegistro registroComplemento({QStringLiteral("complemento gravar"),
                                      Ajuda(OpcoesComplemento(), "inclui um complemento de saldo do vínculo"),
                                      GravarComplemento});
-const TRegistro registroExcluirComplemento(
-    {QStringLiteral("complemento excluir"),
-     Ajuda({OpcoesComplemento().begin(), OpcoesComplemento().end() - 1}, "exclui um complemento de saldo do vínculo"),
-     ExcluirComplemento});
+const TRegistro registroExcluirComplemento({QStringLiteral("complemento excluir"),
+                                            Ajuda({OpcoesComplemento().begin(), OpcoesComplemento().end() - 1},
+                                                  "exclui um complemento de saldo do vínculo"),
+                                            ExcluirComplemento});
 
 } // namespace
 } // namespace Comandos

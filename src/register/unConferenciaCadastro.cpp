@@ -197,7 +197,8 @@ std::vector<TPasso> PassosRescisao(TVinculo &v, TRescisao &r, const TDigitacaoTr
 {
     return {
         {C("dtDissidio"), 2, [&d] { return Se(d.Dissidio == TDataDigitada::Invalida, "0048"); }},
-        {C("dtDissidio"), 2, [&r] { return Datas::Vazia(r.DataDissidio) ? QString() : De(r, r.ValidarDataDissidio()); }},
+        {C("dtDissidio"), 2,
+         [&r] { return Datas::Vazia(r.DataDissidio) ? QString() : De(r, r.ValidarDataDissidio()); }},
         {C("edtVrDissidio"), 2, [&r] { return De(r, r.ValidarValorDissidio()); }},
         {RemuneracaoZerada(v, r), 2, [&r] { return De(r, r.ValidarRemuneracoesI3(true)); }},
         {C("edtAntResc"), 2, [&r] { return De(r, r.ValidarRemuneracaoAnterior()); }},

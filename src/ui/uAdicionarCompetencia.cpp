@@ -13,8 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(TComplementoSaldo &complemento, const QString &prefixo,
-                                                   QWidget *pai)
+TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(TComplementoSaldo &complemento, const QString &prefixo, QWidget *pai)
     : QDialog(pai), m_complemento(complemento), m_prefixo(prefixo)
 {
     setObjectName(QStringLiteral("frmAdicionarCompetencia"));
@@ -33,8 +32,8 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(TComplementoSaldo &complement
     m_remuneracao = new QLineEdit(TextoValor(0.0), this);
     m_remuneracao->setObjectName(QStringLiteral("edtRemuneracao"));
     m_remuneracao->setAlignment(Qt::AlignRight);
-    m_remuneracao->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.]*(,[0-9]{0,2})?")), m_remuneracao));
+    m_remuneracao->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*(,[0-9]{0,2})?")), m_remuneracao));
     campos->addRow(QStringLiteral("Mês:"), m_mes);
     campos->addRow(QStringLiteral("Ano:"), m_ano);
     campos->addRow(QStringLiteral("Remuneração:"), m_remuneracao);

@@ -5,8 +5,8 @@
 #include "unListaSelecao.h"
 
 #include <QComboBox>
-#include <QRegularExpressionValidator>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace CamposInscricao
 {
@@ -99,7 +99,8 @@ void PrepararTelefone(QLineEdit *cep, QLineEdit *ddd, QLineEdit *telefone, QObje
 void Preparar(QComboBox *tipo, QLineEdit *inscricao, QObject *dono)
 {
     tipo->addItems({QStringLiteral("1 - CNPJ"), QStringLiteral("2 - CEI")});
-    QObject::connect(tipo, &QComboBox::currentIndexChanged, dono, [tipo, inscricao] { AjustarMascara(tipo, inscricao); });
+    QObject::connect(tipo, &QComboBox::currentIndexChanged, dono,
+                     [tipo, inscricao] { AjustarMascara(tipo, inscricao); });
     QObject::connect(inscricao, &QLineEdit::editingFinished, dono, [tipo, inscricao] { Completar(tipo, inscricao); });
     AjustarMascara(tipo, inscricao);
 }

@@ -209,8 +209,8 @@ bool TfrmDadosComplementares::Adicionar()
     if (!GravacaoComplemento::Incluir(*m_complemento)) {
         if (m_complemento->Mensagem == QLatin1String("0372"))
             TUtilitarios::MostrarMensagem(PrefixoMensagem + QStringLiteral("0372"), TTipoDialogo::Erro, 0,
-                                          m_complemento->Mes + QLatin1Char('/') + m_complemento->Ano + QLatin1Char('|') +
-                                              U::DataParaTexto(DataEdital));
+                                          m_complemento->Mes + QLatin1Char('/') + m_complemento->Ano +
+                                              QLatin1Char('|') + U::DataParaTexto(DataEdital));
         else
             Mensagem(QStringLiteral("0144"), static_cast<int>(TTipoDialogo::Erro));
         return false;

@@ -69,7 +69,8 @@ TfrmEmpresas::TfrmEmpresas(TEmpresa &empresa, QWidget *pai)
 void TfrmEmpresas::PreencherListas()
 {
     using namespace CamposInscricao;
-    PreencherLista(Controle<QComboBox>("cmbUF"), QStringLiteral("SELECT SG_UF FROM SFGTBT08_UNIDADE_FEDERACAO ORDER BY 1"));
+    PreencherLista(Controle<QComboBox>("cmbUF"),
+                   QStringLiteral("SELECT SG_UF FROM SFGTBT08_UNIDADE_FEDERACAO ORDER BY 1"));
     PreencherLista(Controle<QComboBox>("cmbCNAE"),
                    QStringLiteral("SELECT Cast(NU_IBGE AS CHAR(7))  AS NU_IBGE FROM SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 "
                                   "ORDER BY 1"));
@@ -95,7 +96,8 @@ void TfrmEmpresas::MostrarRegistro()
     Controle<QLineEdit>("edtLogradouro")->setText(e.Endereco().Logradouro);
     Controle<QLineEdit>("edtBairro")->setText(e.Endereco().Bairro);
     const int cep = TUtilitarios::TextoParaInteiro(e.Endereco().CEP);
-    Controle<QLineEdit>("edtCEP")->setText(cep > 0 ? QStringLiteral("%1").arg(cep, 8, 10, QLatin1Char('0')) : QString());
+    Controle<QLineEdit>("edtCEP")->setText(cep > 0 ? QStringLiteral("%1").arg(cep, 8, 10, QLatin1Char('0'))
+                                                   : QString());
     Controle<QLineEdit>("edtCidade")->setText(e.Endereco().Localidade);
     EscolherTexto(Controle<QComboBox>("cmbUF"), e.Endereco().UF);
     Controle<QLineEdit>("edtTelefone")->setText(e.Telefone);
@@ -290,7 +292,7 @@ bool TfrmEmpresas::ExcluirEmpresa()
     const QString codigo = arvore.ContarEstados({EstadoMovimento::Fechado, EstadoMovimento::Processado}, true) > 0
                                ? QStringLiteral("0446")
                            : arvore.QuantidadeVinculosEmpresa() == 0 ? QStringLiteral("0036")
-                                                                      : QStringLiteral("0002");
+                                                                     : QStringLiteral("0002");
     if (!Confirmar(codigo, false))
         return false;
     const TRecArvore linha = arvore.Atual();

@@ -144,8 +144,9 @@ void TfrmFuncionarios::PreencherListas()
     PreencherLista(Controle<QComboBox>("cmbGrauIns"),
                    QStringLiteral("SELECT LPAD(NU_GRAU_INSTRUCAO, 2, '0') || ' - ' || DE_GRAU_INSTRUCAO FROM "
                                   "SFGTBT09_TIPO_GRAU_INSTRUCAO ORDER BY 1"));
-    PreencherLista(Controle<QComboBox>("cmbCBO"),
-                   QStringLiteral("SELECT CO_CBO FROM SFGTBT05_OCUPACAO_NIVEL_4   WHERE CO_CBO <> '005121' ORDER BY 1"));
+    PreencherLista(
+        Controle<QComboBox>("cmbCBO"),
+        QStringLiteral("SELECT CO_CBO FROM SFGTBT05_OCUPACAO_NIVEL_4   WHERE CO_CBO <> '005121' ORDER BY 1"));
     PreencherLista(Controle<QComboBox>("cmbMovimentacao"),
                    QStringLiteral("SELECT CO_MOVIMENTACAO || ' - ' || DE_MOVIMENTACAO FROM SFGTBT07_TIPO_MOVIMENTACAO "
                                   "ORDER BY 1"));
@@ -180,9 +181,10 @@ void TfrmFuncionarios::TravarChave()
 
 void TfrmFuncionarios::EscreverEmpresa()
 {
-    const QString inscricao = m_empresa.TipoInscricao == 1
-                                  ? U::FormatarCNPJ(QStringLiteral("%1").arg(m_empresa.Inscricao, 14, 10, QLatin1Char('0')))
-                                  : QString::number(m_empresa.Inscricao);
+    const QString inscricao =
+        m_empresa.TipoInscricao == 1
+            ? U::FormatarCNPJ(QStringLiteral("%1").arg(m_empresa.Inscricao, 14, 10, QLatin1Char('0')))
+            : QString::number(m_empresa.Inscricao);
     const QString texto = inscricao + QStringLiteral(" - ") + m_nomeEmpresa;
     Controle<QLabel>("LblEmpresa")->setText(texto);
     Controle<QLabel>("lblInsc_Razao2")->setText(texto.trimmed());
@@ -206,9 +208,7 @@ void TfrmFuncionarios::MostrarRegistro()
     TTrabalhador &t = *m_trabalhador;
     TVinculo &v = t.Vinculo();
     TRescisao &r = v.Rescisao();
-    const auto texto = [this](const char *nome, const QString &valor) {
-        Controle<QLineEdit>(nome)->setText(valor);
-    };
+    const auto texto = [this](const char *nome, const QString &valor) { Controle<QLineEdit>(nome)->setText(valor); };
     Controle<QLabel>("lblPIS_Nome")->setText(U::FormatarPIS(t.PIS) + QStringLiteral(" - ") + t.Nome);
     texto("edtPisPasep", t.PIS);
     texto("edtCPF", t.CPF);
@@ -219,13 +219,14 @@ void TfrmFuncionarios::MostrarRegistro()
     Controle<QComboBox>("cmbSexo")->setCurrentIndex(t.Sexo - 1);
     EscolherCodigo(Controle<QComboBox>("cmbGrauIns"), t.GrauInstrucao);
     Controle<QComboBox>("cmbTipo")->setCurrentIndex(v.TipoInscricaoTomador);
-    texto("edtInscricao", v.InscricaoTomador > 0 ? QStringLiteral("%1").arg(v.InscricaoTomador,
-                                                                              v.TipoInscricaoTomador == 1 ? 14 : 12,
-                                                                              10, QLatin1Char('0'))
-                                                  : QString());
+    texto("edtInscricao", v.InscricaoTomador > 0
+                              ? QStringLiteral("%1").arg(v.InscricaoTomador, v.TipoInscricaoTomador == 1 ? 14 : 12, 10,
+                                                         QLatin1Char('0'))
+                              : QString());
     EscolherCodigo(Controle<QComboBox>("cmbCategoria"), QString::number(v.Categoria));
     EscolherTexto(Controle<QComboBox>("cmbCBO"), v.CBO);
-    Controle<QComboBox>("cmbVagas")->setCurrentIndex(v.ReposicaoVagas.trimmed().toUpper() == QLatin1String("S") ? 0 : 1);
+    Controle<QComboBox>("cmbVagas")
+        ->setCurrentIndex(v.ReposicaoVagas.trimmed().toUpper() == QLatin1String("S") ? 0 : 1);
     Controle<QComboBox>("cmbSaque")->setCurrentIndex(U::TextoParaInteiro(v.CodigoSaque.left(2)) - 1);
     EscolherCodigo(Controle<QComboBox>("cmbMovimentacao"), v.CodigoMovimentacao);
     Controle<QComboBox>("cmbAviso")->setCurrentIndex(v.AvisoPrevio - 1);
@@ -247,7 +248,9 @@ void TfrmFuncionarios::MostrarRegistro()
     texto("EdtSaldoRescInfoEmp", TextoValor(doBanco ? 0.0 : r.SaldoRescisorio));
     const QString pensao = r.TipoPensao.trimmed().toUpper();
     Controle<QComboBox>("CmbIndPensao")
-        ->setCurrentIndex(pensao == QLatin1String("P") ? 1 : pensao == QLatin1String("V") ? 2 : 0);
+        ->setCurrentIndex(pensao == QLatin1String("P")   ? 1
+                          : pensao == QLatin1String("V") ? 2
+                                                         : 0);
     MudarTipoPensao();
     texto("edtValorPensao", TextoValor(r.ValorPensao));
     AjustarSaldoBase();
@@ -409,7 +412,8 @@ void TfrmFuncionarios::SalvarNovo()
             return;
         }
     } catch (const EErro &) {
-        Mensagem(t.Mensagem.isEmpty() ? QStringLiteral("0144") : t.Mensagem, static_cast<int>(TTipoDialogo::Informacao));
+        Mensagem(t.Mensagem.isEmpty() ? QStringLiteral("0144") : t.Mensagem,
+                 static_cast<int>(TTipoDialogo::Informacao));
         return;
     }
     FimEdicao();

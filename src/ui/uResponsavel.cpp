@@ -77,7 +77,8 @@ TfrmResponsavel *TfrmResponsavel::CriarEntrada(QWidget *pai)
 
 void TfrmResponsavel::PreencherListas()
 {
-    CamposInscricao::PreencherLista(Controle<QComboBox>("cmbUF"), QStringLiteral("SELECT SG_UF FROM SFGTBT08_UNIDADE_FEDERACAO ORDER BY 1"));
+    CamposInscricao::PreencherLista(Controle<QComboBox>("cmbUF"),
+                                    QStringLiteral("SELECT SG_UF FROM SFGTBT08_UNIDADE_FEDERACAO ORDER BY 1"));
 }
 
 void TfrmResponsavel::AjustarMascara()
@@ -106,7 +107,8 @@ void TfrmResponsavel::MostrarRegistro()
     Controle<QLineEdit>("edtLogradouro")->setText(registro.Endereco().Logradouro);
     Controle<QLineEdit>("edtBairro")->setText(registro.Endereco().Bairro);
     const int cep = TUtilitarios::TextoParaInteiro(registro.Endereco().CEP);
-    Controle<QLineEdit>("edtCEP")->setText(cep > 0 ? QStringLiteral("%1").arg(cep, 8, 10, QLatin1Char('0')) : QString());
+    Controle<QLineEdit>("edtCEP")->setText(cep > 0 ? QStringLiteral("%1").arg(cep, 8, 10, QLatin1Char('0'))
+                                                   : QString());
     Controle<QLineEdit>("edtCidade")->setText(registro.Endereco().Localidade);
     EscolherTexto(Controle<QComboBox>("cmbUF"), registro.Endereco().UF);
     Controle<QLineEdit>("edtDDD_contato")->setText(r.DDD);

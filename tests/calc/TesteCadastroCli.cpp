@@ -12,60 +12,82 @@ namespace
 {
 
 const QStringList EmpresaValida = {
-    QStringLiteral("--tipo"),       QStringLiteral("1"),
-    QStringLiteral("--inscricao"),  QStringLiteral("12.345.678/0001-95"),
+    QStringLiteral("--tipo"),         QStringLiteral("1"),
+    QStringLiteral("--inscricao"),    QStringLiteral("12.345.678/0001-95"),
     QStringLiteral("--razao-social"), QStringLiteral("PADARIA BOM PAO"),
-    QStringLiteral("--logradouro"), QStringLiteral("RUA DAS FLORES 100"),
-    QStringLiteral("--bairro"),     QStringLiteral("CENTRO"),
-    QStringLiteral("--cep"),        QStringLiteral("01310-100"),
-    QStringLiteral("--cidade"),     QStringLiteral("SAO PAULO"),
-    QStringLiteral("--uf"),         QStringLiteral("SP"),
-    QStringLiteral("--ddd"),        QStringLiteral("11"),
-    QStringLiteral("--telefone"),   QStringLiteral("32221234"),
-    QStringLiteral("--cnae"),       QStringLiteral("6201501"),
-    QStringLiteral("--fpas"),       QStringLiteral("515"),
-    QStringLiteral("--simples"),    QStringLiteral("1"),
+    QStringLiteral("--logradouro"),   QStringLiteral("RUA DAS FLORES 100"),
+    QStringLiteral("--bairro"),       QStringLiteral("CENTRO"),
+    QStringLiteral("--cep"),          QStringLiteral("01310-100"),
+    QStringLiteral("--cidade"),       QStringLiteral("SAO PAULO"),
+    QStringLiteral("--uf"),           QStringLiteral("SP"),
+    QStringLiteral("--ddd"),          QStringLiteral("11"),
+    QStringLiteral("--telefone"),     QStringLiteral("32221234"),
+    QStringLiteral("--cnae"),         QStringLiteral("6201501"),
+    QStringLiteral("--fpas"),         QStringLiteral("515"),
+    QStringLiteral("--simples"),      QStringLiteral("1"),
 };
 
 const QStringList ResponsavelValido = {
-    QStringLiteral("--tipo"),       QStringLiteral("1"),
-    QStringLiteral("--inscricao"),  QStringLiteral("98765432000198"),
+    QStringLiteral("--tipo"),         QStringLiteral("1"),
+    QStringLiteral("--inscricao"),    QStringLiteral("98765432000198"),
     QStringLiteral("--razao-social"), QStringLiteral("CONTABIL SAO JOSE"),
-    QStringLiteral("--contato"),    QStringLiteral("MARIA"),
-    QStringLiteral("--ddd"),        QStringLiteral("11"),
-    QStringLiteral("--telefone"),   QStringLiteral("32221234"),
-    QStringLiteral("--email"),      QStringLiteral("maria@contabil.com.br"),
-    QStringLiteral("--logradouro"), QStringLiteral("RUA DAS FLORES 100"),
-    QStringLiteral("--bairro"),     QStringLiteral("CENTRO"),
-    QStringLiteral("--cep"),        QStringLiteral("01310100"),
-    QStringLiteral("--cidade"),     QStringLiteral("SAO PAULO"),
-    QStringLiteral("--uf"),         QStringLiteral("SP"),
+    QStringLiteral("--contato"),      QStringLiteral("MARIA"),
+    QStringLiteral("--ddd"),          QStringLiteral("11"),
+    QStringLiteral("--telefone"),     QStringLiteral("32221234"),
+    QStringLiteral("--email"),        QStringLiteral("maria@contabil.com.br"),
+    QStringLiteral("--logradouro"),   QStringLiteral("RUA DAS FLORES 100"),
+    QStringLiteral("--bairro"),       QStringLiteral("CENTRO"),
+    QStringLiteral("--cep"),          QStringLiteral("01310100"),
+    QStringLiteral("--cidade"),       QStringLiteral("SAO PAULO"),
+    QStringLiteral("--uf"),           QStringLiteral("SP"),
 };
 
 QStringList TrabalhadorValido(qint64 pis = PisA)
 {
-    return {QStringLiteral("--empresa"),       QString::number(Cnpj),
-            QStringLiteral("--pis"),           QString::number(pis),
-            QStringLiteral("--categoria"),     QStringLiteral("01"),
-            QStringLiteral("--nome"),          QStringLiteral("JOSE DA SILVA"),
-            QStringLiteral("--sexo"),          QStringLiteral("1"),
-            QStringLiteral("--grau-instrucao"), QStringLiteral("07"),
-            QStringLiteral("--cpf"),           QStringLiteral("111.444.777-35"),
-            QStringLiteral("--cbo"),           QStringLiteral("212405"),
-            QStringLiteral("--ctps"),          QStringLiteral("1234567"),
-            QStringLiteral("--serie"),         QStringLiteral("12345"),
-            QStringLiteral("--nascimento"),    QStringLiteral("10/05/1980"),
-            QStringLiteral("--admissao"),      QStringLiteral("01/03/2010"),
-            QStringLiteral("--opcao"),         QStringLiteral("01/03/2010"),
-            QStringLiteral("--data-movimentacao"), QStringLiteral("15/06/2024"),
-            QStringLiteral("--movimentacao"),  QStringLiteral("I1"),
-            QStringLiteral("--aviso"),         QStringLiteral("1"),
-            QStringLiteral("--horas-semanais"), QStringLiteral("44"),
-            QStringLiteral("--reposicao-vagas"), QStringLiteral("N"),
-            QStringLiteral("--saque"),         QStringLiteral("01"),
-            QStringLiteral("--remuneracao-anterior"), QStringLiteral("3.000,00"),
-            QStringLiteral("--remuneracao-rescisao"), QStringLiteral("3000,00"),
-            QStringLiteral("--pensao"),        QStringLiteral("N")};
+    return {QStringLiteral("--empresa"),
+            QString::number(Cnpj),
+            QStringLiteral("--pis"),
+            QString::number(pis),
+            QStringLiteral("--categoria"),
+            QStringLiteral("01"),
+            QStringLiteral("--nome"),
+            QStringLiteral("JOSE DA SILVA"),
+            QStringLiteral("--sexo"),
+            QStringLiteral("1"),
+            QStringLiteral("--grau-instrucao"),
+            QStringLiteral("07"),
+            QStringLiteral("--cpf"),
+            QStringLiteral("111.444.777-35"),
+            QStringLiteral("--cbo"),
+            QStringLiteral("212405"),
+            QStringLiteral("--ctps"),
+            QStringLiteral("1234567"),
+            QStringLiteral("--serie"),
+            QStringLiteral("12345"),
+            QStringLiteral("--nascimento"),
+            QStringLiteral("10/05/1980"),
+            QStringLiteral("--admissao"),
+            QStringLiteral("01/03/2010"),
+            QStringLiteral("--opcao"),
+            QStringLiteral("01/03/2010"),
+            QStringLiteral("--data-movimentacao"),
+            QStringLiteral("15/06/2024"),
+            QStringLiteral("--movimentacao"),
+            QStringLiteral("I1"),
+            QStringLiteral("--aviso"),
+            QStringLiteral("1"),
+            QStringLiteral("--horas-semanais"),
+            QStringLiteral("44"),
+            QStringLiteral("--reposicao-vagas"),
+            QStringLiteral("N"),
+            QStringLiteral("--saque"),
+            QStringLiteral("01"),
+            QStringLiteral("--remuneracao-anterior"),
+            QStringLiteral("3.000,00"),
+            QStringLiteral("--remuneracao-rescisao"),
+            QStringLiteral("3000,00"),
+            QStringLiteral("--pensao"),
+            QStringLiteral("N")};
 }
 
 // The argument list with one option's value replaced.
@@ -183,15 +205,13 @@ TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
 {
     GravarVinculo(PisA);
     EditalComplementos();
-    const QStringList vinculo = {QStringLiteral("--empresa"),  QString::number(Cnpj), QStringLiteral("--pis"),
-                                 QString::number(PisA),        QStringLiteral("--categoria"),
-                                 QStringLiteral("1"),          QStringLiteral("--admissao"),
-                                 QStringLiteral("01/03/2010"), QStringLiteral("--complemento"),
-                                 QStringLiteral("2"),          QStringLiteral("--competencia"),
-                                 QStringLiteral("05/2015")};
-    const QStringList gravar =
-        QStringList{QStringLiteral("complemento"), QStringLiteral("gravar")} + vinculo +
-        QStringList{QStringLiteral("--remuneracao"), QStringLiteral("1.000,00")};
+    const QStringList vinculo = {
+        QStringLiteral("--empresa"),  QString::number(Cnpj),           QStringLiteral("--pis"),
+        QString::number(PisA),        QStringLiteral("--categoria"),   QStringLiteral("1"),
+        QStringLiteral("--admissao"), QStringLiteral("01/03/2010"),    QStringLiteral("--complemento"),
+        QStringLiteral("2"),          QStringLiteral("--competencia"), QStringLiteral("05/2015")};
+    const QStringList gravar = QStringList{QStringLiteral("complemento"), QStringLiteral("gravar")} + vinculo +
+                               QStringList{QStringLiteral("--remuneracao"), QStringLiteral("1.000,00")};
     TSaidaTorvcli s = Rodar(gravar);
     EXPECT_EQ(s.codigo, 1);
     EXPECT_TRUE(s.erro.startsWith(QStringLiteral("0062\t"))) << "no open collection: " << s.erro.toStdString();
@@ -201,8 +221,9 @@ TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
                  .arg(Cnpj));
     s = Rodar(gravar);
     ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
-    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO WHERE NU_COMPLEMENTO = 2")),
-              QStringLiteral("80"));
+    EXPECT_EQ(
+        Valor(QStringLiteral("VR_DEPOSITO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO WHERE NU_COMPLEMENTO = 2")),
+        QStringLiteral("80"));
     EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
               QStringLiteral("80"));
 

@@ -77,22 +77,36 @@ int RecusarCampo(const TFalhaCadastro &falha, const TOpcoes &opcoes)
 
 // ------------------------------------------------------------------------------ responsible party
 
+// The options both parties share: their identity and their address.
+const TOpcoes Identidade = {
+    {"tipo", "CmbTipo", "1|2"},
+    {"inscricao", "edtInscricao", "NUMERO"},
+    {"razao-social", "edtRazao", "TEXTO"},
+};
+const TOpcoes Endereco = {
+    {"logradouro", "edtLogradouro", "TEXTO"},
+    {"bairro", "edtBairro", "TEXTO"},
+    {"cep", "edtCEP", "NUMERO"},
+    {"cidade", "edtCidade", "TEXTO"},
+    {"uf", "cmbUF", "UF"},
+};
+
+TOpcoes Juntar(std::initializer_list<TOpcoes> partes)
+{
+    TOpcoes todas;
+    for (const TOpcoes &parte : partes)
+        todas.insert(todas.end(), parte.begin(), parte.end());
+    return todas;
+}
+
 const TOpcoes &OpcoesResponsavel()
 {
-    static const TOpcoes opcoes = {
-        {"tipo", "CmbTipo", "1|2"},
-        {"inscricao", "edtInscricao", "NUMERO"},
-        {"razao-social", "edtRazao", "TEXTO"},
-        {"contato", "EdtNome", "TEXTO"},
-        {"ddd", "edtDDD_contato", "NUMERO"},
-        {"telefone", "edtTel", "NUMERO"},
-        {"email", "edtEmail", "TEXTO"},
-        {"logradouro", "edtLogradouro", "TEXTO"},
-        {"bairro", "edtBairro", "TEXTO"},
-        {"cep", "edtCEP", "NUMERO"},
-        {"cidade", "edtCidade", "TEXTO"},
-        {"uf", "cmbUF", "UF"},
-    };
+    static const TOpcoes opcoes = Juntar({Identidade,
+                                          {{"contato", "EdtNome", "TEXTO"},
+                                           {"ddd", "edtDDD_contato", "NUMERO"},
+                                           {"telefone", "edtTel", "NUMERO"},
+                                           {"email", "edtEmail", "TEXTO"}},
+                                          Endereco});
     return opcoes;
 }
 
@@ -117,21 +131,15 @@ int GravarResponsavel(const QStringList &argumentos)
 
 const TOpcoes &OpcoesEmpresa()
 {
-    static const TOpcoes opcoes = {
-        {"tipo", "cmbTipo", "1|2"},
-        {"inscricao", "edtInscricao", "NUMERO"},
-        {"razao-social", "edtRazao", "TEXTO"},
-        {"logradouro", "edtLogradouro", "TEXTO"},
-        {"bairro", "edtBairro", "TEXTO"},
-        {"cep", "edtCEP", "NUMERO"},
-        {"cidade", "edtCidade", "TEXTO"},
-        {"uf", "cmbUF", "UF"},
-        {"ddd", "edtDDD", "NUMERO"},
-        {"telefone", "edtTelefone", "NUMERO"},
-        {"cnae", "cmbCNAE", "CODIGO"},
-        {"fpas", "cmbFPAS", "CODIGO"},
-        {"simples", "cmbSimples", "CODIGO"},
-    };
+    // The employer's type list is named as in its editor.
+    static const TOpcoes opcoes = Juntar({{{"tipo", "cmbTipo", "1|2"}},
+                                          {Identidade.begin() + 1, Identidade.end()},
+                                          Endereco,
+                                          {{"ddd", "edtDDD", "NUMERO"},
+                                           {"telefone", "edtTelefone", "NUMERO"},
+                                           {"cnae", "cmbCNAE", "CODIGO"},
+                                           {"fpas", "cmbFPAS", "CODIGO"},
+                                           {"simples", "cmbSimples", "CODIGO"}}});
     return opcoes;
 }
 

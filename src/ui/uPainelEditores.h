@@ -3,21 +3,17 @@
 #include <QStackedWidget>
 #include <memory>
 
-class QFormLayout;
-class QLabel;
 class TEmpresa;
 class TResponsavel;
-class TTrabalhador;
 class TfrmAbreMovimento;
+class TfrmDadosComplementares;
+class TfrmEmpresas;
+class TfrmFuncionarios;
+class TfrmResponsavel;
 struct TRecArvore;
 
-// How the editors open a record: 0 new entry, 1 alteration, 2 consultation. Selecting a line
-// sets 2, "Al&terar" sets 1, the first-run window 0.
-extern int ModoCadastro;
-
 // The panel on the right of the main window, hosting the five editors of a selected line, one
-// visible at a time, each over its own record. An editor not built yet shows the record it would
-// edit, read-only.
+// visible at a time, each over its own record.
 class TPainelEditores : public QStackedWidget
 {
     Q_OBJECT
@@ -31,36 +27,22 @@ public:
     void Mostrar(TEditor editor, const TRecArvore &linha);
     TEditor Atual() const { return static_cast<TEditor>(currentIndex()); }
 
-    // The responsible party as last loaded from the root line.
-    int TipoInscricaoResponsavel() const { return m_tipoResponsavel; }
-    qint64 InscricaoResponsavel() const { return m_inscricaoResponsavel; }
-    QString NomeResponsavel() const { return m_nomeResponsavel; }
+    // The exit command: the editors' records live as long as the editors.
+    void Liberar() {}
 
-    // Frees the records (the exit command).
-    void Liberar();
-
+    TfrmResponsavel *EditorResponsavel() const { return m_editorResponsavel; }
+    TfrmEmpresas *EditorEmpresa() const { return m_editorEmpresa; }
+    TfrmFuncionarios *EditorTrabalhador() const { return m_editorTrabalhador; }
+    TfrmDadosComplementares *EditorComplemento() const { return m_editorComplemento; }
     // The opening of the collection, the editor of the root line of the collection tab.
     TfrmAbreMovimento *AbreMovimento() const { return m_abreMovimento; }
 
 private:
-    struct TPagina {
-        QWidget *pagina = nullptr;
-        QFormLayout *campos = nullptr;
-        QLabel *titulo = nullptr;
-    };
-    TPagina CriarPagina(const QString &nome, const QString &titulo);
-    void Exibir(TEditor editor, const QList<QPair<QString, QString>> &campos);
-    QList<QPair<QString, QString>> CarregarResponsavel();
-    QList<QPair<QString, QString>> CarregarEmpresa(const TRecArvore &linha);
-    QList<QPair<QString, QString>> CarregarVinculo(TTrabalhador &trabalhador, const TRecArvore &linha);
-
-    QList<TPagina> m_paginas;
-    TfrmAbreMovimento *m_abreMovimento = nullptr;
     std::unique_ptr<TResponsavel> m_responsavel;
     std::unique_ptr<TEmpresa> m_empresa;
-    std::unique_ptr<TTrabalhador> m_trabalhador;
-    std::unique_ptr<TTrabalhador> m_complemento;
-    int m_tipoResponsavel = 0;
-    qint64 m_inscricaoResponsavel = 0;
-    QString m_nomeResponsavel;
+    TfrmResponsavel *m_editorResponsavel = nullptr;
+    TfrmEmpresas *m_editorEmpresa = nullptr;
+    TfrmFuncionarios *m_editorTrabalhador = nullptr;
+    TfrmDadosComplementares *m_editorComplemento = nullptr;
+    TfrmAbreMovimento *m_abreMovimento = nullptr;
 };

@@ -80,6 +80,13 @@ public:
     void Fechar();
     // uPrincipalGuias.cpp: the statement of the selected processed bond's settled guide.
     void ImprimirGuiaProcessada();
+    // uPrincipalCadastro.cpp: the register typed by hand through the editors.
+    void NovaEmpresa();
+    void NovoTrabalhador();
+    void AlterarSelecionado();
+    void ExcluirSelecionado();
+    // The selected line handled again, as when it was chosen (its editor reloaded).
+    void ReselecionarLinha();
 
 signals:
     void fechada();
@@ -114,6 +121,9 @@ private:
     // uPrincipalMovimento.cpp
     void ConectarMovimento();
     void SimularEscopo(int escopo, const TChaveVinculo &chave);
+    // uPrincipalCadastro.cpp
+    void AlterarVinculo();
+    void ExcluirVinculo();
     // uPrincipal.cpp
     void CriarArea();
     // Runs a command with the hourglass cursor; an error it raises goes to the error handler.

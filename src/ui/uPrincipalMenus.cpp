@@ -119,11 +119,12 @@ void TfrmPrincipal::CriarMenus()
 {
     QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     QMenu *novo = arquivo->addMenu(QStringLiteral("&Novo"));
-    m_acoes.novoEmpresa = Comando(novo, QStringLiteral("&Empresa"), "acaoNovaEmpresa");
-    m_acoes.novoTrabalhador = Comando(novo, QStringLiteral("&Trabalhador"), "acaoNovoTrabalhador");
-    m_acoes.alterar = Comando(arquivo, QStringLiteral("Al&terar"), "acaoAlterar");
+    m_acoes.novoEmpresa = Comando(novo, QStringLiteral("&Empresa"), "acaoNovaEmpresa", &TfrmPrincipal::NovaEmpresa);
+    m_acoes.novoTrabalhador =
+        Comando(novo, QStringLiteral("&Trabalhador"), "acaoNovoTrabalhador", &TfrmPrincipal::NovoTrabalhador);
+    m_acoes.alterar = Comando(arquivo, QStringLiteral("Al&terar"), "acaoAlterar", &TfrmPrincipal::AlterarSelecionado);
     m_acoes.alterar->setShortcut(Qt::Key_F8);
-    m_acoes.excluir = Comando(arquivo, QStringLiteral("Excl&uir"), "acaoExcluir");
+    m_acoes.excluir = Comando(arquivo, QStringLiteral("Excl&uir"), "acaoExcluir", &TfrmPrincipal::ExcluirSelecionado);
     m_acoes.excluir->setShortcut(Qt::Key_F9);
     m_acoes.importarFolha = Comando(arquivo, QStringLiteral("&Importar Folha"), "acaoImportarFolha",
                                     &TfrmPrincipal::ImportarFolhaPagamento);
@@ -260,9 +261,9 @@ void TfrmPrincipal::CriarBarraFerramentas()
     for (QAction *comMenu : {m_acoes.barraNovo, relatoriosAcao})
         if (auto *botao = qobject_cast<QToolButton *>(m_barra->widgetForAction(comMenu)))
             botao->setPopupMode(QToolButton::InstantPopup);
-    // Until their editors arrive, these buttons have nothing to run.
-    for (QAction *semEditor : {m_acoes.barraAlterar, m_acoes.barraExcluir})
-        semEditor->setEnabled(false);
+    connect(m_acoes.barraAlterar, &QAction::triggered, m_acoes.alterar, &QAction::trigger);
+    connect(m_acoes.barraExcluir, &QAction::triggered, m_acoes.excluir, &QAction::trigger);
+    m_disponiveis << m_acoes.barraNovo << m_acoes.barraAlterar << m_acoes.barraExcluir;
     m_acoes.alterar->setIcon(m_acoes.barraAlterar->icon());
     m_acoes.excluir->setIcon(m_acoes.barraExcluir->icon());
 }

@@ -2,6 +2,7 @@
 // resolved from their lines, and the search.
 #include "uPrincipal.h"
 
+#include "uFramePadrao.h"
 #include "uLocalizar.h"
 #include "uPainelEditores.h"
 #include "uVisaoArvoreQt.h"
@@ -11,6 +12,7 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -59,6 +61,10 @@ void TfrmPrincipal::SelecionarNoMovimento()
                                                 : linha.Nivel == 1 ? TPainelEditores::Empresa
                                                                    : TPainelEditores::Complemento;
         m_painel->Mostrar(editor, linha);
+        // The register is not changed from the collection tab.
+        if (editor == TPainelEditores::Empresa)
+            for (QPushButton *botao : m_painel->currentWidget()->findChildren<QPushButton *>())
+                botao->setEnabled(false);
         m_arvore.LocalizarNo(linha.No);
     } catch (const std::exception &) {
         // a line that cannot be shown leaves the panel as it was

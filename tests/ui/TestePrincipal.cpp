@@ -149,9 +149,9 @@ TEST_F(Principal, CadaLinhaPermiteOsSeusComandos)
         EXPECT_EQ(estado.NovoTrabalhador, caso.novoTrabalhador);
         EXPECT_EQ(estado.Alterar, caso.alterar);
         EXPECT_EQ(estado.Excluir, caso.excluir);
-        // Commands whose windows are not built yet stay disabled whatever the line allows.
-        EXPECT_FALSE(Acao("acaoNovaEmpresa")->isEnabled());
-        EXPECT_FALSE(Acao("acaoAlterar")->isEnabled());
+        // The register commands follow what the line allows.
+        EXPECT_EQ(Acao("acaoNovaEmpresa")->isEnabled(), caso.novoEmpresa);
+        EXPECT_EQ(Acao("acaoAlterar")->isEnabled(), caso.alterar);
     }
 }
 

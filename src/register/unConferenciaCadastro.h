@@ -1,0 +1,51 @@
+#pragma once
+
+#include "unNegocio.h"
+
+#include <QString>
+
+class TEmpresa;
+class TResponsavel;
+class TTrabalhador;
+
+// The first failing check of a record typed by hand: its four-digit code and the field it belongs
+// to (the editor control's name, which torvcli maps to its option). The editors and torvcli run
+// the same checks in the same order through these functions.
+struct TFalhaCadastro {
+    QString Codigo; // empty when every check passed
+    QString Campo;
+    int Pagina = 1; // the worker editor's page: 1 "Dados Cadastrais", 2 "Dados Financeiros"
+    bool Falhou() const { return !Codigo.isEmpty(); }
+};
+
+// How a date was typed: the checks tell an empty date from a text that is not a date.
+enum class TDataDigitada { Vazia, Invalida, Valida };
+
+// What the worker checks need to know of the typing beside the record's values.
+struct TDigitacaoTrabalhador {
+    TDataDigitada Nascimento = TDataDigitada::Vazia;
+    TDataDigitada Admissao = TDataDigitada::Vazia;
+    TDataDigitada Opcao = TDataDigitada::Vazia;
+    TDataDigitada Movimentacao = TDataDigitada::Vazia;
+    TDataDigitada Dissidio = TDataDigitada::Vazia;
+    bool OpcaoTravada = false;     // an alteration: the option date is part of what cannot change
+    bool TomadorEscolhido = false; // the service taker's type was chosen (the blank choice included)
+};
+
+namespace ConferenciaCadastro
+{
+
+// A typed date ("dd/mm/aaaa", with or without the slashes): its kind, and the date when valid.
+TDataDigitada LerData(const QString &texto, TDateTime &data);
+
+// The responsible party's checks, in their order.
+TFalhaCadastro Responsavel(TResponsavel &responsavel);
+// The employer's checks, in their order, the FPAS agreement with the bonds last.
+TFalhaCadastro Empresa(TEmpresa &empresa);
+// An employer whose FPAS is not 868 may have no bond of category 6.
+bool ConferirFPAS(TEmpresa &empresa);
+// The worker's, the bond's and the rescission data's checks, in their order. The bond is the
+// worker's Vinculo(), its rescission data the bond's Rescisao(). A database failure is raised.
+TFalhaCadastro Trabalhador(TTrabalhador &trabalhador, const TDigitacaoTrabalhador &digitacao);
+
+} // namespace ConferenciaCadastro

@@ -1,0 +1,294 @@
+#include "uFramePadrao.h"
+
+#include "uPrincipal.h"
+#include "unDialogos.h"
+#include "unUtilitarios.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+int ModoCadastro = 2;
+
+namespace
+{
+
+const char *const kValor = "valor";
+
+void Filtro(QLineEdit *campo, const char *expressao)
+{
+    campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(expressao)), campo));
+}
+
+} // namespace
+
+QString TextoValor(double valor)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+QString TextoData(TDateTime data)
+{
+    // A date never typed (empty or zero in the register) shows an empty field.
+    const QString texto = data > 0 ? TUtilitarios::DataParaTexto(data) : QString();
+    return TUtilitarios::ExtrairDigitos(texto).toLongLong() == 0 ? QString() : texto;
+}
+
+void EscolherCodigo(QComboBox *lista, const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    int escolhido = -1;
+    for (int i = 0; i < lista->count() && !c.isEmpty(); ++i) {
+        const QString item = lista->itemText(i);
+        const QString codigoItem = item.section(QLatin1Char('-'), 0, 0).trimmed();
+        if (codigoItem == c || (codigoItem.toInt() == c.toInt() && c.toInt() > 0)) {
+            escolhido = i;
+            break;
+        }
+    }
+    lista->setCurrentIndex(escolhido);
+}
+
+void EscolherTexto(QComboBox *lista, const QString &texto)
+{
+    lista->setCurrentIndex(lista->findText(texto.trimmed()));
+}
+
+TFramePadrao::TFramePadrao(const QString &nome, const QString &titulo, QWidget *pai) : QWidget(pai)
+{
+    setObjectName(nome);
+    auto *coluna = new QVBoxLayout(this);
+    m_titulo = new QLabel(QStringLiteral("<b>%1</b>").arg(titulo), this);
+    m_titulo->setObjectName(QStringLiteral("lblCabecalho"));
+    coluna->addWidget(m_titulo);
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("pgcPaginas"));
+    coluna->addWidget(m_paginas, 1);
+    m_botoes = new QHBoxLayout;
+    m_botoes->addStretch(1);
+    const auto botao = [this](const QString &texto, const char *nomeBotao) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nomeBotao));
+        m_botoes->addWidget(b);
+        return b;
+    };
+    m_alterar = botao(QStringLiteral("Al&terar"), "btnAlterar");
+    m_salvar = botao(QStringLiteral("&Salvar"), "btnSalvar");
+    m_excluir = botao(QStringLiteral("Excl&uir"), "btnExcluir");
+    m_cancelar = botao(QStringLiteral("&Cancelar"), "btnCancelar");
+    coluna->addLayout(m_botoes);
+    m_salvar->setVisible(false);
+    m_salvar->setEnabled(false);
+    m_cancelar->setVisible(false);
+    m_cancelar->setEnabled(false);
+    connect(m_alterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
+    connect(m_salvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    connect(m_excluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
+}
+
+QGridLayout *TFramePadrao::NovaPagina(const QString &nome, const QString &titulo)
+{
+    auto *pagina = new QWidget(m_paginas);
+    pagina->setObjectName(nome);
+    auto *grade = new QGridLayout(pagina);
+    m_paginas->addTab(pagina, titulo);
+    return grade;
+}
+
+QGridLayout *TFramePadrao::NovoGrupo(QGridLayout *pagina, const QString &titulo, int linha, int coluna, int linhas,
+                                     int colunas)
+{
+    auto *grupo = new QGroupBox(titulo, pagina->parentWidget());
+    pagina->addWidget(grupo, linha, coluna, linhas, colunas);
+    auto *grade = new QGridLayout(grupo);
+    grade->setColumnStretch(1, 1);
+    return grade;
+}
+
+QLineEdit *TFramePadrao::Texto(QGridLayout *grupo, const QString &rotulo, const QString &nome, int tamanho, int linha,
+                               int coluna)
+{
+    auto *campo = new QLineEdit(grupo->parentWidget());
+    campo->setObjectName(nome);
+    if (tamanho > 0)
+        campo->setMaxLength(tamanho);
+    auto *texto = new QLabel(rotulo, grupo->parentWidget());
+    texto->setBuddy(campo);
+    grupo->addWidget(texto, linha, coluna);
+    grupo->addWidget(campo, linha, coluna + 1);
+    return campo;
+}
+
+QComboBox *TFramePadrao::Lista(QGridLayout *grupo, const QString &rotulo, const QString &nome, int linha, int coluna)
+{
+    auto *lista = new QComboBox(grupo->parentWidget());
+    lista->setObjectName(nome);
+    auto *texto = new QLabel(rotulo, grupo->parentWidget());
+    texto->setBuddy(lista);
+    grupo->addWidget(texto, linha, coluna);
+    grupo->addWidget(lista, linha, coluna + 1);
+    AvancarAoEscolher(lista);
+    return lista;
+}
+
+QLineEdit *TFramePadrao::Valor(QGridLayout *grupo, const QString &rotulo, const QString &nome, int linha, int coluna)
+{
+    QLineEdit *campo = Texto(grupo, rotulo, nome, 18, linha, coluna);
+    campo->setProperty(kValor, true);
+    campo->setAlignment(Qt::AlignRight);
+    Filtro(campo, "[0-9.]*(,[0-9]{0,2})?");
+    campo->setText(TextoValor(0.0));
+    // Written back in the Brazilian format, whatever was typed or pasted.
+    connect(campo, &QLineEdit::editingFinished, campo,
+            [campo] { campo->setText(TextoValor(TUtilitarios::TextoParaValor(campo->text()))); });
+    return campo;
+}
+
+QLineEdit *TFramePadrao::DataCampo(QGridLayout *grupo, const QString &rotulo, const QString &nome, int linha,
+                                   int coluna)
+{
+    QLineEdit *campo = Texto(grupo, rotulo, nome, 0, linha, coluna);
+    campo->setInputMask(QStringLiteral("00/00/0000; "));
+    campo->setMaximumWidth(campo->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    return campo;
+}
+
+QPushButton *TFramePadrao::BotaoExtra(const QString &texto, const QString &nome)
+{
+    auto *b = new QPushButton(texto, this);
+    b->setObjectName(nome);
+    m_botoes->insertWidget(0, b);
+    return b;
+}
+
+void TFramePadrao::SomenteNumeros(QLineEdit *campo)
+{
+    Filtro(campo, "[0-9]*");
+}
+
+void TFramePadrao::SomenteChr(QLineEdit *campo)
+{
+    Filtro(campo, "[A-Za-z ]*");
+}
+
+void TFramePadrao::SomenteAlfaNumerico(QLineEdit *campo)
+{
+    Filtro(campo, "[A-Za-z0-9 ]*");
+}
+
+void TFramePadrao::Avancar()
+{
+    if (QWidget *foco = focusWidget())
+        foco->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+}
+
+void TFramePadrao::AvancarQuandoCheio(QLineEdit *campo)
+{
+    connect(campo, &QLineEdit::textEdited, this, [this, campo](const QString &texto) {
+        if (campo->hasFocus() && texto.size() == campo->maxLength() && texto.trimmed().size() == campo->maxLength())
+            Avancar();
+    });
+}
+
+void TFramePadrao::AvancarAoEscolher(QComboBox *lista)
+{
+    connect(lista, &QComboBox::activated, this, [this, lista] {
+        if (lista->hasFocus())
+            Avancar();
+    });
+}
+
+void TFramePadrao::LimparCampos()
+{
+    for (QLineEdit *campo : findChildren<QLineEdit *>()) {
+        if (campo->parent() && qobject_cast<QComboBox *>(campo->parent()))
+            continue;
+        campo->setText(campo->property(kValor).toBool() ? TextoValor(0.0) : QString());
+    }
+    for (QComboBox *lista : findChildren<QComboBox *>()) {
+        lista->setCurrentIndex(-1);
+        if (lista->isEditable())
+            lista->setEditText(QString());
+    }
+}
+
+TCamposDigitados TFramePadrao::Campos() const
+{
+    TCamposDigitados campos;
+    for (const QLineEdit *campo : findChildren<QLineEdit *>())
+        if (!campo->objectName().isEmpty())
+            campos.insert(campo->objectName(), campo->text());
+    for (const QComboBox *lista : findChildren<QComboBox *>())
+        if (lista->currentIndex() >= 0 || (lista->isEditable() && !lista->currentText().isEmpty()))
+            campos.insert(lista->objectName(), lista->currentText());
+    return campos;
+}
+
+void TFramePadrao::AjustarBotoes(bool consulta)
+{
+    if (TfrmPrincipal *principal = TfrmPrincipal::Instancia())
+        principal->HabilitarJanela(consulta, true);
+    for (QPushButton *b : {m_alterar, m_excluir}) {
+        b->setVisible(consulta);
+        b->setEnabled(consulta);
+    }
+    for (QPushButton *b : {m_salvar, m_cancelar}) {
+        b->setVisible(!consulta);
+        b->setEnabled(!consulta);
+    }
+}
+
+void TFramePadrao::btnAlterarClick()
+{
+    if (ModoCadastro != 0)
+        ModoCadastro = 1;
+    else
+        LimparCampos();
+    AjustarBotoes(false);
+}
+
+void TFramePadrao::btnSalvarClick()
+{
+    ModoCadastro = 2;
+    AjustarBotoes(true);
+}
+
+void TFramePadrao::btnCancelarClick()
+{
+    ModoCadastro = 2;
+    AjustarBotoes(true);
+    if (TfrmPrincipal *principal = TfrmPrincipal::Instancia())
+        principal->ReselecionarLinha();
+}
+
+void TFramePadrao::Mensagem(const QString &codigo, int tipo)
+{
+    TUtilitarios::MostrarMensagem(PrefixoMensagem + codigo, static_cast<TTipoDialogo>(tipo));
+}
+
+bool TFramePadrao::Confirmar(const QString &codigo, bool simPadrao)
+{
+    return TUtilitarios::MostrarMensagem(PrefixoMensagem + codigo, TTipoDialogo::Confirmacao, 0, QString(),
+                                         simPadrao ? 0 : 1, Botao::SimNao) == Resposta::Sim;
+}
+
+bool TFramePadrao::Recusar(const TFalhaCadastro &falha)
+{
+    Mensagem(falha.Codigo, static_cast<int>(TTipoDialogo::Erro));
+    if (m_paginas->count() >= falha.Pagina)
+        m_paginas->setCurrentIndex(falha.Pagina - 1);
+    if (auto *campo = findChild<QWidget *>(falha.Campo)) {
+        campo->setEnabled(true);
+        campo->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}

@@ -1,0 +1,251 @@
+// torvcli responsavel gravar, empresa gravar|excluir and trabalhador gravar driven as processes:
+// the refused record names its first failing check and field and stores nothing; a valid one is
+// stored and listed.
+#include "../register/ApoioVinculo.h"
+#include "ApoioCli.h"
+
+#include "unSistema.h"
+
+using namespace ApoioVinculo;
+
+namespace
+{
+
+const QStringList EmpresaValida = {
+    QStringLiteral("--tipo"),         QStringLiteral("1"),
+    QStringLiteral("--inscricao"),    QStringLiteral("12.345.678/0001-95"),
+    QStringLiteral("--razao-social"), QStringLiteral("PADARIA BOM PAO"),
+    QStringLiteral("--logradouro"),   QStringLiteral("RUA DAS FLORES 100"),
+    QStringLiteral("--bairro"),       QStringLiteral("CENTRO"),
+    QStringLiteral("--cep"),          QStringLiteral("01310-100"),
+    QStringLiteral("--cidade"),       QStringLiteral("SAO PAULO"),
+    QStringLiteral("--uf"),           QStringLiteral("SP"),
+    QStringLiteral("--ddd"),          QStringLiteral("11"),
+    QStringLiteral("--telefone"),     QStringLiteral("32221234"),
+    QStringLiteral("--cnae"),         QStringLiteral("6201501"),
+    QStringLiteral("--fpas"),         QStringLiteral("515"),
+    QStringLiteral("--simples"),      QStringLiteral("1"),
+};
+
+const QStringList ResponsavelValido = {
+    QStringLiteral("--tipo"),         QStringLiteral("1"),
+    QStringLiteral("--inscricao"),    QStringLiteral("98765432000198"),
+    QStringLiteral("--razao-social"), QStringLiteral("CONTABIL SAO JOSE"),
+    QStringLiteral("--contato"),      QStringLiteral("MARIA"),
+    QStringLiteral("--ddd"),          QStringLiteral("11"),
+    QStringLiteral("--telefone"),     QStringLiteral("32221234"),
+    QStringLiteral("--email"),        QStringLiteral("maria@contabil.com.br"),
+    QStringLiteral("--logradouro"),   QStringLiteral("RUA DAS FLORES 100"),
+    QStringLiteral("--bairro"),       QStringLiteral("CENTRO"),
+    QStringLiteral("--cep"),          QStringLiteral("01310100"),
+    QStringLiteral("--cidade"),       QStringLiteral("SAO PAULO"),
+    QStringLiteral("--uf"),           QStringLiteral("SP"),
+};
+
+QStringList TrabalhadorValido(qint64 pis = PisA)
+{
+    return {QStringLiteral("--empresa"),
+            QString::number(Cnpj),
+            QStringLiteral("--pis"),
+            QString::number(pis),
+            QStringLiteral("--categoria"),
+            QStringLiteral("01"),
+            QStringLiteral("--nome"),
+            QStringLiteral("JOSE DA SILVA"),
+            QStringLiteral("--sexo"),
+            QStringLiteral("1"),
+            QStringLiteral("--grau-instrucao"),
+            QStringLiteral("07"),
+            QStringLiteral("--cpf"),
+            QStringLiteral("111.444.777-35"),
+            QStringLiteral("--cbo"),
+            QStringLiteral("212405"),
+            QStringLiteral("--ctps"),
+            QStringLiteral("1234567"),
+            QStringLiteral("--serie"),
+            QStringLiteral("12345"),
+            QStringLiteral("--nascimento"),
+            QStringLiteral("10/05/1980"),
+            QStringLiteral("--admissao"),
+            QStringLiteral("01/03/2010"),
+            QStringLiteral("--opcao"),
+            QStringLiteral("01/03/2010"),
+            QStringLiteral("--data-movimentacao"),
+            QStringLiteral("15/06/2024"),
+            QStringLiteral("--movimentacao"),
+            QStringLiteral("I1"),
+            QStringLiteral("--aviso"),
+            QStringLiteral("1"),
+            QStringLiteral("--horas-semanais"),
+            QStringLiteral("44"),
+            QStringLiteral("--reposicao-vagas"),
+            QStringLiteral("N"),
+            QStringLiteral("--saque"),
+            QStringLiteral("01"),
+            QStringLiteral("--remuneracao-anterior"),
+            QStringLiteral("3.000,00"),
+            QStringLiteral("--remuneracao-rescisao"),
+            QStringLiteral("3000,00"),
+            QStringLiteral("--pensao"),
+            QStringLiteral("N")};
+}
+
+// The argument list with one option's value replaced.
+QStringList Com(QStringList argumentos, const QString &opcao, const QString &valor)
+{
+    const qsizetype i = argumentos.indexOf(opcao);
+    if (i < 0)
+        argumentos << opcao << valor;
+    else
+        argumentos[i + 1] = valor;
+    return argumentos;
+}
+
+class CadastroCli : public TTesteVinculo
+{
+protected:
+    void TearDown() override
+    {
+        DataEdital = DataVazia;
+        TTesteVinculo::TearDown();
+    }
+    TSaidaTorvcli Rodar(const QStringList &argumentos) const
+    {
+        Sistema::FecharBaseDados();
+        const TSaidaTorvcli s = RodarTorvcli(Pasta(), argumentos);
+        Sistema::AbrirBaseDados();
+        return s;
+    }
+};
+
+TEST_F(CadastroCli, RecusaDizCodigoTextoECampoSemGravar)
+{
+    struct TCaso {
+        QStringList comando;
+        QStringList argumentos;
+        const char *codigo;
+        const char *opcao;
+        QString contagem;
+    };
+    const QString empresa = QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = 12345678000195");
+    const QString responsavel = QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = 98765432000198");
+    const QString vinculo = QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO");
+    const QStringList gravarEmpresa = {QStringLiteral("empresa"), QStringLiteral("gravar")};
+    const QStringList gravarResponsavel = {QStringLiteral("responsavel"), QStringLiteral("gravar")};
+    const QStringList gravarTrabalhador = {QStringLiteral("trabalhador"), QStringLiteral("gravar")};
+    const std::vector<TCaso> casos = {
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--inscricao"), QStringLiteral("12345678000196")), "0021",
+         "--inscricao", empresa},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--cep"), QString()), "0101", "--cep", empresa},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--cnae"), QString()), "0019", "--cnae", empresa},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--simples"), QString()), "0125", "--simples", empresa},
+        {gravarResponsavel, Com(ResponsavelValido, QStringLiteral("--contato"), QStringLiteral("M4RIA")), "0097",
+         "--contato", responsavel},
+        {gravarResponsavel, Com(ResponsavelValido, QStringLiteral("--email"), QStringLiteral("maria")), "0065",
+         "--email", responsavel},
+        {gravarTrabalhador, Com(TrabalhadorValido(), QStringLiteral("--admissao"), QString()), "0039", "--admissao",
+         vinculo},
+        {gravarTrabalhador, Com(TrabalhadorValido(), QStringLiteral("--nascimento"), QStringLiteral("31/02/1980")),
+         "0055", "--nascimento", vinculo},
+        {gravarTrabalhador, Com(TrabalhadorValido(), QStringLiteral("--pis"), QStringLiteral("12345678910")), "0109",
+         "--pis", vinculo},
+        {gravarTrabalhador, Com(TrabalhadorValido(), QStringLiteral("--data-dissidio"), QStringLiteral("99/99/2024")),
+         "0048", "--data-dissidio", vinculo},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        const TSaidaTorvcli s = Rodar(caso.comando + caso.argumentos);
+        ASSERT_TRUE(s.terminou);
+        EXPECT_EQ(s.codigo, 1);
+        const QStringList linhas = s.erro.split(QLatin1Char('\n'));
+        ASSERT_GE(linhas.size(), 2) << s.erro.toStdString();
+        EXPECT_TRUE(linhas[0].startsWith(QLatin1String(caso.codigo) + QLatin1Char('\t'))) << s.erro.toStdString();
+        EXPECT_GT(linhas[0].size(), 6) << "the message text follows the code";
+        EXPECT_EQ(linhas[1].trimmed(), QStringLiteral("campo: ") + QLatin1String(caso.opcao));
+        EXPECT_EQ(Contar(caso.contagem), 0);
+    }
+}
+
+TEST_F(CadastroCli, GravaResponsavelEmpresaETrabalhadorEListaAEmpresa)
+{
+    TSaidaTorvcli s = Rodar(QStringList{QStringLiteral("responsavel"), QStringLiteral("gravar")} + ResponsavelValido);
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R' AND NU_INSCRICAO = "
+                                    "98765432000198 AND NO_CONTATO = 'MARIA'")),
+              1);
+
+    s = Rodar(QStringList{QStringLiteral("empresa"), QStringLiteral("gravar")} + EmpresaValida);
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    s = Rodar({QStringLiteral("empresas")});
+    EXPECT_TRUE(s.saida.contains(QStringLiteral("12345678000195\tPADARIA BOM PAO\t0"))) << s.saida.toStdString();
+
+    // Given again, the stored employer is altered.
+    s = Rodar(QStringList{QStringLiteral("empresa"), QStringLiteral("gravar")} +
+              Com(EmpresaValida, QStringLiteral("--razao-social"), QStringLiteral("PADARIA NOVA")));
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("NO_RAZAO_SOCIAL"), QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = "
+                                                                      "12345678000195")),
+              QStringLiteral("PADARIA NOVA"));
+
+    s = Rodar(QStringList{QStringLiteral("trabalhador"), QStringLiteral("gravar")} + TrabalhadorValido());
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE %1").arg(Chave().Condicao())), 1);
+    EXPECT_EQ(Valor(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"),
+                    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE %1").arg(Chave().Condicao())),
+              QStringLiteral("3000"));
+
+    s = Rodar({QStringLiteral("empresa"), QStringLiteral("excluir"), QStringLiteral("--tipo"), QStringLiteral("1"),
+               QStringLiteral("--inscricao"), QString::number(Cnpj)});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(Cnpj)), 0);
+}
+
+TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
+{
+    GravarVinculo(PisA);
+    EditalComplementos();
+    const QStringList vinculo = {
+        QStringLiteral("--empresa"),  QString::number(Cnpj),           QStringLiteral("--pis"),
+        QString::number(PisA),        QStringLiteral("--categoria"),   QStringLiteral("1"),
+        QStringLiteral("--admissao"), QStringLiteral("01/03/2010"),    QStringLiteral("--complemento"),
+        QStringLiteral("2"),          QStringLiteral("--competencia"), QStringLiteral("05/2015")};
+    const QStringList gravar = QStringList{QStringLiteral("complemento"), QStringLiteral("gravar")} + vinculo +
+                               QStringList{QStringLiteral("--remuneracao"), QStringLiteral("1.000,00")};
+    TSaidaTorvcli s = Rodar(gravar);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erro.startsWith(QStringLiteral("0062\t"))) << "no open collection: " << s.erro.toStdString();
+
+    Executar(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                            "DT_PAGAMENTO) VALUES (1, %1, '2024-07-01')")
+                 .arg(Cnpj));
+    s = Rodar(gravar);
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(
+        Valor(QStringLiteral("VR_DEPOSITO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO WHERE NU_COMPLEMENTO = 2")),
+        QStringLiteral("80"));
+    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
+              QStringLiteral("80"));
+
+    s = Rodar(gravar);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erro.startsWith(QStringLiteral("0292\t"))) << s.erro.toStdString();
+    EXPECT_TRUE(s.erro.contains(QStringLiteral("campo: --competencia"))) << s.erro.toStdString();
+
+    s = Rodar(QStringList{QStringLiteral("complemento"), QStringLiteral("excluir")} + vinculo);
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO")), 0);
+    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
+              QString());
+}
+
+TEST_F(CadastroCli, AjudaListaCadaOpcao)
+{
+    const TSaidaTorvcli s = Rodar({QStringLiteral("help")});
+    for (const char *opcao : {"--tipo 1|2", "--inscricao", "--razao-social", "--logradouro", "--bairro", "--cep",
+                              "--cidade", "--uf", "--ddd", "--telefone", "--cnae", "--fpas", "--simples", "--contato",
+                              "--email", "--pis", "--data-dissidio", "--remover-complementos"})
+        EXPECT_TRUE(s.saida.contains(QLatin1String(opcao))) << opcao;
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The worker editor: its checks in order on both pages with the focus on the failing field, the
+// worker, bond and rescission data stored together or not at all, Cancel, the stored worker found
+// by PIS, and the complements removed when a collective agreement is entered.
+#include "ApoioEditores.h"
+#include "uFuncionarios.h"
+#include "uPainelEditores.h"
+
+#include <QTabWidget>
+
+using namespace ApoioEditores;
+using namespace ApoioVinculo;
+
+namespace
+{
+
+const TValores TrabalhadorValido = {
+    {QStringLiteral("edtPisPasep"), QStringLiteral("10000000016")},
+    {QStringLiteral("cmbCategoria"), QStringLiteral("01")},
+    {QStringLiteral("edtNome"), QStringLiteral("MARIA DAS DORES")},
+    {QStringLiteral("cmbSexo"), QStringLiteral("2")},
+    {QStringLiteral("cmbGrauIns"), QStringLiteral("07")},
+    {QStringLiteral("edtCPF"), QStringLiteral("111.444.777-35")},
+    {QStringLiteral("cmbCBO"), QStringLiteral("212405")},
+    {QStringLiteral("edtCTPS"), QStringLiteral("1234567")},
+    {QStringLiteral("edtSerie"), QStringLiteral("12345")},
+    {QStringLiteral("dtDataNasc"), QStringLiteral("10/05/1980")},
+    {QStringLiteral("dtAdmissao"), QStringLiteral("01/03/2010")},
+    {QStringLiteral("dtOpcao"), QStringLiteral("01/03/2010")},
+    {QStringLiteral("dtMovimentacao"), QStringLiteral("15/06/2024")},
+    {QStringLiteral("cmbMovimentacao"), QStringLiteral("I1")},
+    {QStringLiteral("cmbAviso"), QStringLiteral("1")},
+    {QStringLiteral("edtHTrab"), QStringLiteral("44")},
+    {QStringLiteral("cmbVagas"), QStringLiteral("N")},
+    {QStringLiteral("cmbSaque"), QStringLiteral("01")},
+    {QStringLiteral("edtAntResc"), QStringLiteral("3.000,00")},
+    {QStringLiteral("edtRescisao"), QStringLiteral("3.000,00")},
+    {QStringLiteral("CmbIndPensao"), QStringLiteral("N")},
+};
+
+class EditorTrabalhador : public TTesteEditores
+{
+protected:
+    TfrmFuncionarios *Editor() const { return janela->Painel()->EditorTrabalhador(); }
+    void Novo()
+    {
+        SelecionarEmpresa(Cnpj);
+        Comando("acaoNovoTrabalhador");
+    }
+    void SelecionarVinculo(qint64 pis)
+    {
+        ASSERT_TRUE(janela->Registros().LocalizarChave(1, 1, QStringLiteral("F"), Data(2010, 3, 1), pis, Cnpj));
+        janela->Selecionar(janela->Registros().Atual().No);
+    }
+    qint64 Linhas(const char *tabela) const
+    {
+        return Contar(QStringLiteral("%1 WHERE NU_PIS = %2").arg(QLatin1String(tabela)).arg(PisB));
+    }
+};
+
+TEST_F(EditorTrabalhador, ConfereCamposNaOrdemComFocoNaPaginaDoCampo)
+{
+    struct TCaso {
+        const char *campo;
+        const char *valor;
+        const char *codigo;
+        const char *foco;
+        int pagina;
+    };
+    const std::vector<TCaso> casos = {
+        {"edtPisPasep", "10000000017", "400109", "edtPisPasep", 0},
+        {"edtCPF", "11144477736", "400038", "edtCPF", 0},
+        {"edtNome", "", "400093", "edtNome", 0},
+        {"cmbSexo", "", "400121", "cmbSexo", 0},
+        {"cmbGrauIns", "", "400071", "cmbGrauIns", 0},
+        {"edtCTPS", "", "400098", "edtCTPS", 0},
+        {"dtDataNasc", "", "400329", "dtDataNasc", 0},
+        {"dtDataNasc", "31/02/1980", "400055", "dtDataNasc", 0},
+        {"dtAdmissao", "", "400039", "dtAdmissao", 0},
+        {"dtAdmissao", "32/13/2010", "400046", "dtAdmissao", 0},
+        {"dtOpcao", "", "400057", "dtOpcao", 0},
+        {"dtMovimentacao", "", "400050", "dtMovimentacao", 0},
+        {"dtDissidio", "99/99/2024", "400048", "dtDissidio", 1},
+        {"CmbIndPensao", "P", "400183", "edtValorPensao", 1},
+    };
+    AbrirJanela();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.campo) + " " + caso.valor);
+        Novo();
+        ASSERT_EQ(janela->Painel()->currentWidget(), Editor());
+        Digitar(Editor(), TrabalhadorValido);
+        Digitar(Editor(), {{QString::fromLatin1(caso.campo), QString::fromLatin1(caso.valor)}});
+        dialogos.mensagens.clear();
+        Clicar(Editor(), "btnSalvar");
+        EXPECT_EQ(dialogos.Codigos(), QStringList{QString::fromLatin1(caso.codigo)});
+        EXPECT_EQ(Foco(Editor()), QString::fromLatin1(caso.foco));
+        EXPECT_EQ(Editor()->Paginas()->currentIndex(), caso.pagina);
+        EXPECT_EQ(Linhas("SFGTBG03_EMPREGADO"), 0);
+        Clicar(Editor(), "btnCancelar");
+    }
+}
+
+TEST_F(EditorTrabalhador, NovoGravaOsTresRegistrosJuntosOuNenhum)
+{
+    AbrirJanela();
+    Recusar(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"), QStringLiteral("BEFORE INSERT"));
+    Novo();
+    Digitar(Editor(), TrabalhadorValido);
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400146"), QStringLiteral("400144")}));
+    EXPECT_EQ(Linhas("SFGTBG03_EMPREGADO"), 0);
+    EXPECT_EQ(Linhas("SFGTBG04_VINCULO_EMPREGATICIO"), 0);
+    EXPECT_FALSE(LinhasVisiveis().contains(QStringLiteral("MARIA DAS DORES")));
+
+    Executar(QStringLiteral("DROP TRIGGER T_TESTE_RECUSA"));
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400146"), QStringLiteral("400078")}));
+    EXPECT_EQ(Linhas("SFGTBG03_EMPREGADO"), 1);
+    EXPECT_EQ(Linhas("SFGTBG04_VINCULO_EMPREGATICIO"), 1);
+    EXPECT_EQ(Linhas("SFGTBG06_INFORMACAO_RESCISAO"), 1);
+    EXPECT_TRUE(LinhasVisiveis().contains(QStringLiteral("MARIA DAS DORES")));
+    EXPECT_EQ(janela->Registros().Atual().PIS, PisB);
+    EXPECT_TRUE(janela->Arvore()->isEnabled());
+}
+
+TEST_F(EditorTrabalhador, AlteracaoCanceladaRestauraEGravadaRenomeia)
+{
+    GravarVinculo(PisA);
+    AbrirJanela();
+    SelecionarVinculo(PisA);
+    EXPECT_EQ(Texto(Editor(), "edtNome"), QStringLiteral("JOSE DA SILVA"));
+    Comando("acaoAlterar");
+    EXPECT_FALSE(Editor()->findChild<QLineEdit *>(QStringLiteral("edtPisPasep"))->isEnabled());
+    Digitar(Editor(), {{QStringLiteral("edtNome"), QStringLiteral("JOSE DE SOUZA")}});
+    Clicar(Editor(), "btnCancelar");
+    EXPECT_EQ(Texto(Editor(), "edtNome"), QStringLiteral("JOSE DA SILVA"));
+
+    Comando("acaoAlterar");
+    Digitar(Editor(), {{QStringLiteral("edtNome"), QStringLiteral("JOSE DE SOUZA")}});
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400147"), QStringLiteral("400001")}));
+    EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)),
+              QStringLiteral("JOSE DE SOUZA"));
+    EXPECT_TRUE(LinhasVisiveis().contains(QStringLiteral("JOSE DE SOUZA")));
+}
+
+TEST_F(EditorTrabalhador, DissidioRemoveComplementosSoAposConfirmar)
+{
+    GravarVinculo(PisA);
+    Executar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                            "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, %1, %2, 1, '2010-03-01', 1, 2015, 5, 1000, 80)")
+                 .arg(Cnpj)
+                 .arg(PisA));
+    AbrirJanela();
+    const QString complementos = QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO WHERE NU_PIS = %1").arg(PisA);
+    const QString dissidio =
+        QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1 AND DT_DISSIDIO IS NOT NULL").arg(PisA);
+    struct TCaso {
+        int resposta;
+        qint64 complementosFicam;
+        qint64 dissidioGravado;
+    };
+    for (const TCaso &caso : {TCaso{Resposta::Nao, 1, 0}, TCaso{Resposta::Sim, 0, 1}}) {
+        SCOPED_TRACE(caso.resposta);
+        SelecionarVinculo(PisA);
+        Comando("acaoAlterar");
+        Digitar(Editor(), {{QStringLiteral("dtDissidio"), QStringLiteral("16/07/2024")},
+                           {QStringLiteral("edtVrDissidio"), QStringLiteral("5.000,00")},
+                           {QStringLiteral("edtAntResc"), QStringLiteral("0,00")},
+                           {QStringLiteral("edtRescisao"), QStringLiteral("0,00")}});
+        dialogos.mensagens.clear();
+        dialogos.respostas = {caso.resposta};
+        Clicar(Editor(), "btnSalvar");
+        ASSERT_FALSE(dialogos.mensagens.isEmpty());
+        EXPECT_EQ(dialogos.Codigos().first(), QStringLiteral("400371"));
+        EXPECT_EQ(dialogos.mensagens.first().botaoPadrao, 1) << "No is the default";
+        EXPECT_EQ(Contar(complementos), caso.complementosFicam);
+        EXPECT_EQ(Contar(dissidio), caso.dissidioGravado);
+        if (caso.resposta == Resposta::Nao)
+            Clicar(Editor(), "btnCancelar");
+    }
+    EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"),
+                    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(PisA)),
+              QString());
+}
+
+TEST_F(EditorTrabalhador, PisDeTrabalhadorCadastradoTrazSeusDados)
+{
+    GravarVinculo(PisA);
+    AbrirJanela();
+    struct TCaso {
+        const char *nomeDigitado;
+        int resposta;
+        const char *nome;
+        QStringList codigos;
+    };
+    const std::vector<TCaso> casos = {
+        {"", Resposta::Nao, "JOSE DA SILVA", {}},
+        {"OUTRO NOME", Resposta::Nao, "OUTRO NOME", {QStringLiteral("400453")}},
+        {"OUTRO NOME", Resposta::Sim, "JOSE DA SILVA", {QStringLiteral("400453")}},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        Novo();
+        Digitar(Editor(), {{QStringLiteral("edtNome"), QString::fromLatin1(caso.nomeDigitado)},
+                           {QStringLiteral("edtPisPasep"), QString::number(PisA)}});
+        dialogos.mensagens.clear();
+        dialogos.respostas = {caso.resposta};
+        Editor()->SairPIS();
+        EXPECT_EQ(dialogos.Codigos(), caso.codigos);
+        EXPECT_EQ(Texto(Editor(), "edtNome"), QString::fromLatin1(caso.nome));
+        if (QString::fromLatin1(caso.nome) == QLatin1String("JOSE DA SILVA")) {
+            EXPECT_EQ(Texto(Editor(), "dtDataNasc"), QStringLiteral("10/05/1980"));
+            EXPECT_EQ(TUtilitarios::ExtrairDigitos(Texto(Editor(), "edtCPF")), QStringLiteral("11144477735"));
+        }
+        Clicar(Editor(), "btnCancelar");
+    }
+}
+
+TEST_F(EditorTrabalhador, ExclusaoDoVinculoPerguntaERemoveDaArvore)
+{
+    GravarVinculo(PisA);
+    AbrirJanela();
+    SelecionarVinculo(PisA);
+    dialogos.respostas = {Resposta::Sim};
+    Comando("acaoExcluir");
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400036"), QStringLiteral("400068")}));
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
+    EXPECT_FALSE(LinhasVisiveis().contains(QStringLiteral("JOSE DA SILVA")));
+}
+
+} // namespace

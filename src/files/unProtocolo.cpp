@@ -322,6 +322,21 @@ bool TProtocolo::MarcarValido(bool valido, TDateTime data)
     return Alterar();
 }
 
+bool TProtocolo::MarcarValidade(bool valido)
+{
+    if (!Aceitar(Identificador))
+        return false;
+    int linhas = 0;
+    if (!Executar(QStringLiteral("UPDATE SFGTBG13_ARQUIVO SET IC_ARQUIVO_VALIDO = ") +
+                      U::SqlTexto(valido ? QStringLiteral("S") : QStringLiteral("N")) + QStringLiteral(" WHERE ") +
+                      CondicaoArquivo(Identificador),
+                  &linhas))
+        return false;
+    if (linhas == 0)
+        Mensagem = kNaoEncontrado;
+    return linhas > 0;
+}
+
 // ------------------------------------------------------------------------------ what the file carries
 
 bool TProtocolo::GravarOcorrencia(const QString &identificador, int linha, const QString &texto)

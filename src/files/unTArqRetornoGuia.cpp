@@ -149,11 +149,9 @@ bool TArqRetornoGuia::Executar(TAcompanhamento &acompanhamento)
     if (!Linhas.isEmpty())
         m_identificador = Linhas.first().mid(340, 30);
     if (!Validar())
-        return false;
-    if (acompanhamento.Cancelado()) {
-        m_cancelado = true;
-        return false;
-    }
+        return Interrompida() ? Cancelar() : false;
+    if (acompanhamento.Cancelado())
+        return Cancelar();
     // The checks stepped once per line; the store steps once more per line.
     acompanhamento.DefinirMaximo(static_cast<int>(2 * Linhas.size()));
     return Gravar(acompanhamento);
@@ -193,9 +191,21 @@ bool TArqRetornoGuia::CarregarRejeitado(TAcompanhamento &acompanhamento)
     rejeitado.TipoArquivo = TipoArquivo;
     rejeitado.Linhas = Linhas;
     rejeitado.Importar(acompanhamento);
+    if (rejeitado.Cancelado())
+        return Cancelar();
     m_identificador = rejeitado.Identificador();
     m_rejeicoes = rejeitado.Rejeicoes();
     Mensagem = rejeitado.Mensagem;
+    return false;
+}
+
+// The user stopped the load before its store: the findings of checks left half done are not a
+// verdict on the file, and go; the registry entry is not marked.
+bool TArqRetornoGuia::Cancelar()
+{
+    m_cancelado = true;
+    LimparInconsistencias();
+    Mensagem.clear();
     return false;
 }
 

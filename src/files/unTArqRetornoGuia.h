@@ -59,6 +59,7 @@ private:
     bool Ler();
     bool LerEnvelope(const QString &pasta);
     bool CarregarRejeitado(TAcompanhamento &acompanhamento);
+    bool Cancelar();
     bool Gravar(TAcompanhamento &acompanhamento);
     bool GravarLinhas(TAcompanhamento &acompanhamento);
     void GuardarTrabalhador(const TRegistroGuia &r);

@@ -316,6 +316,41 @@ TEST_F(RetornoGuia, CanceladaNoMeioDeixaABaseComoEstava)
     EXPECT_TRUE(Achados().isEmpty());
 }
 
+// A cancel during the checks (or, for a rejection, while its reasons are recorded) leaves no
+// finding, no reason, no guide and no verdict on the file: the window says it was cancelled.
+TEST_F(RetornoGuia, CanceladaNaValidacaoNaoRegistraNemMudaNada)
+{
+    QStringList processado = ApoioRetorno::Processado(m_linhas);
+    ApoioArquivoGuia::Por(processado[1], 277, QStringLiteral("00000000")); // a finding on line 2
+    const QString codigo = m_linhas[1].mid(216, 44);
+    const QStringList rejeitado = ApoioRetorno::Rejeitado(
+        m_identificador, {{Cnpj, codigo, QStringLiteral("01")}, {Cnpj, codigo, QStringLiteral("02")}});
+    struct TCaso {
+        const char *nome;
+        QStringList linhas;
+        int passos; // steps taken before the cancel
+    };
+    const QVector<TCaso> casos = {
+        {"processado, logo no inicio", processado, 0},
+        {"processado, apos um achado", processado, 2},
+        {"rejeitado, na verificacao", rejeitado, 1},
+        {"rejeitado, ao registrar os motivos", rejeitado, static_cast<int>(rejeitado.size())},
+    };
+    for (const TCaso &caso : casos) {
+        TCancelaApos cancela(caso.passos);
+        const TRetornoGuia retorno = Carregar(Arquivo(caso.linhas), cancela);
+        EXPECT_TRUE(retorno.Cancelado) << caso.nome;
+        EXPECT_TRUE(retorno.Mensagem.isEmpty()) << caso.nome << ": " << retorno.Mensagem.toStdString();
+        EXPECT_TRUE(Achados().isEmpty()) << caso.nome << ": " << Achados().join(' ').toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("COALESCE(IC_ARQUIVO_VALIDO, '-')"),
+                        QStringLiteral("SFGTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'").arg(m_identificador)),
+                  QStringLiteral("-"))
+            << caso.nome;
+        EXPECT_EQ(DadosBanco(), QStringLiteral("-|-|-|-")) << caso.nome;
+        EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado) << caso.nome;
+    }
+}
+
 TEST_F(RetornoGuia, RespostaNumEnvelopeEAbertaELimpa)
 {
     const QString pasta = m_saida.filePath(QStringLiteral("envelope"));

@@ -676,6 +676,8 @@ void TArqGuia::ValidarEmpresa(const TRegistroGuia &r)
 
     TEmpresa empresa;
     PreencherEmpresa(r, empresa);
+    if (m_cadastroLido)
+        empresa.DefinirCadastroConhecido(&m_conhecido);
     TEndereco &e = empresa.Endereco();
     Regra(r, empresa.ValidarRazaoSocial(true), empresa.Mensagem, QStringLiteral("Razão Social: "), r.Campo(54, 40));
     Regra(r, empresa.ValidarTelefone(), empresa.Mensagem, QStringLiteral("Telefone: "), r.Campo(198, 8));

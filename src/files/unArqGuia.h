@@ -110,8 +110,9 @@ private:
     void LimparContextoVinculo();
     void PreencherEmpresa(const TRegistroGuia &r, TEmpresa &empresa);
 
-    // What Validar reads once for every bond's checks: the deposit rates and what the register
-    // holds of admissions and complements (the reference codes are kept while it runs).
+    // What Validar reads once for every bond's and employer's checks: the deposit rates and what
+    // the register holds of admissions, complements and each employer's bonds by category (the
+    // reference codes are kept while it runs).
     bool m_cadastroLido = false;
     TAliquotas m_aliquotas;
     TCadastroConhecido m_conhecido;

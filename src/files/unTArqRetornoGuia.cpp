@@ -93,6 +93,7 @@ void TArqRetornoGuia::Inicializar()
     m_registrado = false;
     m_processamento = DataVazia;
     m_codigoEmpresa.clear();
+    m_guias.clear();
     m_trabalhadores.clear();
     m_vinculos.clear();
 }
@@ -264,7 +265,9 @@ bool TArqRetornoGuia::GravarLinhas(TAcompanhamento &acompanhamento)
         case 10:
             PreencherGuiaEmpresa(r, guia);
             guia.Arquivo = m_identificador;
-            if (!(TipoGuia == 5 ? guia.GravarRetorno() : guia.Gravar()))
+            if (TipoGuia == 5)
+                m_guias.push_back(guia.ValoresRetorno());
+            else if (!guia.Gravar())
                 throw EBancoDados(QStringLiteral("Guia da linha %1 não gravada.").arg(numero));
             m_codigoEmpresa = guia.CodigoBarras;
             m_processamento = guia.DataProcessamento;
@@ -284,8 +287,11 @@ bool TArqRetornoGuia::GravarLinhas(TAcompanhamento &acompanhamento)
         }
         acompanhamento.Avancar();
     }
-    // Each worker guide inserted, or rewritten when the answer is loaded again.
+    // Each processed guide completed (or inserted), each worker guide inserted or rewritten when
+    // the answer is loaded again: one prepared statement each.
     m_linhaFalha = 0;
+    if (!m_guias.isEmpty())
+        Banco().ExecSqlLote(TGuiaEmpresa::SqlRetorno(), m_guias);
     if (!m_trabalhadores.isEmpty())
         Banco().ExecSqlLote(TGuiaTrabalhador::SqlGravacao(), m_trabalhadores);
     m_guiasTrabalhador = static_cast<int>(m_trabalhadores.size());

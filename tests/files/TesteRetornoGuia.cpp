@@ -6,6 +6,7 @@
 #include "ApoioRetorno.h"
 
 #include "unArqReeenvioRejeitado.h"
+#include "unBancoGravador.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
 #include "unTArqRetornoGuia.h"
@@ -241,6 +242,25 @@ INSTANTIATE_TEST_SUITE_P(
         return nome.toStdString();
     });
 
+// The load looks nothing up per employer: its guides are stored by one prepared statement, its
+// bonds by category counted once with the register.
+TEST_F(RetornoGuia, NenhumaConsultaPorGuiaNemPorEmpresa)
+{
+    const QString arquivo = Arquivo(ApoioRetorno::Processado(m_linhas));
+    TBancoGravador gravador(Banco());
+    TDBUtils *real = BancoDados();
+    DefinirBancoDados(&gravador);
+    const TRetornoGuia retorno = Carregar(arquivo);
+    DefinirBancoDados(real);
+    ASSERT_TRUE(retorno.Mensagem.isEmpty()) << Achados().join(' ').toStdString();
+    for (const QString &consulta : std::as_const(gravador.Consultas)) {
+        EXPECT_FALSE(consulta.startsWith(QLatin1String("SELECT COUNT("))) << consulta.toStdString();
+        EXPECT_FALSE(consulta.contains(QLatin1String("SFGTBG08_GUIA_TOTALIZADORA"))) << consulta.toStdString();
+    }
+    EXPECT_EQ(gravador.Comandos.filter(QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")).size(), 1)
+        << gravador.Comandos.join('\n').toStdString();
+}
+
 // Each broken answer is refused with its finding, nothing of it stored and its registry entry
 // marked not valid.
 TEST_F(RetornoGuia, RespostasQuebradasSaoRecusadasSemGravarNada)
@@ -257,6 +277,15 @@ TEST_F(RetornoGuia, RespostasQuebradasSaoRecusadasSemGravarNada)
          "5:322"},
         {"linha curta", [](QStringList &l) { l[2].chop(1); }, "3:410"},
         {"arquivo truncado", [](QStringList &l) { l = l.mid(0, 3); }, "0:385"},
+        // Last: it leaves a domestic worker's bond under the employer, whose FPAS is not 868.
+        {"empregado domestico de empresa",
+         [this](QStringList &) {
+             Executar(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                     "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO) VALUES (1, %1, %2, 6, '2012-01-02')")
+                          .arg(Cnpj)
+                          .arg(PisB));
+         },
+         "2:429"},
     };
     for (const TCaso &caso : casos) {
         QStringList linhas = ApoioRetorno::Processado(m_linhas);

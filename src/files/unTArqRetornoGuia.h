@@ -79,7 +79,7 @@ private:
     TDateTime m_processamento = DataVazia; // of the last employer guide
     QString m_codigoEmpresa;               // the code of the employer guide being stored
     int m_linhaFalha = 0;                  // the line being stored (0: the file as a whole)
-    QVector<QVector<QVariant>> m_guias; // the processed employer guides, stored together
+    QVector<QVector<QVariant>> m_guias;    // the processed employer guides, stored together
     QVector<QVector<QVariant>> m_trabalhadores;
     QVector<TChaveVinculo> m_vinculos;
 };

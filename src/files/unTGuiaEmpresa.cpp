@@ -385,26 +385,16 @@ QVector<QVariant> TGuiaEmpresa::ValoresRetorno()
 {
     TEmpresa &e = *m_empresa;
     TEndereco &endereco = e.Endereco();
-    return {ComoTexto(CodigoBarras),
-            ComoTexto(Arquivo),
-            ComoInteiro(e.TipoInscricao),
-            ComoInteiro(e.NumeroInscricao()),
-            ComoTexto(e.RazaoSocial),
-            ComoTexto(endereco.Logradouro),
-            ComoNumeroTexto(e.DDD),
-            ComoNumeroTexto(e.Telefone),
-            ComoNumeroTexto(endereco.CEP),
-            ComoTexto(endereco.Bairro),
-            ComoTexto(endereco.Localidade),
-            ComoTexto(endereco.UF),
-            ComoNumeroTexto(e.FPAS),
-            ComoInteiro(e.Simples),
-            ComoNumeroTexto(e.CNAE),
-            ComoNumeroTexto(Banco),
-            ComoNumeroTexto(Agencia),
-            ComoData(DataRecolhimento),
-            ComoData(DataQuitacao),
-            ComoData(DataProcessamento)};
+    return {ComoTexto(CodigoBarras),        ComoTexto(Arquivo),
+            ComoInteiro(e.TipoInscricao),   ComoInteiro(e.NumeroInscricao()),
+            ComoTexto(e.RazaoSocial),       ComoTexto(endereco.Logradouro),
+            ComoNumeroTexto(e.DDD),         ComoNumeroTexto(e.Telefone),
+            ComoNumeroTexto(endereco.CEP),  ComoTexto(endereco.Bairro),
+            ComoTexto(endereco.Localidade), ComoTexto(endereco.UF),
+            ComoNumeroTexto(e.FPAS),        ComoInteiro(e.Simples),
+            ComoNumeroTexto(e.CNAE),        ComoNumeroTexto(Banco),
+            ComoNumeroTexto(Agencia),       ComoData(DataRecolhimento),
+            ComoData(DataQuitacao),         ComoData(DataProcessamento)};
 }
 
 bool TGuiaEmpresa::AtualizarCodigo(const QString &codigoAntigo, const QString &codigoNovo, double valor)

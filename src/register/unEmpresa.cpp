@@ -2,10 +2,10 @@
 
 #include "unDialogos.h"
 #include "unExcecoes.h"
-#include "unVinculo.h"
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
+#include "unVinculo.h"
 
 namespace
 {
@@ -45,8 +45,7 @@ void TEmpresa::CarregarCampos()
     Simples = Inteiro("SIMPLES");
     CNAE = NumeroComZeros(Campo(QStringLiteral("NU_IBGE")), 7);
     FPAS = NumeroComZeros(Campo(QStringLiteral("FPAS")), 3);
-    SaldoEmpresa =
-        ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Valor("SALDO_EMPRESA") : 0.0;
+    SaldoEmpresa = ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Valor("SALDO_EMPRESA") : 0.0;
 }
 
 // ------------------------------------------------------------------------------ validations

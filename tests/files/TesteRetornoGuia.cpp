@@ -224,18 +224,21 @@ TEST_P(RetornoGuiaVinculos, SoOsFechadosQueOArquivoEnviouSaoProcessados)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RetornoGuiaVinculos,
-    ::testing::Values(
-        TCasoVinculos{"primeira carga", false, {}, false, EstadoMovimento::Processado, 1},
-        TCasoVinculos{"ja processado fica processado", true, {}, false, EstadoMovimento::Processado, 1},
-        TCasoVinculos{"retomado por uma nova coleta", true, {EstadoDeA(EstadoMovimento::Participando)}, false,
-                      EstadoMovimento::Participando, 0},
-        TCasoVinculos{"fechado de novo noutro arquivo", true,
-                      QStringList{EstadoDeA(EstadoMovimento::Fechado)} + EnviadoDeNovo(Cnpj), false,
-                      EstadoMovimento::Fechado, 0},
-        TCasoVinculos{"mesmo trabalhador noutro empregador", false,
-                      QStringList{VinculoDeANoOutro()} + EnviadoDeNovo(CnpjOutra), false, EstadoMovimento::Processado,
-                      1, EstadoMovimento::Fechado},
-        TCasoVinculos{"arquivo fora do registro", false, {}, true, EstadoMovimento::Fechado, 0}),
+    ::testing::Values(TCasoVinculos{"primeira carga", false, {}, false, EstadoMovimento::Processado, 1},
+                      TCasoVinculos{"ja processado fica processado", true, {}, false, EstadoMovimento::Processado, 1},
+                      TCasoVinculos{"retomado por uma nova coleta",
+                                    true,
+                                    {EstadoDeA(EstadoMovimento::Participando)},
+                                    false,
+                                    EstadoMovimento::Participando,
+                                    0},
+                      TCasoVinculos{"fechado de novo noutro arquivo", true,
+                                    QStringList{EstadoDeA(EstadoMovimento::Fechado)} + EnviadoDeNovo(Cnpj), false,
+                                    EstadoMovimento::Fechado, 0},
+                      TCasoVinculos{"mesmo trabalhador noutro empregador", false,
+                                    QStringList{VinculoDeANoOutro()} + EnviadoDeNovo(CnpjOutra), false,
+                                    EstadoMovimento::Processado, 1, EstadoMovimento::Fechado},
+                      TCasoVinculos{"arquivo fora do registro", false, {}, true, EstadoMovimento::Fechado, 0}),
     [](const ::testing::TestParamInfo<TCasoVinculos> &info) {
         QString nome = QString::fromUtf8(info.param.nome);
         nome.replace(QLatin1Char(' '), QLatin1Char('_'));

@@ -119,4 +119,7 @@ private:
     // number of rows it touched in *linhas.
     bool Executar(const QString &sql, int *linhas = nullptr);
     TResultadoPtr Consultar(const QString &sql);
+    // Runs the statement on the row of Identificador (the condition appended); false with "0348"
+    // when there is no such row.
+    bool ExecutarNoArquivo(const QString &comando);
 };

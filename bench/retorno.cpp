@@ -1,18 +1,20 @@
 // Loading the bank's processed-guides answer of a large collection against the least work it must
-// do: the answer checked and stored (A), against the rows it stored written as plain statements
-// (B).
+// do: the answer checked and stored (A), against the rows it stored written through the same
+// database layer with prepared statements (B).
 //
 //   retorno [--vinculos N] [--empresas N] [--perfil]
 //
 // The register is synthetic (GeradorCadastro), 10,000 bonds under 200 employers by default, made
 // participating and computable as for the closing benchmark, then closed (untimed): its sealed
 // guide file is opened and turned into the bank's answer (each employer record given bank, agency,
-// settlement and processing dates); its parties are first given what the bank's checks ask. A copy of the database is
-// kept as it is before the load. A is the whole load of the answer (reading, the bank's checks, the store). B replays,
-// on that copy, in one transaction, one literal statement per row the load wrote: each employer guide's UPDATE of the
-// bank's data, each worker guide's UPDATE of all its columns, each bond's UPDATE of its state, the file's employers'
-// processing date and its registry entry. The last line of the output is "retorno ratio R (A s vs B s)"; the goal is R
-// <= 3. With --perfil the load's statements are listed by shape with the time they took.
+// settlement and processing dates); its parties are first given what the bank's checks ask. A copy
+// of the database is kept as it is before the load. A is the whole load of the answer (reading, the
+// bank's checks, the store). B writes, on that copy, in one transaction, the same rows the load
+// wrote, read back after it: one prepared statement per statement shape, run for every row with its
+// values bound (each employer guide's UPDATE of the bank's data, each worker guide's UPDATE of all
+// its columns, each bond's UPDATE of its state by its key, the file's employers' processing date
+// and its registry entry). The last line of the output is "retorno ratio R (A s vs B s)"; the goal
+// is R <= 3. With --perfil the load's statements are listed by shape with the time they took.
 
 #include "GeradorCadastro.h"
 #include "OpcoesPrograma.h"
@@ -20,6 +22,7 @@
 #include "RecolhimentoSintetico.h"
 #include "unArvore.h"
 #include "unBancoGravador.h"
+#include "unChaveVinculo.h"
 #include "unEnvelope.h"
 #include "unExcecoes.h"
 #include "unFechamento.h"
@@ -45,8 +48,6 @@
 
 namespace
 {
-
-using U = TUtilitarios;
 
 constexpr double kMetaRazao = 3.0;
 
@@ -81,65 +82,73 @@ QString RespostaDoBanco(const QString &envelope, const QString &identificador, c
     return resposta;
 }
 
-// A value read from the store as the literal that writes it back.
-QString Literal(const QVariant &valor)
-{
-    if (valor.isNull())
-        return QStringLiteral("Null");
-    switch (valor.typeId()) {
-    case QMetaType::QDate:
-        return U::SqlData(Datas::DeQDate(valor.toDate()));
-    case QMetaType::Double:
-        return U::SqlValor(valor.toDouble());
-    case QMetaType::QString:
-        return U::SqlTexto(valor.toString());
-    default:
-        return valor.toString();
-    }
-}
+// One prepared statement and the values of each row it runs for.
+struct TLote {
+    QString sql;
+    QVector<QVector<QVariant>> linhas;
+};
 
-// One UPDATE per row of the query: every column but the key set to its value, the key as the
-// condition.
-QStringList Atualizacoes(TDBUtils &banco, const QString &tabela, const QString &consulta, int colunasChave)
+// One UPDATE per row of the query, as one prepared statement: every column but the key set to a
+// parameter, the key as the condition; the row's values bound in that order.
+TLote Atualizacoes(TDBUtils &banco, const QString &tabela, const QString &consulta, int colunasChave)
 {
-    QStringList comandos;
     const TResultadoPtr r = banco.OpenQuery(consulta);
     const QStringList &colunas = r->Colunas();
+    QStringList atribuicoes;
+    QStringList chave;
+    for (int i = 0; i < colunas.size(); ++i)
+        (i < colunasChave ? chave : atribuicoes) << colunas[i] + QStringLiteral(" = ?");
+    TLote lote{QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + atribuicoes.join(QStringLiteral(", ")) +
+                   QStringLiteral(" WHERE ") + chave.join(QStringLiteral(" AND ")),
+               {}};
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-        QStringList atribuicoes;
-        QStringList chave;
-        for (int i = 0; i < colunas.size(); ++i)
-            (i < colunasChave ? chave : atribuicoes) << colunas[i] + QStringLiteral(" = ") + Literal(r->Linha()[i]);
-        comandos << QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") +
-                        atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                        chave.join(QStringLiteral(" AND "));
+        const QVector<QVariant> linha = r->Linha();
+        lote.linhas.push_back(linha.mid(colunasChave) + linha.mid(0, colunasChave));
     }
-    return comandos;
+    return lote;
 }
 
-// The rows the load wrote, read back after it, as the statements that write them.
-QStringList Comandos(TDBUtils &banco, const QString &identificador)
+// The processed bonds' state by their key.
+TLote Estados(TDBUtils &banco)
 {
-    QStringList comandos = Atualizacoes(
-        banco, QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA"),
-        QStringLiteral("SELECT CO_BARRAS, NU_BANCO, NU_AGENCIA, DT_RECOLHIMENTO, DT_QUITACAO, DT_PROCESSAMENTO FROM "
-                       "SFGTBG08_GUIA_TOTALIZADORA"),
-        1);
+    TLote lote{QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ") +
+                   TChaveVinculo::CondicaoParametros(),
+               {}};
+    const TResultadoPtr r = banco.OpenQuery(
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM "
+                       "SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"));
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+        lote.linhas.push_back(QVector<QVariant>{3} + TChaveVinculo::DaLinha(*r).Parametros());
+    return lote;
+}
+
+// The rows the load wrote, read back after it, as the prepared statements that write them.
+QVector<TLote> Comandos(TDBUtils &banco, const QString &identificador)
+{
+    QVector<TLote> lotes;
+    lotes << Atualizacoes(banco, QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA"),
+                          QStringLiteral("SELECT CO_BARRAS, NU_BANCO, NU_AGENCIA, DT_RECOLHIMENTO, DT_QUITACAO, "
+                                         "DT_PROCESSAMENTO FROM SFGTBG08_GUIA_TOTALIZADORA"),
+                          1);
     // The worker guides' key is their first four columns.
-    comandos << Atualizacoes(banco, QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"),
-                             QStringLiteral("SELECT * FROM SFGTBG09_GUIA_INDIVIDUAL"), 4);
-    comandos << Atualizacoes(banco, QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"),
-                             QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                                            "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO FROM "
-                                            "SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"),
-                             5);
-    comandos << QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA SET DT_PROCESSAMENTO = '2024-07-17' WHERE "
-                               "NU_IDENTIFICADOR_ARQUIVO = ") +
-                    U::SqlTexto(identificador);
-    comandos << QStringLiteral("UPDATE SFGTBG13_ARQUIVO SET IC_ARQUIVO_VALIDO = 'S', DT_GERACAO_ARQUIVO = "
-                               "CURRENT_TIMESTAMP WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
-                    U::SqlTexto(identificador);
-    return comandos;
+    lotes << Atualizacoes(banco, QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"),
+                          QStringLiteral("SELECT * FROM SFGTBG09_GUIA_INDIVIDUAL"), 4);
+    lotes << Estados(banco);
+    lotes << TLote{QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA SET DT_PROCESSAMENTO = ? WHERE "
+                                  "NU_IDENTIFICADOR_ARQUIVO = ?"),
+                   {{QDate(2024, 7, 17), identificador}}};
+    lotes << TLote{
+        QStringLiteral("UPDATE SFGTBG13_ARQUIVO SET IC_ARQUIVO_VALIDO = ? WHERE NU_IDENTIFICADOR_ARQUIVO = ?"),
+        {{QStringLiteral("S"), identificador}}};
+    return lotes;
+}
+
+qsizetype Linhas(const QVector<TLote> &lotes)
+{
+    qsizetype n = 0;
+    for (const TLote &lote : lotes)
+        n += lote.linhas.size();
+    return n;
 }
 
 // The synthetic register's parties are meant to be read, not sent: they are given, untimed, what
@@ -158,13 +167,13 @@ void PrepararPartes(TDBUtils &banco)
     transacao.Confirmar();
 }
 
-double Reexecutar(TDBUtils &banco, const QStringList &comandos)
+double Reexecutar(TDBUtils &banco, const QVector<TLote> &lotes)
 {
     QElapsedTimer relogio;
     relogio.start();
     TTransacao transacao(banco);
-    for (const QString &sql : comandos)
-        banco.ExecSql(sql);
+    for (const TLote &lote : lotes)
+        banco.ExecSqlLote(lote.sql, lote.linhas);
     transacao.Confirmar();
     return relogio.nsecsElapsed() / 1e9;
 }
@@ -240,13 +249,13 @@ int main(int argc, char **argv)
                   << retorno.VinculosProcessados << " vínculos processados" << std::endl;
 
         // The rows the load wrote, replayed on the copy from before it.
-        const QStringList linhas = Comandos(*real, geracao.Identificador);
+        const QVector<TLote> lotes = Comandos(*real, geracao.Identificador);
         GeradorCadastro::Fechar();
         if (!GeradorCadastro::Abrir(antes))
             return 1;
-        comandos = Reexecutar(*BancoDados(), linhas);
-        std::cout << "linhas gravadas pela carga: " << linhas.size() << " comandos em "
-                  << Segundos(comandos).toStdString() << " s" << std::endl;
+        comandos = Reexecutar(*BancoDados(), lotes);
+        std::cout << "linhas gravadas pela carga: " << Linhas(lotes) << " em " << lotes.size()
+                  << " comandos preparados, " << Segundos(comandos).toStdString() << " s" << std::endl;
         GeradorCadastro::Fechar();
     } catch (const std::exception &erro) {
         std::cerr << "retorno: " << erro.what() << '\n';
@@ -257,7 +266,7 @@ int main(int argc, char **argv)
 
     const double razao = carga / comandos;
     std::cout << "carga: " << Segundos(carga).toStdString() << " s (meta: até " << kMetaRazao
-              << "x os comandos das linhas gravadas)" << std::endl;
+              << "x as linhas gravadas em comandos preparados)" << std::endl;
     std::cout << "retorno ratio " << QString::number(razao, 'f', 2).toStdString() << " ("
               << Segundos(carga).toStdString() << " s vs " << Segundos(comandos).toStdString() << " s)" << std::endl;
     return 0;

@@ -27,6 +27,8 @@ int Carregar(const QStringList &argumentos)
         Saida() << "Arquivo " << retorno.Identificador << ": guias completadas: " << retorno.GuiasEmpresa
                 << "\tguias de trabalhadores gravadas: " << retorno.GuiasTrabalhador
                 << "\tvínculos processados: " << retorno.VinculosProcessados << '\n';
+        if (!retorno.Aviso().isEmpty())
+            Saida() << retorno.Aviso() << '\n';
         return 0;
     }
     const int achados = ListarAchados(TArqRetornoGuia::TipoArquivoRetorno);

@@ -102,10 +102,18 @@ void TArqGuia::Inicializar()
     TotalValores = 0.0;
     m_dataRecolhimento = DataVazia;
     m_valido = true;
+    m_interrompida = false;
     ReiniciarValidacao();
 }
 
 void TArqGuia::LiberarObjetos() {}
+
+bool TArqGuia::Interromper()
+{
+    if (Acompanhamento && Acompanhamento->Cancelado())
+        m_interrompida = true;
+    return m_interrompida;
+}
 
 void TArqGuia::ReiniciarValidacao()
 {
@@ -400,6 +408,8 @@ bool TArqGuia::ValidarEstrutura()
     std::vector<TRegistroGuia> registros;
     registros.reserve(Linhas.size());
     for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        if (Interromper())
+            return false;
         TRegistroGuia r;
         // A record of the wrong length cannot be read field by field: nothing after it is checked.
         if (!LerRegistro(Linhas[i], r, static_cast<int>(i + 1)) && r.Linha.size() != TamanhoRegistro)
@@ -473,6 +483,8 @@ bool TArqGuia::ValidarChaves()
     const int antes = m_registradas;
     ReiniciarValidacao();
     for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        if (Interromper())
+            return false;
         TRegistroGuia r;
         if (!Analisar(Linhas[i], r, static_cast<int>(i + 1)))
             continue;
@@ -523,6 +535,8 @@ bool TArqGuia::ValidarCampos()
     if (Acompanhamento)
         Acompanhamento->DefinirMaximo(static_cast<int>(Linhas.size()));
     for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        if (Interromper())
+            return false;
         TRegistroGuia r;
         if (!Analisar(Linhas[i], r, static_cast<int>(i + 1))) {
             m_valido = false;
@@ -579,6 +593,7 @@ bool TArqGuia::Validar()
         Acompanhamento->Fase(2);
     }
     m_valido = true;
+    m_interrompida = false;
     const TMemoriaReferencias referencias;
     m_aliquotas.Carregar(Banco());
     m_conhecido = TCadastroConhecido::Ler(Banco());
@@ -661,6 +676,8 @@ void TArqGuia::ValidarEmpresa(const TRegistroGuia &r)
 
     TEmpresa empresa;
     PreencherEmpresa(r, empresa);
+    if (m_cadastroLido)
+        empresa.DefinirCadastroConhecido(&m_conhecido);
     TEndereco &e = empresa.Endereco();
     Regra(r, empresa.ValidarRazaoSocial(true), empresa.Mensagem, QStringLiteral("Razão Social: "), r.Campo(54, 40));
     Regra(r, empresa.ValidarTelefone(), empresa.Mensagem, QStringLiteral("Telefone: "), r.Campo(198, 8));

@@ -61,6 +61,9 @@ public:
     // read once for all the bonds.
     bool Validar();
     bool Valido() const { return m_valido; }
+    // The checks stopped because Acompanhamento asked them to (polled once per line); what they
+    // recorded so far is incomplete.
+    bool Interrompida() const { return m_interrompida; }
 
 private:
     struct TSomas {
@@ -99,19 +102,23 @@ private:
     void ConferirContagens(const TRegistroGuia &r, int inicio, const std::array<qint64, 7> &esperadas,
                            const QStringList &rotulos);
     void ReiniciarValidacao();
+    // True, and remembered, once Acompanhamento asks the job to stop.
+    bool Interromper();
     // Parses without recording anything.
     bool Analisar(const QString &linha, TRegistroGuia &registro, int numeroLinha);
     void AtualizarContexto(const TRegistroGuia &r);
     void LimparContextoVinculo();
     void PreencherEmpresa(const TRegistroGuia &r, TEmpresa &empresa);
 
-    // What Validar reads once for every bond's checks: the deposit rates and what the register
-    // holds of admissions and complements (the reference codes are kept while it runs).
+    // What Validar reads once for every bond's and employer's checks: the deposit rates and what
+    // the register holds of admissions, complements and each employer's bonds by category (the
+    // reference codes are kept while it runs).
     bool m_cadastroLido = false;
     TAliquotas m_aliquotas;
     TCadastroConhecido m_conhecido;
 
     bool m_valido = true;
+    bool m_interrompida = false;
     int m_registradas = 0; // findings recorded so far, to tell each check's own
     TDateTime m_dataRecolhimento = DataVazia;
 

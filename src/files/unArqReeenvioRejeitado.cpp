@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 
 using U = TUtilitarios;
 
@@ -48,6 +49,7 @@ void TArqReeenvioRejeitado::Inicializar()
     m_detalhes = 0;
     m_rejeicoes = 0;
     m_registradas = 0;
+    m_cancelado = false;
     m_contexto = TContexto();
 }
 
@@ -76,6 +78,8 @@ bool TArqReeenvioRejeitado::Importar(TAcompanhamento &acompanhamento)
     acompanhamento.Fase(1);
     acompanhamento.DefinirMaximo(static_cast<int>(2 * Linhas.size()));
     GuardarCopia();
+    m_acompanhamento = &acompanhamento;
+    const auto soltar = qScopeGuard([this] { m_acompanhamento = nullptr; });
     try {
         return Executar(acompanhamento);
     } catch (const EErro &) {
@@ -84,13 +88,20 @@ bool TArqReeenvioRejeitado::Importar(TAcompanhamento &acompanhamento)
     }
 }
 
+bool TArqReeenvioRejeitado::Interromper()
+{
+    if (m_acompanhamento && m_acompanhamento->Cancelado())
+        m_cancelado = true;
+    return m_cancelado;
+}
+
 bool TArqReeenvioRejeitado::Executar(TAcompanhamento &acompanhamento)
 {
     if (!ValidarEstrutura())
         return false;
     acompanhamento.Fase(5);
     acompanhamento.Fase(2);
-    if (!ValidarChaves() || !ValidarCampos(acompanhamento))
+    if (!ValidarChaves() || !ValidarCampos())
         return false;
     acompanhamento.Fase(6);
     acompanhamento.Fase(3);
@@ -169,6 +180,8 @@ bool TArqReeenvioRejeitado::ValidarEstrutura()
     }
     QChar anterior;
     for (qsizetype i = 0; i < n; ++i) {
+        if (Interromper())
+            return false;
         const QString &linha = Linhas[i];
         const int numero = static_cast<int>(i + 1);
         const QChar tipo = Tipo(linha);
@@ -191,6 +204,8 @@ bool TArqReeenvioRejeitado::ValidarChaves()
 {
     const int antes = m_registradas;
     for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        if (Interromper())
+            return false;
         const QString &linha = Linhas[i];
         const QChar tipo = Tipo(linha);
         if (tipo != QLatin1Char('0') && tipo != QLatin1Char('1'))
@@ -210,11 +225,13 @@ bool TArqReeenvioRejeitado::ValidarChaves()
     return m_registradas == antes;
 }
 
-bool TArqReeenvioRejeitado::ValidarCampos(TAcompanhamento &acompanhamento)
+bool TArqReeenvioRejeitado::ValidarCampos()
 {
     const int antes = m_registradas;
     m_detalhes = 0;
     for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        if (Interromper())
+            return false;
         const QString &linha = Linhas[i];
         const int numero = static_cast<int>(i + 1);
         Contexto(linha);
@@ -232,7 +249,7 @@ bool TArqReeenvioRejeitado::ValidarCampos(TAcompanhamento &acompanhamento)
             if (!Digitos(quantidade) || quantidade.toInt() != m_detalhes)
                 Registrar(linha, numero, CodigoEstrutura, QStringLiteral("Quantidade de Registros: ") + quantidade);
         }
-        acompanhamento.Avancar();
+        m_acompanhamento->Avancar();
     }
     return m_registradas == antes;
 }
@@ -269,6 +286,10 @@ bool TArqReeenvioRejeitado::GravarRejeicoes()
     try {
         TTransacaoPropria transacao(Banco());
         for (qsizetype i = 0; i < Linhas.size(); ++i) {
+            if (Interromper()) {
+                m_rejeicoes = 0;
+                return false; // the reasons recorded so far are rolled back
+            }
             const QString &linha = Linhas[i];
             const int motivo = Pos(linha, 91, 2).toInt();
             if (Tipo(linha) != QLatin1Char('1') || motivo <= 0)

@@ -32,6 +32,8 @@ public:
     const QString &Identificador() const { return m_identificador; }
     // How many rejections were recorded.
     int Rejeicoes() const { return m_rejeicoes; }
+    // The user asked the load to stop (polled once per line): no rejection was kept.
+    bool Cancelado() const { return m_cancelado; }
 
     // The message code recorded for a rejection reason: 0 for none (00), TInconsistencia::SemCodigo
     // for a reason the program does not know.
@@ -47,10 +49,12 @@ private:
     void GuardarCopia() const;
     bool ValidarEstrutura();
     bool ValidarChaves();
-    bool ValidarCampos(TAcompanhamento &acompanhamento);
+    bool ValidarCampos();
     void ValidarCabecalho(const QString &linha, int numero);
     void ValidarDetalhe(const QString &linha, int numero);
     bool GravarRejeicoes();
+    // True, and remembered, once the load was asked to stop.
+    bool Interromper();
 
     void Contexto(const QString &linha);
     void Registrar(const QString &linha, int numero, int codigo, const QString &conteudo);
@@ -61,5 +65,7 @@ private:
     int m_detalhes = 0;
     int m_rejeicoes = 0;
     int m_registradas = 0;
+    bool m_cancelado = false;
+    TAcompanhamento *m_acompanhamento = nullptr; // while Importar runs
     TContexto m_contexto;
 };

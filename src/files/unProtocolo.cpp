@@ -253,29 +253,25 @@ bool TProtocolo::GravarGerado(const QString &identificador, int tipoArquivo, con
 
 bool TProtocolo::Alterar()
 {
-    if (!Aceitar(Identificador))
-        return false;
-    int linhas = 0;
-    if (!Executar(QStringLiteral("UPDATE SFGTBG13_ARQUIVO SET CO_PROTOCOLO = %1, DT_ENVIO_PROTOCOLO = %2, "
-                                 "NM_ARQUIVO = %3, NU_ARQUIVO = %4, DT_GERACAO_ARQUIVO = %5, IC_ARQUIVO_VALIDO = %6, "
-                                 "IC_ARQUIVO_ATENDIDO = %7 WHERE ")
-                          .arg(U::SqlTexto(Protocolo), U::SqlData(DataEnvio, false), U::SqlTexto(NomeArquivo),
-                               U::SqlInteiro(TipoArquivo), U::SqlData(DataGeracao, false), U::SqlTexto(Valido),
-                               U::SqlTexto(Atendido)) +
-                      CondicaoArquivo(Identificador),
-                  &linhas))
-        return false;
-    if (linhas == 0)
-        Mensagem = kNaoEncontrado;
-    return linhas > 0;
+    return ExecutarNoArquivo(
+        QStringLiteral("UPDATE SFGTBG13_ARQUIVO SET CO_PROTOCOLO = %1, DT_ENVIO_PROTOCOLO = %2, NM_ARQUIVO = %3, "
+                       "NU_ARQUIVO = %4, DT_GERACAO_ARQUIVO = %5, IC_ARQUIVO_VALIDO = %6, IC_ARQUIVO_ATENDIDO = %7")
+            .arg(U::SqlTexto(Protocolo), U::SqlData(DataEnvio, false), U::SqlTexto(NomeArquivo),
+                 U::SqlInteiro(TipoArquivo), U::SqlData(DataGeracao, false), U::SqlTexto(Valido),
+                 U::SqlTexto(Atendido)));
 }
 
 bool TProtocolo::Excluir()
 {
+    return ExecutarNoArquivo(QStringLiteral("DELETE FROM SFGTBG13_ARQUIVO"));
+}
+
+bool TProtocolo::ExecutarNoArquivo(const QString &comando)
+{
     if (!Aceitar(Identificador))
         return false;
     int linhas = 0;
-    if (!Executar(QStringLiteral("DELETE FROM SFGTBG13_ARQUIVO WHERE ") + CondicaoArquivo(Identificador), &linhas))
+    if (!Executar(comando + QStringLiteral(" WHERE ") + CondicaoArquivo(Identificador), &linhas))
         return false;
     if (linhas == 0)
         Mensagem = kNaoEncontrado;
@@ -320,6 +316,12 @@ bool TProtocolo::MarcarValido(bool valido, TDateTime data)
         return false;
     }
     return Alterar();
+}
+
+bool TProtocolo::MarcarValidade(bool valido)
+{
+    return ExecutarNoArquivo(QStringLiteral("UPDATE SFGTBG13_ARQUIVO SET IC_ARQUIVO_VALIDO = ") +
+                             U::SqlTexto(valido ? QStringLiteral("S") : QStringLiteral("N")));
 }
 
 // ------------------------------------------------------------------------------ what the file carries

@@ -88,6 +88,10 @@ public:
     // Loads Identificador, sets its valid flag and its generation date (the given one when after
     // 30/12/1899, else the server's time) and stores them.
     bool MarcarValido(bool valido, TDateTime data);
+    // Sets only the valid flag of Identificador's row, in one statement: the outcome of the bank's
+    // answer to a generated file, whose generation date stays as it is. False with "0348" when
+    // the file is not registered.
+    bool MarcarValidade(bool valido);
 
     bool GravarOcorrencia(const QString &identificador, int linha, const QString &texto);
     // The lines of a generated file, numbered from 1, in one prepared statement.
@@ -115,4 +119,7 @@ private:
     // number of rows it touched in *linhas.
     bool Executar(const QString &sql, int *linhas = nullptr);
     TResultadoPtr Consultar(const QString &sql);
+    // Runs the statement on the row of Identificador (the condition appended); false with "0348"
+    // when there is no such row.
+    bool ExecutarNoArquivo(const QString &comando);
 };

@@ -9,6 +9,7 @@
 #include "unTGuiaEmpresa.h"
 #include "unTGuiaTrabalhador.h"
 #include "unTransacaoPropria.h"
+#include "unUtilitarios.h"
 #include "unVinculo.h"
 
 #include <QDir>
@@ -25,10 +26,40 @@ const QString kMensagemInexistente = QStringLiteral("0396");
 const QString kErroBanco = QStringLiteral("0144");
 const QString kNaoRegistrado = QStringLiteral("0348");
 
-// The bonds of the answer move to the processed state by their key, in one prepared statement.
+// The bonds that the file sent, closed or processed, with their state: the file's worker entries
+// of the registry joined to the register, in one query. A bond that a later file of the same kind
+// sent again belongs to that file's answer.
+QString SqlVinculosDoArquivo(const QString &identificador)
+{
+    const QString mesmoVinculo =
+        QStringLiteral("D.NU_TIPO_INSCRICAO_ENVIO = E.NU_TIPO_INSCRICAO_ENVIO AND D.NU_INSCRICAO_ENVIO = "
+                       "E.NU_INSCRICAO_ENVIO AND D.NU_PIS_ENVIO = E.NU_PIS_ENVIO AND D.NU_CATEGORIA_ENVIO = "
+                       "E.NU_CATEGORIA_ENVIO AND D.DT_ADMISSAO_ENVIO = E.DT_ADMISSAO_ENVIO");
+    // The identifier starts with the file's generation time: a greater one is a later file.
+    return QStringLiteral(
+               "SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO, "
+               "V.IC_ESTADO_MOVIMENTO FROM SFGTBG16_ENVIO_EMPREGADO E "
+               "JOIN SFGTBG13_ARQUIVO A ON A.NU_IDENTIFICADOR_ARQUIVO = E.NU_IDENTIFICADOR_ARQUIVO "
+               "JOIN SFGTBG04_VINCULO_EMPREGATICIO V ON V.NU_TIPO_INSO_EMPRA = E.NU_TIPO_INSCRICAO_ENVIO AND "
+               "V.NU_INSCRICAO = E.NU_INSCRICAO_ENVIO AND V.NU_PIS = E.NU_PIS_ENVIO AND V.NU_CATEGORIA = "
+               "E.NU_CATEGORIA_ENVIO AND V.DT_ADMISSAO_VINCULO = E.DT_ADMISSAO_ENVIO "
+               "WHERE E.NU_IDENTIFICADOR_ARQUIVO = ") +
+           TUtilitarios::SqlTexto(identificador) + QStringLiteral(" AND V.IC_ESTADO_MOVIMENTO IN (") +
+           EstadoMovimento::Sql(EstadoMovimento::Fechado) + QStringLiteral(", ") +
+           EstadoMovimento::Sql(EstadoMovimento::Processado) +
+           QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM SFGTBG16_ENVIO_EMPREGADO D JOIN SFGTBG13_ARQUIVO B ON "
+                          "B.NU_IDENTIFICADOR_ARQUIVO = D.NU_IDENTIFICADOR_ARQUIVO WHERE "
+                          "D.NU_IDENTIFICADOR_ARQUIVO > E.NU_IDENTIFICADOR_ARQUIVO AND B.NU_ARQUIVO = A.NU_ARQUIVO "
+                          "AND ") +
+           mesmoVinculo + QLatin1Char(')');
+}
+
+// Those bonds move to the processed state by their key, in one prepared statement; a bond that
+// left the closed state meanwhile is not touched.
 const QString kProcessarVinculo = QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") +
                                   EstadoMovimento::Sql(EstadoMovimento::Processado) + QStringLiteral(" WHERE ") +
-                                  TChaveVinculo::CondicaoParametros();
+                                  TChaveVinculo::CondicaoParametros() + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = ") +
+                                  EstadoMovimento::Sql(EstadoMovimento::Fechado);
 
 // The header of a rejected resend has nothing from position 91 on.
 bool CabecalhoRejeitado(const QStringList &linhas)
@@ -59,8 +90,10 @@ void TArqRetornoGuia::Inicializar()
     m_guiasEmpresa = 0;
     m_guiasTrabalhador = 0;
     m_vinculosProcessados = 0;
+    m_registrado = false;
     m_processamento = DataVazia;
     m_codigoEmpresa.clear();
+    m_guias.clear();
     m_trabalhadores.clear();
     m_vinculos.clear();
 }
@@ -117,11 +150,9 @@ bool TArqRetornoGuia::Executar(TAcompanhamento &acompanhamento)
     if (!Linhas.isEmpty())
         m_identificador = Linhas.first().mid(340, 30);
     if (!Validar())
-        return false;
-    if (acompanhamento.Cancelado()) {
-        m_cancelado = true;
-        return false;
-    }
+        return Interrompida() ? Cancelar() : false;
+    if (acompanhamento.Cancelado())
+        return Cancelar();
     // The checks stepped once per line; the store steps once more per line.
     acompanhamento.DefinirMaximo(static_cast<int>(2 * Linhas.size()));
     return Gravar(acompanhamento);
@@ -161,9 +192,21 @@ bool TArqRetornoGuia::CarregarRejeitado(TAcompanhamento &acompanhamento)
     rejeitado.TipoArquivo = TipoArquivo;
     rejeitado.Linhas = Linhas;
     rejeitado.Importar(acompanhamento);
+    if (rejeitado.Cancelado())
+        return Cancelar();
     m_identificador = rejeitado.Identificador();
     m_rejeicoes = rejeitado.Rejeicoes();
     Mensagem = rejeitado.Mensagem;
+    return false;
+}
+
+// The user stopped the load before its store: the findings of checks left half done are not a
+// verdict on the file, and go; the registry entry is not marked.
+bool TArqRetornoGuia::Cancelar()
+{
+    m_cancelado = true;
+    LimparInconsistencias();
+    Mensagem.clear();
     return false;
 }
 
@@ -180,8 +223,8 @@ bool TArqRetornoGuia::Gravar(TAcompanhamento &acompanhamento)
         try {
             gravado = GravarLinhas(acompanhamento);
             if (gravado) {
-                MarcarProcessados();
                 GravarRegistro();
+                MarcarProcessados();
                 transacao.Confirmar();
             }
         } catch (const EBancoDados &) {
@@ -222,7 +265,9 @@ bool TArqRetornoGuia::GravarLinhas(TAcompanhamento &acompanhamento)
         case 10:
             PreencherGuiaEmpresa(r, guia);
             guia.Arquivo = m_identificador;
-            if (!(TipoGuia == 5 ? guia.GravarRetorno() : guia.Gravar()))
+            if (TipoGuia == 5)
+                m_guias.push_back(guia.ValoresRetorno());
+            else if (!guia.Gravar())
                 throw EBancoDados(QStringLiteral("Guia da linha %1 não gravada.").arg(numero));
             m_codigoEmpresa = guia.CodigoBarras;
             m_processamento = guia.DataProcessamento;
@@ -242,44 +287,54 @@ bool TArqRetornoGuia::GravarLinhas(TAcompanhamento &acompanhamento)
         }
         acompanhamento.Avancar();
     }
-    // Each worker guide inserted, or rewritten when the answer is loaded again.
+    // Each processed guide completed (or inserted), each worker guide inserted or rewritten when
+    // the answer is loaded again: one prepared statement each.
     m_linhaFalha = 0;
+    if (!m_guias.isEmpty())
+        Banco().ExecSqlLote(TGuiaEmpresa::SqlRetorno(), m_guias);
     if (!m_trabalhadores.isEmpty())
         Banco().ExecSqlLote(TGuiaTrabalhador::SqlGravacao(), m_trabalhadores);
     m_guiasTrabalhador = static_cast<int>(m_trabalhadores.size());
     return true;
 }
 
-// The bonds of the register that the answer carries: one read of the register's keys, one
-// prepared update of those found.
+// The bonds of the answer that this file sent and that are still closed: one read of the file's
+// bonds, one prepared update of the closed ones the answer carries. A bond the file did not send,
+// or that a later collection took up again, stays as it is; one processed already stays processed.
 void TArqRetornoGuia::MarcarProcessados()
 {
-    if (TipoGuia != 5 || m_vinculos.isEmpty())
+    if (TipoGuia != 5 || m_vinculos.isEmpty() || !m_registrado)
         return;
-    QSet<TChaveVinculo> cadastrados;
-    const TResultadoPtr r = Banco().OpenQuery(
-        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM "
-                       "SFGTBG04_VINCULO_EMPREGATICIO"));
+    QHash<TChaveVinculo, int> estados;
+    const TResultadoPtr r = Banco().OpenQuery(SqlVinculosDoArquivo(m_identificador));
     for (r->Primeiro(); !r->Fim(); r->Proximo())
-        cadastrados.insert(TChaveVinculo::DaLinha(*r));
-    QVector<QVector<QVariant>> chaves;
-    for (const TChaveVinculo &chave : std::as_const(m_vinculos))
-        if (cadastrados.contains(chave))
-            chaves.push_back(chave.Parametros());
-    if (!chaves.isEmpty())
-        Banco().ExecSqlLote(kProcessarVinculo, chaves);
-    m_vinculosProcessados = static_cast<int>(chaves.size());
+        estados.insert(TChaveVinculo::DaLinha(*r), static_cast<int>(r->Campo(5).AsInteger()));
+    QVector<QVector<QVariant>> fechados;
+    for (const TChaveVinculo &chave : std::as_const(m_vinculos)) {
+        const auto estado = estados.constFind(chave);
+        if (estado == estados.constEnd())
+            continue;
+        if (*estado == EstadoMovimento::Fechado)
+            fechados.push_back(chave.Parametros());
+        ++m_vinculosProcessados;
+        estados.erase(estado); // a bond repeated in the answer counts once
+    }
+    if (!fechados.isEmpty())
+        Banco().ExecSqlLote(kProcessarVinculo, fechados);
 }
 
 // The file's employers take the processing date and its registry entry is marked valid, with the
-// guides. An answer to a file this register never generated has no entry to mark.
+// guides; the entry's generation date stays. An answer to a file this register does not know has
+// no entry to mark: its guides are kept, as the bank sent them, but it tells no bond it was
+// processed.
 void TArqRetornoGuia::GravarRegistro()
 {
     TProtocolo protocolo;
     if (TipoGuia == 5 && !protocolo.GravarProcessamento(m_identificador, m_processamento))
         throw EBancoDados(QStringLiteral("Data de processamento não gravada."));
     protocolo.Identificador = m_identificador;
-    if (!protocolo.MarcarValido(true, DataVazia) && protocolo.Mensagem != kNaoRegistrado)
+    m_registrado = protocolo.MarcarValidade(true);
+    if (!m_registrado && protocolo.Mensagem != kNaoRegistrado)
         throw EBancoDados(QStringLiteral("Protocolo não atualizado."));
 }
 
@@ -289,7 +344,7 @@ void TArqRetornoGuia::MarcarArquivo(bool valido)
         return;
     TProtocolo protocolo;
     protocolo.Identificador = m_identificador;
-    protocolo.MarcarValido(valido, DataVazia);
+    protocolo.MarcarValidade(valido);
 }
 
 // ------------------------------------------------------------------------------ job
@@ -307,9 +362,19 @@ bool TRetornoGuia::Executar(TAcompanhamento &acompanhamento)
     GuiasEmpresa = ok ? arquivo.GuiasEmpresa() : 0;
     GuiasTrabalhador = ok ? arquivo.GuiasTrabalhador() : 0;
     VinculosProcessados = ok ? arquivo.VinculosProcessados() : 0;
+    Registrado = arquivo.ArquivoRegistrado();
     if (ok || Cancelado)
         Mensagem.clear();
     else
         Mensagem = MensagemArquivo == kMensagemInexistente ? kMensagemInexistente : QStringLiteral("0209");
     return ok;
+}
+
+QString TRetornoGuia::Aviso() const
+{
+    if (Registrado)
+        return QString();
+    return QStringLiteral("Importação concluída, mas o arquivo %1 não consta dos arquivos gerados: as guias foram "
+                          "gravadas e nenhum trabalhador foi marcado como processado.")
+        .arg(Identificador);
 }

@@ -17,8 +17,9 @@
 // A processed-guides answer is checked by the bank's rules (structure, keys, fields of the guide
 // layout), then stored all or nothing in one transaction: each employer guide completed with
 // bank, agency and dates (a guide not in the store is inserted), each worker guide inserted or
-// rewritten, the bonds of the file moved to the processed state by their key, the file's
-// employers given the processing date and its registry entry marked valid. Loading the same
+// rewritten, the bonds the file sent that are still closed moved to the processed state, the
+// file's employers given the processing date and its registry entry marked valid (its generation
+// date kept). Loading the same
 // answer again rewrites the same rows. A refused answer leaves its findings and its registry
 // entry marked not valid; a cancelled one leaves the database as it was.
 class TArqRetornoGuia : public TArqGuia
@@ -46,7 +47,11 @@ public:
     bool Cancelado() const { return m_cancelado; }
     int GuiasEmpresa() const { return m_guiasEmpresa; }
     int GuiasTrabalhador() const { return m_guiasTrabalhador; }
+    // The answer's bonds that its file sent and that stand processed after the load.
     int VinculosProcessados() const { return m_vinculosProcessados; }
+    // The answer's file is in the registry: false for an answer to a file this register did not
+    // generate, whose guides are stored but whose bonds are not marked.
+    bool ArquivoRegistrado() const { return m_registrado; }
 
 private:
     bool Executar(TAcompanhamento &acompanhamento);
@@ -54,6 +59,7 @@ private:
     bool Ler();
     bool LerEnvelope(const QString &pasta);
     bool CarregarRejeitado(TAcompanhamento &acompanhamento);
+    bool Cancelar();
     bool Gravar(TAcompanhamento &acompanhamento);
     bool GravarLinhas(TAcompanhamento &acompanhamento);
     void GuardarTrabalhador(const TRegistroGuia &r);
@@ -69,9 +75,11 @@ private:
     int m_guiasEmpresa = 0;
     int m_guiasTrabalhador = 0;
     int m_vinculosProcessados = 0;
+    bool m_registrado = false;
     TDateTime m_processamento = DataVazia; // of the last employer guide
     QString m_codigoEmpresa;               // the code of the employer guide being stored
     int m_linhaFalha = 0;                  // the line being stored (0: the file as a whole)
+    QVector<QVector<QVariant>> m_guias;    // the processed employer guides, stored together
     QVector<QVector<QVariant>> m_trabalhadores;
     QVector<TChaveVinculo> m_vinculos;
 };
@@ -92,6 +100,10 @@ public:
     int GuiasEmpresa = 0;
     int GuiasTrabalhador = 0;
     int VinculosProcessados = 0;
+    bool Registrado = false; // the answer's file is in the registry (see ArquivoRegistrado)
 
     bool Executar(TAcompanhamento &acompanhamento) override;
+    // What the user is told besides the success: empty, or that the answer's file is not in the
+    // registry, so that its guides were stored and no bond was marked processed.
+    QString Aviso() const;
 };

@@ -5,6 +5,7 @@
 #include "unProtocolo.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
+#include "unValoresLigados.h"
 
 namespace
 {
@@ -49,6 +50,21 @@ QString SqlNumeroTexto(const QString &texto)
     if (t.isEmpty() || t.size() > 18 || !U::SomenteNumeros(t))
         return QStringLiteral("Null");
     return U::SqlInteiroLongo(t.toLongLong());
+}
+
+// The SQL types of the columns but the total, in the order of Colunas, for the parameters of a
+// statement whose values the engine cannot otherwise type.
+const QStringList &TiposSemTotal()
+{
+    static const QStringList tipos = {
+        QStringLiteral("VARCHAR(48)"), QStringLiteral("VARCHAR(30)"),  QStringLiteral("SMALLINT"),
+        QStringLiteral("BIGINT"),      QStringLiteral("VARCHAR(100)"), QStringLiteral("VARCHAR(100)"),
+        QStringLiteral("SMALLINT"),    QStringLiteral("BIGINT"),       QStringLiteral("INTEGER"),
+        QStringLiteral("VARCHAR(60)"), QStringLiteral("VARCHAR(60)"),  QStringLiteral("CHAR(2)"),
+        QStringLiteral("INTEGER"),     QStringLiteral("SMALLINT"),     QStringLiteral("INTEGER"),
+        QStringLiteral("INTEGER"),     QStringLiteral("INTEGER"),      QStringLiteral("DATE"),
+        QStringLiteral("DATE"),        QStringLiteral("DATE")};
+    return tipos;
 }
 
 QString CondicaoCodigo(const QString &codigo)
@@ -334,30 +350,51 @@ bool TGuiaEmpresa::GravarRetorno()
     if (CodigoBarras.trimmed().isEmpty())
         return false;
     try {
-        TDBUtils &banco = TNegocio::Banco();
-        const qint64 existentes =
-            banco
-                .OpenQuery(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM SFGTBG08_GUIA_TOTALIZADORA ") +
-                           CondicaoCodigo(CodigoBarras))
-                ->Campo(QLatin1String("QUANTIDADE"))
-                .AsInteger();
-        if (existentes > 0) {
-            banco.ExecSql(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET NU_BANCO = ") + SqlNumeroTexto(Banco) +
-                          QStringLiteral(", NU_AGENCIA = ") + SqlNumeroTexto(Agencia) +
-                          QStringLiteral(", DT_RECOLHIMENTO = ") + U::SqlData(DataRecolhimento) +
-                          QStringLiteral(", DT_QUITACAO = ") + U::SqlData(DataQuitacao) +
-                          QStringLiteral(", DT_PROCESSAMENTO = ") + U::SqlData(DataProcessamento) + QLatin1Char(' ') +
-                          CondicaoCodigo(CodigoBarras));
-            return true;
-        }
-        banco.ExecSql(QStringLiteral("INSERT INTO SFGTBG08_GUIA_TOTALIZADORA (") +
-                      Colunas().mid(0, Colunas().size() - 1).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                      Literais(false).join(QStringLiteral(", ")) + QLatin1Char(')'));
+        TNegocio::Banco().ExecSqlLote(SqlRetorno(), {ValoresRetorno()});
         return true;
     } catch (const EErro &) {
         Mensagem = kErroBanco;
         return false;
     }
+}
+
+QString TGuiaEmpresa::SqlRetorno()
+{
+    static const QString sql = [] {
+        const QStringList colunas = Colunas().mid(0, TiposSemTotal().size());
+        QStringList parametros;
+        QStringList novos;
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            parametros << QStringLiteral("CAST(? AS %1) AS %2").arg(TiposSemTotal()[i], colunas[i]);
+            novos << QStringLiteral("N.") + colunas[i];
+        }
+        QStringList banco;
+        for (const char *coluna : {"NU_BANCO", "NU_AGENCIA", "DT_RECOLHIMENTO", "DT_QUITACAO", "DT_PROCESSAMENTO"})
+            banco << QStringLiteral("%1 = N.%1").arg(QLatin1String(coluna));
+        return QStringLiteral("MERGE INTO SFGTBG08_GUIA_TOTALIZADORA G USING (SELECT ") +
+               parametros.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM RDB$DATABASE) N ON G.CO_BARRAS = N.CO_BARRAS WHEN MATCHED THEN UPDATE SET ") +
+               banco.join(QStringLiteral(", ")) + QStringLiteral(" WHEN NOT MATCHED THEN INSERT (") +
+               colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + novos.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    }();
+    return sql;
+}
+
+QVector<QVariant> TGuiaEmpresa::ValoresRetorno()
+{
+    TEmpresa &e = *m_empresa;
+    TEndereco &endereco = e.Endereco();
+    return {ComoTexto(CodigoBarras),        ComoTexto(Arquivo),
+            ComoInteiro(e.TipoInscricao),   ComoInteiro(e.NumeroInscricao()),
+            ComoTexto(e.RazaoSocial),       ComoTexto(endereco.Logradouro),
+            ComoNumeroTexto(e.DDD),         ComoNumeroTexto(e.Telefone),
+            ComoNumeroTexto(endereco.CEP),  ComoTexto(endereco.Bairro),
+            ComoTexto(endereco.Localidade), ComoTexto(endereco.UF),
+            ComoNumeroTexto(e.FPAS),        ComoInteiro(e.Simples),
+            ComoNumeroTexto(e.CNAE),        ComoNumeroTexto(Banco),
+            ComoNumeroTexto(Agencia),       ComoData(DataRecolhimento),
+            ComoData(DataQuitacao),         ComoData(DataProcessamento)};
 }
 
 bool TGuiaEmpresa::AtualizarCodigo(const QString &codigoAntigo, const QString &codigoNovo, double valor)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -68,6 +70,10 @@ public:
     // Stores the bank's data of a processed guide: bank, agency and the three dates on the stored
     // guide, or the whole guide (without total) when it is not stored. False with an empty code.
     bool GravarRetorno();
+    // The one statement GravarRetorno runs, with parameters bound in the order of ValoresRetorno:
+    // a load stores all its guides with it prepared once, without looking each one up first.
+    static QString SqlRetorno();
+    QVector<QVariant> ValoresRetorno();
     // Re-keys the guide and its worker guides and sets its total, all or nothing: false, with nothing
     // changed, when no guide has the old code ("0092") or a statement fails. Inside the caller's
     // transaction the caller commits, and after a failure its transaction is still usable.

@@ -5,6 +5,7 @@
 #include "unRescisao.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
+#include "unValoresLigados.h"
 #include "unVinculo.h"
 
 #include <array>
@@ -75,22 +76,6 @@ const QVector<TColuna> &Colunas()
         return lista;
     }();
     return colunas;
-}
-
-QVariant ComoTexto(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t);
-}
-
-QVariant ComoInteiro(qint64 n)
-{
-    return n == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(n));
-}
-
-QVariant ComoData(TDateTime data)
-{
-    return data > 0 ? QVariant(Datas::ParaQDate(data)) : QVariant(QMetaType::fromType<QDate>());
 }
 
 // An amount as whole cents: bound, the engine scales it back exactly.

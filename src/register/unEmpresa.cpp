@@ -5,6 +5,7 @@
 #include "unTrabalhador.h"
 #include "unTransacaoPropria.h"
 #include "unUtilitarios.h"
+#include "unVinculo.h"
 
 namespace
 {
@@ -44,8 +45,7 @@ void TEmpresa::CarregarCampos()
     Simples = Inteiro("SIMPLES");
     CNAE = NumeroComZeros(Campo(QStringLiteral("NU_IBGE")), 7);
     FPAS = NumeroComZeros(Campo(QStringLiteral("FPAS")), 3);
-    SaldoEmpresa =
-        ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Valor("SALDO_EMPRESA") : 0.0;
+    SaldoEmpresa = ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Valor("SALDO_EMPRESA") : 0.0;
 }
 
 // ------------------------------------------------------------------------------ validations
@@ -100,11 +100,11 @@ bool TEmpresa::ValidarFPAS()
     const bool domestico = fpas == QStringLiteral("868");
     if (domestico && TipoInscricao != 2)
         Mensagem = QStringLiteral("0226");
-    if (!domestico && ContarVinculos(TipoInscricao, 6, true, NumeroInscricao()) > 0) {
+    if (!domestico && ContarVinculos(TipoInscricao, CategoriaDomestico, true, NumeroInscricao()) > 0) {
         Mensagem = QStringLiteral("0429");
         return false;
     }
-    if (domestico && ContarVinculos(TipoInscricao, 6, false, NumeroInscricao()) > 0)
+    if (domestico && ContarVinculos(TipoInscricao, CategoriaDomestico, false, NumeroInscricao()) > 0)
         Mensagem = QStringLiteral("0432");
     return Mensagem.isEmpty();
 }
@@ -195,6 +195,11 @@ bool TEmpresa::PosicionarInscricao(const QString &inscricao)
 
 qint64 TEmpresa::ContarVinculos(int tipo, int categoria, bool igual, qint64 inscricao)
 {
+    if (m_cadastroConhecido && categoria == CategoriaDomestico) {
+        const TCadastroConhecido::TVinculosEmpresa vinculos =
+            m_cadastroConhecido->VinculosEmpresa.value({tipo, inscricao});
+        return igual ? vinculos.domesticos : vinculos.outros;
+    }
     const QString sql =
         QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA) AS CONTA FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") +
         CondicaoInscricao(tipo, inscricao) + QStringLiteral(" AND NU_CATEGORIA ") +

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct TCadastroConhecido;
+
 // An employer: an inscribed party with its economic activity (CNAE), FPAS code and SIMPLES
 // option. Deleting one removes its bonds and everything that hangs on them.
 class TEmpresa : public TEstabelecimento
@@ -37,8 +39,15 @@ public:
     bool ListarComSaldo(int tipo, bool todos, const QString &ordem, qint64 pis, qint64 inscricao);
     // Moves to the row of that inscription in the current result.
     bool PosicionarInscricao(const QString &inscricao);
-    // Bonds of the employer with (igual) or without (not igual) that category.
+    // The category of domestic workers, whose employers alone have the FPAS 868.
+    static constexpr int CategoriaDomestico = 6;
+
+    // Bonds of the employer with (igual) or without (not igual) that category; for the domestic
+    // category taken from the known register when one was given.
     qint64 ContarVinculos(int tipo, int categoria, bool igual, qint64 inscricao);
+    // What a run over a whole file read of the register once, for the FPAS check of each employer;
+    // none (the default) queries the store.
+    void DefinirCadastroConhecido(const TCadastroConhecido *cadastro) { m_cadastroConhecido = cadastro; }
     // Every bond of this employer, whatever its category.
     qint64 QuantidadeVinculos();
 
@@ -53,4 +62,7 @@ public:
     bool Excluir();
 
     static QString CondicaoEmpregador(const QString &prefixo = QStringLiteral("EMP."));
+
+private:
+    const TCadastroConhecido *m_cadastroConhecido = nullptr;
 };

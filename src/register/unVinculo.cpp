@@ -753,5 +753,14 @@ TCadastroConhecido TCadastroConhecido::Ler(TDBUtils &banco)
     for (competencias->Primeiro(); !competencias->Fim(); competencias->Proximo())
         conhecido.UltimaCompetencia.insert(TChaveVinculo::DaLinha(*competencias),
                                            static_cast<int>(competencias->Campo(5).AsInteger()));
+    const TResultadoPtr empresas = banco.OpenQuery(
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SUM(CASE WHEN NU_CATEGORIA = %1 THEN 1 ELSE 0 END), "
+                       "SUM(CASE WHEN NU_CATEGORIA <> %1 THEN 1 ELSE 0 END) FROM SFGTBG04_VINCULO_EMPREGATICIO GROUP "
+                       "BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO")
+            .arg(TEmpresa::CategoriaDomestico));
+    for (empresas->Primeiro(); !empresas->Fim(); empresas->Proximo())
+        conhecido.VinculosEmpresa.insert(
+            {static_cast<int>(empresas->Campo(0).AsInteger()), empresas->Campo(1).AsInteger()},
+            {empresas->Campo(2).AsInteger(), empresas->Campo(3).AsInteger()});
     return conhecido;
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -32,8 +33,15 @@ struct TAdmissaoArquivo {
 struct TCadastroConhecido {
     QHash<qint64, TDateTime> PrimeiraAdmissao;   // the earliest stored admission of each PIS
     QHash<TChaveVinculo, int> UltimaCompetencia; // the latest stored complement (yyyymm) of each bond
+    // Each employer's (inscription type and number) bonds of the domestic category and of the
+    // others, as the FPAS check counts them.
+    struct TVinculosEmpresa {
+        qint64 domesticos = 0;
+        qint64 outros = 0;
+    };
+    QHash<QPair<int, qint64>, TVinculosEmpresa> VinculosEmpresa;
 
-    // Both read from the store in one query each; a database error is raised.
+    // Each read from the store in one query; a database error is raised.
     static TCadastroConhecido Ler(TDBUtils &banco);
 };
 

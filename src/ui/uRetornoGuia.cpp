@@ -21,6 +21,10 @@ void InformarResultado(QWidget *pai, const TfrmProgImporta &progresso, const TRe
     if (progresso.ErroInesperado())
         return;
     if (progresso.Sucesso()) {
+        if (!retorno.Aviso().isEmpty()) {
+            Dialogos().Mostrar(retorno.Aviso(), TTipoDialogo::Aviso, 0, Botao::Ok);
+            return;
+        }
         TUtilitarios::MostrarMensagem(kPrefixo + QStringLiteral("0074"), TTipoDialogo::Informacao);
         return;
     }

@@ -223,6 +223,11 @@ TEST_F(Protocolo, IdentificadorMalFormadoRecusadoSemTocarNoBanco)
              p.Identificador = id;
              return p.MarcarValido(true, DataVazia);
          }},
+        {"MarcarValidade",
+         [](TProtocolo &p, const QString &id) {
+             p.Identificador = id;
+             return p.MarcarValidade(true);
+         }},
         {"GravarOcorrencia",
          [](TProtocolo &p, const QString &id) { return p.GravarOcorrencia(id, 1, QStringLiteral("L")); }},
         {"ListarEmpresasArquivo",

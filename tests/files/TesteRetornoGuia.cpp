@@ -6,6 +6,7 @@
 #include "ApoioRetorno.h"
 
 #include "unArqReeenvioRejeitado.h"
+#include "unBancoGravador.h"
 #include "unExcecoes.h"
 #include "unInconsistencia.h"
 #include "unTArqRetornoGuia.h"
@@ -106,6 +107,8 @@ protected:
 TEST_F(RetornoGuia, GuiasProcessadasCompletamGuiasEProcessamVinculosDuasVezesSemDuplicar)
 {
     const QString arquivo = Arquivo(ApoioRetorno::Processado(m_linhas));
+    // The generated-files window shows when the file was made, not when its answer came.
+    Executar(QStringLiteral("UPDATE SFGTBG13_ARQUIVO SET DT_GERACAO_ARQUIVO = '2024-07-10 08:30:00'"));
     for (int vez = 1; vez <= 2; ++vez) {
         const TRetornoGuia retorno = Carregar(arquivo);
         ASSERT_TRUE(retorno.Mensagem.isEmpty()) << vez << ": " << retorno.MensagemArquivo.toStdString() << " "
@@ -124,6 +127,11 @@ TEST_F(RetornoGuia, GuiasProcessadasCompletamGuiasEProcessamVinculosDuasVezesSem
         EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Processado);
         EXPECT_EQ(EstadoGravado(PisB), EstadoMovimento::Fora) << "a bond outside the file is left alone";
         EXPECT_EQ(Registro(), QStringLiteral("S|2024-07-17"));
+        EXPECT_EQ(Valor(QStringLiteral("CAST(DT_GERACAO_ARQUIVO AS VARCHAR(24))"), QStringLiteral("SFGTBG13_ARQUIVO")),
+                  QStringLiteral("2024-07-10 08:30:00.0000"))
+            << vez;
+        EXPECT_TRUE(retorno.Registrado);
+        EXPECT_TRUE(retorno.Aviso().isEmpty());
         EXPECT_TRUE(Achados().isEmpty());
     }
     // A bond of the answer is found settled.
@@ -135,6 +143,125 @@ TEST_F(RetornoGuia, GuiasProcessadasCompletamGuiasEProcessamVinculosDuasVezesSem
     v.Categoria = 1;
     v.DataAdmissao = Admissao;
     EXPECT_TRUE(guia.LocalizarQuitada());
+}
+
+// Which bonds an answer moves to the processed state: only those its own file sent that are still
+// closed, whatever else the register holds under the same worker, and none for an answer whose
+// file the registry does not know.
+struct TCasoVinculos {
+    const char *nome;
+    bool carregadaAntes; // the answer was loaded once before the statements below
+    // What happened in the register meanwhile; "{id}" stands for the file's identifier.
+    QStringList comandos;
+    bool outroIdentificador; // the answer carries an identifier the registry does not know
+    int estadoA;             // A's state after the (last) load
+    int processados;         // the answer's bonds of its file that stand processed
+    int estadoANoOutro = -1; // A's state under the other employer, when it has a bond there
+};
+
+QString EstadoDeA(int estado)
+{
+    return QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 WHERE NU_PIS = %2")
+        .arg(estado)
+        .arg(PisA);
+}
+
+// A later guide file of the same kind that sent A's bond under the employer.
+QStringList EnviadoDeNovo(qint64 cnpj)
+{
+    const QString novo = QStringLiteral("999999999999999999999999999999");
+    return {QStringLiteral("INSERT INTO SFGTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO) SELECT '%1', "
+                           "NU_ARQUIVO FROM SFGTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '{id}'")
+                .arg(novo),
+            QStringLiteral("INSERT INTO SFGTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                           "NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO) VALUES ('%1', 1, "
+                           "%2, %3, 1, '2010-03-01')")
+                .arg(novo)
+                .arg(cnpj)
+                .arg(PisA)};
+}
+
+// A's bond under the other employer, with the same category and admission, closed.
+QString VinculoDeANoOutro()
+{
+    return QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                          "NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) SELECT NU_TIPO_INSO_EMPRA, %1, "
+                          "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 2 FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE "
+                          "NU_PIS = %2")
+        .arg(CnpjOutra)
+        .arg(PisA);
+}
+
+class RetornoGuiaVinculos : public RetornoGuia, public ::testing::WithParamInterface<TCasoVinculos>
+{
+};
+
+TEST_P(RetornoGuiaVinculos, SoOsFechadosQueOArquivoEnviouSaoProcessados)
+{
+    const TCasoVinculos &caso = GetParam();
+    QStringList linhas = ApoioRetorno::Processado(m_linhas);
+    if (caso.outroIdentificador)
+        ApoioArquivoGuia::Por(linhas[0], 341, QStringLiteral("202401010000000000000000000077"));
+    const QString arquivo = Arquivo(linhas);
+    if (caso.carregadaAntes) {
+        ASSERT_TRUE(Carregar(arquivo).Mensagem.isEmpty()) << Achados().join(' ').toStdString();
+    }
+    for (QString comando : caso.comandos)
+        Executar(comando.replace(QStringLiteral("{id}"), m_identificador));
+
+    const TRetornoGuia retorno = Carregar(arquivo);
+    ASSERT_TRUE(retorno.Mensagem.isEmpty())
+        << retorno.MensagemArquivo.toStdString() << " " << Achados().join(' ').toStdString();
+    EXPECT_EQ(EstadoGravado(PisA), caso.estadoA);
+    if (caso.estadoANoOutro >= 0) {
+        EXPECT_EQ(EstadoGravado(PisA, CnpjOutra), caso.estadoANoOutro);
+    }
+    EXPECT_EQ(retorno.VinculosProcessados, caso.processados);
+    EXPECT_EQ(retorno.Registrado, !caso.outroIdentificador);
+    EXPECT_EQ(retorno.Aviso().isEmpty(), !caso.outroIdentificador) << retorno.Aviso().toStdString();
+    EXPECT_EQ(DadosBanco(), QStringLiteral("104|1234|2024-07-16|2024-07-17")) << "the bank's data is stored anyway";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RetornoGuiaVinculos,
+    ::testing::Values(TCasoVinculos{"primeira carga", false, {}, false, EstadoMovimento::Processado, 1},
+                      TCasoVinculos{"ja processado fica processado", true, {}, false, EstadoMovimento::Processado, 1},
+                      TCasoVinculos{"retomado por uma nova coleta",
+                                    true,
+                                    {EstadoDeA(EstadoMovimento::Participando)},
+                                    false,
+                                    EstadoMovimento::Participando,
+                                    0},
+                      TCasoVinculos{"fechado de novo noutro arquivo", true,
+                                    QStringList{EstadoDeA(EstadoMovimento::Fechado)} + EnviadoDeNovo(Cnpj), false,
+                                    EstadoMovimento::Fechado, 0},
+                      TCasoVinculos{"mesmo trabalhador noutro empregador", false,
+                                    QStringList{VinculoDeANoOutro()} + EnviadoDeNovo(CnpjOutra), false,
+                                    EstadoMovimento::Processado, 1, EstadoMovimento::Fechado},
+                      TCasoVinculos{"arquivo fora do registro", false, {}, true, EstadoMovimento::Fechado, 0}),
+    [](const ::testing::TestParamInfo<TCasoVinculos> &info) {
+        QString nome = QString::fromUtf8(info.param.nome);
+        nome.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return nome.toStdString();
+    });
+
+// The load looks nothing up per employer: its guides are stored by one prepared statement, its
+// bonds by category counted once with the register.
+TEST_F(RetornoGuia, NenhumaConsultaPorGuiaNemPorEmpresa)
+{
+    const QString arquivo = Arquivo(ApoioRetorno::Processado(m_linhas));
+    TBancoGravador gravador(Banco());
+    TDBUtils *real = BancoDados();
+    DefinirBancoDados(&gravador);
+    const TRetornoGuia retorno = Carregar(arquivo);
+    DefinirBancoDados(real);
+    ASSERT_TRUE(retorno.Mensagem.isEmpty()) << Achados().join(' ').toStdString();
+    for (const QString &consulta : std::as_const(gravador.Consultas)) {
+        EXPECT_FALSE(consulta.startsWith(QLatin1String("SELECT COUNT("))) << consulta.toStdString();
+        EXPECT_FALSE(consulta.contains(QLatin1String("SFGTBG08_GUIA_TOTALIZADORA"))) << consulta.toStdString();
+    }
+    EXPECT_EQ(gravador.Comandos.filter(QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA")).size(), 1)
+        << gravador.Comandos.join('\n').toStdString();
 }
 
 // Each broken answer is refused with its finding, nothing of it stored and its registry entry
@@ -153,6 +280,15 @@ TEST_F(RetornoGuia, RespostasQuebradasSaoRecusadasSemGravarNada)
          "5:322"},
         {"linha curta", [](QStringList &l) { l[2].chop(1); }, "3:410"},
         {"arquivo truncado", [](QStringList &l) { l = l.mid(0, 3); }, "0:385"},
+        // Last: it leaves a domestic worker's bond under the employer, whose FPAS is not 868.
+        {"empregado domestico de empresa",
+         [this](QStringList &) {
+             Executar(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                     "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO) VALUES (1, %1, %2, 6, '2012-01-02')")
+                          .arg(Cnpj)
+                          .arg(PisB));
+         },
+         "2:429"},
     };
     for (const TCaso &caso : casos) {
         QStringList linhas = ApoioRetorno::Processado(m_linhas);
@@ -210,6 +346,41 @@ TEST_F(RetornoGuia, CanceladaNoMeioDeixaABaseComoEstava)
               QStringLiteral("-"))
         << "a cancel is no verdict on the file";
     EXPECT_TRUE(Achados().isEmpty());
+}
+
+// A cancel during the checks (or, for a rejection, while its reasons are recorded) leaves no
+// finding, no reason, no guide and no verdict on the file: the window says it was cancelled.
+TEST_F(RetornoGuia, CanceladaNaValidacaoNaoRegistraNemMudaNada)
+{
+    QStringList processado = ApoioRetorno::Processado(m_linhas);
+    ApoioArquivoGuia::Por(processado[1], 277, QStringLiteral("00000000")); // a finding on line 2
+    const QString codigo = m_linhas[1].mid(216, 44);
+    const QStringList rejeitado = ApoioRetorno::Rejeitado(
+        m_identificador, {{Cnpj, codigo, QStringLiteral("01")}, {Cnpj, codigo, QStringLiteral("02")}});
+    struct TCaso {
+        const char *nome;
+        QStringList linhas;
+        int passos; // steps taken before the cancel
+    };
+    const QVector<TCaso> casos = {
+        {"processado, logo no inicio", processado, 0},
+        {"processado, apos um achado", processado, 2},
+        {"rejeitado, na verificacao", rejeitado, 1},
+        {"rejeitado, ao registrar os motivos", rejeitado, static_cast<int>(rejeitado.size())},
+    };
+    for (const TCaso &caso : casos) {
+        TCancelaApos cancela(caso.passos);
+        const TRetornoGuia retorno = Carregar(Arquivo(caso.linhas), cancela);
+        EXPECT_TRUE(retorno.Cancelado) << caso.nome;
+        EXPECT_TRUE(retorno.Mensagem.isEmpty()) << caso.nome << ": " << retorno.Mensagem.toStdString();
+        EXPECT_TRUE(Achados().isEmpty()) << caso.nome << ": " << Achados().join(' ').toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("COALESCE(IC_ARQUIVO_VALIDO, '-')"),
+                        QStringLiteral("SFGTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'").arg(m_identificador)),
+                  QStringLiteral("-"))
+            << caso.nome;
+        EXPECT_EQ(DadosBanco(), QStringLiteral("-|-|-|-")) << caso.nome;
+        EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado) << caso.nome;
+    }
 }
 
 TEST_F(RetornoGuia, RespostaNumEnvelopeEAbertaELimpa)

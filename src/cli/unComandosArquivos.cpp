@@ -3,6 +3,8 @@
 #include "unComandos.h"
 
 #include "unArquivosGerados.h"
+#include "unDesenhoRelatorio.h"
+#include "unRelatorioArquivosGerados.h"
 #include "unProtocolo.h"
 #include "unUtilitarios.h"
 
@@ -18,6 +20,8 @@ using U = TUtilitarios;
 
 const QString kPrefixo = QStringLiteral("AE");
 const char *const kUso = "Uso: torvcli arquivos [--arquivo IDENTIFICADOR]\n";
+const char *const kUsoRelatorio =
+    "Uso: torvcli arquivos relatorio [--arquivo IDENTIFICADOR] [--empresa INSCRICAO] --pdf ARQUIVO\n";
 
 QString Situacao(const TArquivoGerado &a)
 {
@@ -82,6 +86,70 @@ int Listar(const QStringList &argumentos)
     Saida() << "Arquivos: " << arquivos.size() << '\n';
     return 0;
 }
+
+// The newest file the window lists; empty, after saying why, when there is none.
+QString UltimoArquivo()
+{
+    QList<TArquivoGerado> arquivos;
+    QString mensagem;
+    if (!A::Listar(arquivos, mensagem)) {
+        Recusado(kPrefixo + mensagem);
+        return QString();
+    }
+    const auto ultimo = std::max_element(arquivos.cbegin(), arquivos.cend(), [](const auto &a, const auto &b) {
+        return std::pair(a.DataGeracao, a.Identificador) < std::pair(b.DataGeracao, b.Identificador);
+    });
+    if (ultimo == arquivos.cend()) {
+        Recusado(kPrefixo + QStringLiteral("0310"));
+        return QString();
+    }
+    return ultimo->Identificador;
+}
+
+int Relatorio(const QStringList &argumentos)
+{
+    QString identificador;
+    QString pdf;
+    qint64 inscricao = 0;
+    for (qsizetype i = 0; i + 1 < argumentos.size(); i += 2) {
+        const QString &opcao = argumentos[i];
+        const QString valor = argumentos[i + 1].trimmed();
+        if (opcao == QLatin1String("--arquivo") && identificador.isEmpty() && TProtocolo::IdentificadorValido(valor))
+            identificador = valor;
+        else if (opcao == QLatin1String("--pdf") && pdf.isEmpty() && !valor.isEmpty())
+            pdf = valor;
+        else if (opcao == QLatin1String("--empresa") && inscricao == 0 && U::ExtrairDigitos(valor).size() <= 14)
+            inscricao = U::ExtrairDigitos(valor).toLongLong();
+        else
+            inscricao = -1;
+    }
+    if (pdf.isEmpty() || inscricao < 0 || argumentos.size() % 2 != 0) {
+        Erro() << kUsoRelatorio;
+        return 2;
+    }
+    if (identificador.isEmpty())
+        identificador = UltimoArquivo();
+    if (identificador.isEmpty())
+        return 1;
+    const TRelatorio relatorio = RelatorioArquivoGerado(identificador, inscricao);
+    // Every employer makes a group (or, in a resend request, a row of one).
+    if (relatorio.Grupos.isEmpty())
+        return Recusado(kPrefixo + QStringLiteral("0297"));
+    const QString arquivo = QFileInfo(pdf).absoluteFilePath();
+    if (!GravarPdf(relatorio, arquivo)) {
+        Erro() << "Não foi possível gravar " << arquivo << '\n';
+        return 1;
+    }
+    Saida() << "Relatório do arquivo " << identificador << " gravado em " << arquivo << '\n';
+    return 0;
+}
+
+const TRegistro registroRelatorio(
+    {QStringLiteral("arquivos relatorio"),
+     QStringLiteral("[--arquivo IDENTIFICADOR] [--empresa INSCRICAO] --pdf ARQUIVO: grava em PDF a relação de um "
+                    "arquivo gerado (o mais recente, sem --arquivo): guias enviadas, reenvio ou solicitação de saldo"),
+     Relatorio});
+const TRegistroDesenho desenhoRelatorio(QStringLiteral("arquivos relatorio"));
 
 const TRegistro registro({QStringLiteral("arquivos"),
                           QStringLiteral("[--arquivo IDENTIFICADOR]: os arquivos gerados para envio à NOLVA com a "

@@ -113,8 +113,87 @@ QString TArquivoGerado::Situacao() const
     return Valido == QLatin1String("S") ? QStringLiteral("Atendido") : QStringLiteral("Rejeitado");
 }
 
+QString TOrdemArquivo::Sql(bool comTrabalhadores) const
+{
+    const auto direcao = [](bool decrescente) { return decrescente ? QStringLiteral(" Desc ") : QStringLiteral(" Asc "); };
+    QString sql;
+    switch (Empresa) {
+    case Inscricao:
+        sql = QStringLiteral("EMP.NU_TIPO_INSCRICAO_ENVIO") + direcao(EmpresaDecrescente) +
+              QStringLiteral(",EMP.NU_INSCRICAO_ENVIO");
+        break;
+    case RazaoSocial:
+        sql = QStringLiteral("EMP.NO_RAZAO_SOCIAL");
+        break;
+    case Total:
+        sql = QStringLiteral("EMP.VR_TOTAL_RECOLHIDO");
+        break;
+    case CodigoBarras:
+        sql = QStringLiteral("EMP.CO_BARRAS_ENVIO_EMPRESA");
+        break;
+    }
+    sql += direcao(EmpresaDecrescente);
+    if (!comTrabalhadores)
+        return sql;
+    // Rows of one employer stay together whatever the order of its column.
+    sql += QStringLiteral(",EMP.NU_TIPO_INSCRICAO_ENVIO Asc ,EMP.NU_INSCRICAO_ENVIO Asc ");
+    static const char *const colunas[] = {"TRAB.NU_PIS_ENVIO", "TRAB.NO_EMPREGADO", "TRAB.DT_ADMISSAO_ENVIO",
+                                          "TRAB.VR_TOTAL_RECOLHIDO"};
+    return sql + QLatin1Char(',') + QLatin1String(colunas[Trabalhador]) + direcao(TrabalhadorDecrescente);
+}
+
 namespace ArquivosGerados
 {
+
+bool ListarCompleto(const QString &identificador, qint64 inscricao, const TOrdemArquivo &ordem,
+                    QList<TEmpresaComTrabalhadores> &empresas, QString &mensagem)
+{
+    empresas.clear();
+    mensagem.clear();
+    const QString id = identificador.trimmed();
+    if (!TProtocolo::IdentificadorValido(id)) {
+        mensagem = kIdentificadorInvalido;
+        return false;
+    }
+    QString sql = QStringLiteral(
+        "SELECT EMP.NU_TIPO_INSCRICAO_ENVIO, EMP.NU_INSCRICAO_ENVIO, EMP.NO_RAZAO_SOCIAL, EMP.VR_TOTAL_RECOLHIDO, "
+        "EMP.CO_BARRAS_ENVIO_EMPRESA, EMP.DT_RECOLHIMENTO_ENVIO_EMPRESA, EMP.DT_PROCESSAMENTO, TRAB.NU_PIS_ENVIO, "
+        "TRAB.DT_ADMISSAO_ENVIO, TRAB.NO_EMPREGADO, TRAB.VR_TOTAL_RECOLHIDO AS VR_TRABALHADOR "
+        "FROM SFGTBG15_ENVIO_EMPRESA EMP LEFT JOIN SFGTBG16_ENVIO_EMPREGADO TRAB "
+        "ON TRAB.NU_IDENTIFICADOR_ARQUIVO = EMP.NU_IDENTIFICADOR_ARQUIVO "
+        "AND TRAB.NU_TIPO_INSCRICAO_ENVIO = EMP.NU_TIPO_INSCRICAO_ENVIO "
+        "AND TRAB.NU_INSCRICAO_ENVIO = EMP.NU_INSCRICAO_ENVIO WHERE EMP.NU_IDENTIFICADOR_ARQUIVO = ") +
+                  U::SqlTexto(id);
+    if (inscricao != 0)
+        sql += QStringLiteral(" AND EMP.NU_INSCRICAO_ENVIO = ") + U::SqlInteiroLongo(inscricao);
+    sql += QStringLiteral(" ORDER BY ") + ordem.Sql(true);
+    try {
+        const TResultadoPtr r = Banco().OpenQuery(sql);
+        for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+            const int tipo = static_cast<int>(r->Campo(0).AsInteger());
+            const qint64 numero = r->Campo(1).AsInteger();
+            if (empresas.isEmpty() || empresas.last().Empresa.TipoInscricao != tipo ||
+                empresas.last().Empresa.Inscricao != numero)
+                empresas.append({.Empresa = {.TipoInscricao = tipo,
+                                             .Inscricao = numero,
+                                             .RazaoSocial = r->Campo(2).AsString().trimmed(),
+                                             .Total = r->Campo(3).AsFloat(),
+                                             .CodigoBarras = r->Campo(4).AsString().trimmed(),
+                                             .DataRecolhimento = r->Campo(5).AsDateTime(),
+                                             .DataProcessamento = r->Campo(6).AsDateTime()}});
+            if (!r->Campo(7).IsNull())
+                empresas.last().Trabalhadores.append({.PIS = r->Campo(7).AsInteger(),
+                                                      .Admissao = r->Campo(8).AsDateTime(),
+                                                      .Nome = r->Campo(9).AsString().trimmed(),
+                                                      .Total = r->Campo(10).AsFloat()});
+        }
+    } catch (const EErro &) {
+        empresas.clear();
+        mensagem = kErroBanco;
+        return false;
+    }
+    return true;
+}
 
 bool Listar(QList<TArquivoGerado> &arquivos, QString &mensagem)
 {

@@ -49,6 +49,26 @@ struct TArquivoEncontrado {
     qint64 PIS = 0; // 0 for an employer search
 };
 
+// An employer of a file with the workers it carried under it.
+struct TEmpresaComTrabalhadores {
+    TEmpresaArquivo Empresa{};
+    QList<TTrabalhadorArquivo> Trabalhadores{};
+};
+
+// The order of a file's printed list, as the window's grids are sorted.
+struct TOrdemArquivo {
+    enum TEmpresa { Inscricao, RazaoSocial, Total, CodigoBarras };
+    enum TTrabalhador { PIS, Nome, Admissao, Valor };
+    TEmpresa Empresa = Inscricao;
+    bool EmpresaDecrescente = false;
+    TTrabalhador Trabalhador = PIS;
+    bool TrabalhadorDecrescente = false;
+
+    // "EMP.NU_TIPO_INSCRICAO_ENVIO Asc ,EMP.NU_INSCRICAO_ENVIO Asc ,TRAB.NU_PIS_ENVIO Asc "; the
+    // workers' part only when asked.
+    QString Sql(bool comTrabalhadores) const;
+};
+
 // What an operation on a file did: its message code ("0068", "0485", ...) and, for a file saved
 // again, its new name.
 struct TOperacaoArquivo {
@@ -77,6 +97,11 @@ bool ListarEmpresas(const QString &identificador, QList<TEmpresaArquivo> &empres
 // The workers of one employer of a file, by PIS.
 bool ListarTrabalhadores(const QString &identificador, qint64 inscricao, QList<TTrabalhadorArquivo> &trabalhadores,
                          QString &mensagem);
+
+// The employers of a file (only the one of the inscription when it is not 0) each with its
+// workers, in one query, in the given order.
+bool ListarCompleto(const QString &identificador, qint64 inscricao, const TOrdemArquivo &ordem,
+                    QList<TEmpresaComTrabalhadores> &empresas, QString &mensagem);
 
 // Deletes a file's registration with everything registered under it (its employer and worker
 // guides, the employers, workers and lines it carried), all or nothing: "0068" done, "0258"

@@ -103,4 +103,29 @@ TEST_F(LinhaComandoConsultaGuias, GuiasListarEExcluirSoComSim)
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
 }
 
+TEST_F(LinhaComandoConsultaGuias, RelatorioDoArquivoEmPdf)
+{
+    Sistema::FecharBaseDados();
+    const QString pdf = m_saida.filePath(QStringLiteral("arquivo.pdf"));
+    TSaidaTorvcli e = Rodar({QStringLiteral("arquivos"), QStringLiteral("relatorio"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
+    EXPECT_TRUE(e.saida.contains(m_identificador)) << e.saida.toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const QString &esperado :
+         {QStringLiteral("Arquivos Enviados à NOLVA"), QStringLiteral("Responsável: 98.765.432/0001-98"),
+          QStringLiteral("11.222.333/0001-81"), QStringLiteral("123.45678.91-9"), QStringLiteral("JOSE DA SILVA"),
+          QStringLiteral("Empresas: 1 - Trabalhadores: 1"), QStringLiteral("Página 1 de 1")})
+        EXPECT_TRUE(conteudo.contains(esperado)) << esperado.toStdString() << "\n" << conteudo.toStdString();
+
+    e = Rodar({QStringLiteral("arquivos"), QStringLiteral("relatorio"), QStringLiteral("--empresa"),
+               QStringLiteral("12.345.678/0001-95"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erro.contains(QStringLiteral("AE0297"))) << e.erro.toStdString();
+    EXPECT_EQ(Rodar({QStringLiteral("arquivos"), QStringLiteral("relatorio")}).codigo, 2);
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+}
+
 } // namespace

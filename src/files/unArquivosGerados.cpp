@@ -263,6 +263,7 @@ TOperacaoArquivo Excluir(const QString &identificador)
     if (!TProtocolo::IdentificadorValido(id))
         return {.Mensagem = kExclusaoFalhou};
     TExclusaoGuias guias;
+    guias.Ok = true;
     try {
         TDBUtils &banco = Banco();
         TTransacaoPropria transacao(banco);
@@ -277,7 +278,7 @@ TOperacaoArquivo Excluir(const QString &identificador)
     } catch (const EErro &) {
         return {.Mensagem = kExclusaoFalhou};
     }
-    return {.Ok = true, .Mensagem = kExcluido, .GuiasExcluidas = guias.GuiasExcluidas};
+    return {.Ok = true, .Mensagem = kExcluido, .Guias = guias};
 }
 
 TOperacaoArquivo SalvarNovamente(const QString &identificador, const QString &destino)

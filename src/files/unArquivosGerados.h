@@ -1,5 +1,6 @@
 #pragma once
 
+#include "unConsultaGuias.h"
 #include "unDatas.h"
 
 #include <QList>
@@ -75,7 +76,8 @@ struct TOperacaoArquivo {
     bool Ok = false;
     QString Mensagem{};
     QString NomeArquivo{};
-    int GuiasExcluidas = 0;
+    // A delete's guides and the bonds it returned to closed.
+    TExclusaoGuias Guias{};
 };
 
 // The files generated for the bank (rescission guides, resend requests, balance requests, paid

@@ -121,10 +121,11 @@ TEST_F(ArquivosGerados, ExcluirLevaORegistroComSuasGuiasOuNada)
     exclusao = A::Excluir(m_identificador);
     ASSERT_TRUE(exclusao.Ok) << exclusao.Mensagem.toStdString();
     EXPECT_EQ(exclusao.Mensagem, QStringLiteral("0068"));
-    EXPECT_EQ(exclusao.GuiasExcluidas, 1);
+    EXPECT_EQ(exclusao.Guias.GuiasExcluidas, 1);
     EXPECT_EQ(RegistrosDoArquivo(), QStringLiteral("08:0 09:0 13:0 14:0 15:0 16:0"));
     // The bond's settled guide went with the file.
     EXPECT_EQ(EstadoGravado(PisA), EstadoMovimento::Fechado);
+    EXPECT_EQ(exclusao.Guias.VinculosFechados.size(), 1);
 
     EXPECT_EQ(A::Excluir(m_identificador).Mensagem, QStringLiteral("0258")) << "already gone";
     EXPECT_EQ(A::Excluir(QStringLiteral("1' OR '1'='1")).Mensagem, QStringLiteral("0258"));

@@ -40,7 +40,7 @@ constexpr int kDetalheEmpresa = 0;
 constexpr int kDetalheTrabalhador = 1;
 
 enum TColunaEmpresa { ColInscricao, ColRazao, ColData, ColTotal, ColBarras, ColRecolhimento, ColTipoInscricao };
-enum TColunaTrabalhador { ColPis, ColNome, ColAdmissao, ColValor };
+enum TColunaTrabalhador { ColPis, ColNomeTrabalhador, ColAdmissao, ColValor };
 
 // The status mark of a file the bank answered: a green tick when accepted, a red cross when not.
 QIcon Marca(bool atendido)
@@ -389,14 +389,14 @@ void TfrmArquivosEnviadosNolva::PreencherTrabalhadores()
         auto *pis = Celula(U::FormatarPIS(QString::number(t.PIS)), static_cast<double>(t.PIS), desempate);
         pis->setData(Indice, i);
         grade->setItem(i, ColPis, pis);
-        grade->setItem(i, ColNome, Celula(t.Nome, t.Nome, desempate));
+        grade->setItem(i, ColNomeTrabalhador, Celula(t.Nome, t.Nome, desempate));
         grade->setItem(i, ColAdmissao, Celula(Data(t.Admissao), t.Admissao, desempate));
         auto *valor = CelulaValor(U::FormatarMoeda(t.Total), t.Total);
         valor->setData(Desempate, desempate);
         grade->setItem(i, ColValor, valor);
     }
     grade->resizeColumnsToContents();
-    grade->setColumnWidth(ColNome, 320);
+    grade->setColumnWidth(ColNomeTrabalhador, 320);
     grade->horizontalHeader()->setSortIndicator(ColPis, Qt::AscendingOrder);
     grade->setSortingEnabled(true);
     SelecionarLinha(grade, 0);

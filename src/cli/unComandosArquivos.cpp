@@ -4,8 +4,8 @@
 
 #include "unArquivosGerados.h"
 #include "unDesenhoRelatorio.h"
-#include "unRelatorioArquivosGerados.h"
 #include "unProtocolo.h"
+#include "unRelatorioArquivosGerados.h"
 #include "unUtilitarios.h"
 
 #include <QFileInfo>
@@ -48,8 +48,9 @@ int Detalhar(const QString &identificador)
     for (const TEmpresaArquivo &e : std::as_const(empresas)) {
         Saida() << A::FormatarInscricao(e.TipoInscricao, e.Inscricao) << '\t' << e.RazaoSocial << '\t'
                 << U::FormatarMoeda(e.Total) << '\t' << e.CodigoBarras << '\t'
-                << (Datas::Vazia(e.DataRecolhimento) ? QString()
-                                                     : Datas::Formatar(e.DataRecolhimento, QStringLiteral("dd/MM/yyyy")))
+                << (Datas::Vazia(e.DataRecolhimento)
+                        ? QString()
+                        : Datas::Formatar(e.DataRecolhimento, QStringLiteral("dd/MM/yyyy")))
                 << '\n';
         if (arquivo.TipoArquivo == A::TipoReenvio)
             continue;

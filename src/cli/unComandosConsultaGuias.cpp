@@ -135,8 +135,8 @@ int Excluir(const QStringList &argumentos)
             << "\tGuias de trabalhadores excluídas: " << exclusao.TrabalhadoresExcluidos << '\n';
     for (const TChaveVinculo &v : exclusao.VinculosFechados)
         Saida() << "Vínculo de volta a fechado: " << U::FormatarPIS(QString::number(v.PIS)) << '\t'
-                << G::FormatarData(v.DataAdmissao) << '\t' << QStringLiteral("%1").arg(v.Categoria, 2, 10, QLatin1Char('0'))
-                << '\n';
+                << G::FormatarData(v.DataAdmissao) << '\t'
+                << QStringLiteral("%1").arg(v.Categoria, 2, 10, QLatin1Char('0')) << '\n';
     return 0;
 }
 

@@ -102,6 +102,38 @@ QString SqlEncontrar(const QString &tabela, const QString &colunasExtras, const 
         .arg(colunasExtras, tabela, condicao, ListaTipos(QStringLiteral("ARQ.NU_ARQUIVO")));
 }
 
+// Where a search looks: the table of what files carried, its name and number columns.
+struct TProcura {
+    QString Tabela;
+    QString ColunaNome;
+    QString ColunaNumero;
+    int Digitos = 0;
+    bool ComPis = false;
+};
+
+// By a part of the name (LIKE, the text quoted), or by the number's digits; a number with
+// anything else typed, or a blank name, finds nothing without asking the store.
+bool Procurar(const TProcura &procura, const QString &valor, bool porNome, QList<TArquivoEncontrado> &arquivos,
+              QString &mensagem)
+{
+    arquivos.clear();
+    mensagem.clear();
+    QString condicao;
+    if (porNome) {
+        if (valor.trimmed().isEmpty())
+            return true;
+        condicao = TPesquisaCadastro::CondicaoNome(procura.ColunaNome, valor);
+    } else {
+        const qint64 numero = Numero(valor, procura.Digitos);
+        if (numero <= 0)
+            return true;
+        condicao = procura.ColunaNumero + QStringLiteral(" = ") + U::SqlInteiroLongo(numero);
+    }
+    return Encontrar(
+        SqlEncontrar(procura.Tabela, procura.ComPis ? QStringLiteral(", ENV.NU_PIS_ENVIO") : QString(), condicao),
+        procura.ComPis, arquivos, mensagem);
+}
+
 } // namespace
 
 } // namespace ArquivosGerados
@@ -115,7 +147,9 @@ QString TArquivoGerado::Situacao() const
 
 QString TOrdemArquivo::Sql(bool comTrabalhadores) const
 {
-    const auto direcao = [](bool decrescente) { return decrescente ? QStringLiteral(" Desc ") : QStringLiteral(" Asc "); };
+    const auto direcao = [](bool decrescente) {
+        return decrescente ? QStringLiteral(" Desc ") : QStringLiteral(" Asc ");
+    };
     QString sql;
     switch (Empresa) {
     case Inscricao:
@@ -155,15 +189,16 @@ bool ListarCompleto(const QString &identificador, qint64 inscricao, const TOrdem
         mensagem = kIdentificadorInvalido;
         return false;
     }
-    QString sql = QStringLiteral(
-        "SELECT EMP.NU_TIPO_INSCRICAO_ENVIO, EMP.NU_INSCRICAO_ENVIO, EMP.NO_RAZAO_SOCIAL, EMP.VR_TOTAL_RECOLHIDO, "
-        "EMP.CO_BARRAS_ENVIO_EMPRESA, EMP.DT_RECOLHIMENTO_ENVIO_EMPRESA, EMP.DT_PROCESSAMENTO, TRAB.NU_PIS_ENVIO, "
-        "TRAB.DT_ADMISSAO_ENVIO, TRAB.NO_EMPREGADO, TRAB.VR_TOTAL_RECOLHIDO AS VR_TRABALHADOR "
-        "FROM SFGTBG15_ENVIO_EMPRESA EMP LEFT JOIN SFGTBG16_ENVIO_EMPREGADO TRAB "
-        "ON TRAB.NU_IDENTIFICADOR_ARQUIVO = EMP.NU_IDENTIFICADOR_ARQUIVO "
-        "AND TRAB.NU_TIPO_INSCRICAO_ENVIO = EMP.NU_TIPO_INSCRICAO_ENVIO "
-        "AND TRAB.NU_INSCRICAO_ENVIO = EMP.NU_INSCRICAO_ENVIO WHERE EMP.NU_IDENTIFICADOR_ARQUIVO = ") +
-                  U::SqlTexto(id);
+    QString sql =
+        QStringLiteral(
+            "SELECT EMP.NU_TIPO_INSCRICAO_ENVIO, EMP.NU_INSCRICAO_ENVIO, EMP.NO_RAZAO_SOCIAL, EMP.VR_TOTAL_RECOLHIDO, "
+            "EMP.CO_BARRAS_ENVIO_EMPRESA, EMP.DT_RECOLHIMENTO_ENVIO_EMPRESA, EMP.DT_PROCESSAMENTO, TRAB.NU_PIS_ENVIO, "
+            "TRAB.DT_ADMISSAO_ENVIO, TRAB.NO_EMPREGADO, TRAB.VR_TOTAL_RECOLHIDO AS VR_TRABALHADOR "
+            "FROM SFGTBG15_ENVIO_EMPRESA EMP LEFT JOIN SFGTBG16_ENVIO_EMPREGADO TRAB "
+            "ON TRAB.NU_IDENTIFICADOR_ARQUIVO = EMP.NU_IDENTIFICADOR_ARQUIVO "
+            "AND TRAB.NU_TIPO_INSCRICAO_ENVIO = EMP.NU_TIPO_INSCRICAO_ENVIO "
+            "AND TRAB.NU_INSCRICAO_ENVIO = EMP.NU_INSCRICAO_ENVIO WHERE EMP.NU_IDENTIFICADOR_ARQUIVO = ") +
+        U::SqlTexto(id);
     if (inscricao != 0)
         sql += QStringLiteral(" AND EMP.NU_INSCRICAO_ENVIO = ") + U::SqlInteiroLongo(inscricao);
     sql += QStringLiteral(" ORDER BY ") + ordem.Sql(true);
@@ -316,41 +351,16 @@ TOperacaoArquivo SalvarNovamente(const QString &identificador, const QString &de
 
 bool LocalizarEmpresa(const QString &valor, bool porNome, QList<TArquivoEncontrado> &arquivos, QString &mensagem)
 {
-    arquivos.clear();
-    mensagem.clear();
-    QString condicao;
-    if (porNome) {
-        if (valor.trimmed().isEmpty())
-            return true;
-        condicao = TPesquisaCadastro::CondicaoNome(QStringLiteral("ENV.NO_RAZAO_SOCIAL"), valor);
-    } else {
-        const qint64 inscricao = Numero(valor, 14);
-        if (inscricao <= 0)
-            return true;
-        condicao = QStringLiteral("ENV.NU_INSCRICAO_ENVIO = ") + U::SqlInteiroLongo(inscricao);
-    }
-    return Encontrar(SqlEncontrar(QStringLiteral("SFGTBG15_ENVIO_EMPRESA"), QString(), condicao), false, arquivos,
-                     mensagem);
+    return Procurar({QStringLiteral("SFGTBG15_ENVIO_EMPRESA"), QStringLiteral("ENV.NO_RAZAO_SOCIAL"),
+                     QStringLiteral("ENV.NU_INSCRICAO_ENVIO"), 14, false},
+                    valor, porNome, arquivos, mensagem);
 }
 
 bool LocalizarTrabalhador(const QString &valor, bool porNome, QList<TArquivoEncontrado> &arquivos, QString &mensagem)
 {
-    arquivos.clear();
-    mensagem.clear();
-    QString condicao;
-    if (porNome) {
-        if (valor.trimmed().isEmpty())
-            return true;
-        condicao = TPesquisaCadastro::CondicaoNome(QStringLiteral("ENV.NO_EMPREGADO"), valor);
-    } else {
-        const qint64 pis = Numero(valor, 11);
-        if (pis <= 0)
-            return true;
-        condicao = QStringLiteral("ENV.NU_PIS_ENVIO = ") + U::SqlInteiroLongo(pis);
-    }
-    return Encontrar(
-        SqlEncontrar(QStringLiteral("SFGTBG16_ENVIO_EMPREGADO"), QStringLiteral(", ENV.NU_PIS_ENVIO"), condicao), true,
-        arquivos, mensagem);
+    return Procurar({QStringLiteral("SFGTBG16_ENVIO_EMPREGADO"), QStringLiteral("ENV.NO_EMPREGADO"),
+                     QStringLiteral("ENV.NU_PIS_ENVIO"), 11, true},
+                    valor, porNome, arquivos, mensagem);
 }
 
 QString FormatarInscricao(int tipo, qint64 inscricao)

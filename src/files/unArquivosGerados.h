@@ -120,8 +120,7 @@ TOperacaoArquivo SalvarNovamente(const QString &identificador, const QString &de
 // CNPJ; anything else finds nothing) or by a part of the name. By type description and protocol.
 bool LocalizarEmpresa(const QString &valor, bool porNome, QList<TArquivoEncontrado> &arquivos, QString &mensagem);
 // The files carrying a worker: by PIS (digits) or by a part of the name.
-bool LocalizarTrabalhador(const QString &valor, bool porNome, QList<TArquivoEncontrado> &arquivos,
-                          QString &mensagem);
+bool LocalizarTrabalhador(const QString &valor, bool porNome, QList<TArquivoEncontrado> &arquivos, QString &mensagem);
 
 // The inscription as the window shows it: a CNPJ formatted, other types as stored.
 QString FormatarInscricao(int tipo, qint64 inscricao);

@@ -33,14 +33,26 @@ TDBUtils &Banco()
 // The twenty amounts of a worker guide, each taken as 0 when empty, summed.
 QString SomaValores()
 {
-    static const char *const colunas[] = {
-        "VR_DEPOSITO_ANTERIOR_RESCISAO", "VR_JAM_ANTERIOR_RESCISAO",    "VR_MULTA_ANTERIOR_RESCISAO",
-        "VR_CNTRO_ANTERIOR_RESCISAO",    "VR_MULTA_CNTRO_ANTERIOR_RSCSO", "VR_DEPOSITO_RESCISAO",
-        "VR_JAM_RESCISAO",               "VR_MULTA_RESCISAO",            "VR_CNTRO_RESCISAO",
-        "VR_MULTA_CNTRO_RESCISAO",       "VR_DEPOSITO_AVISO_PREVIO",     "VR_JAM_AVISO_PREVIO",
-        "VR_MULTA_AVISO_PREVIO",         "VR_CNTRO_AVISO_PREVIO",        "VR_MULTA_CNTRO_AVISO_PREVIO",
-        "VR_DEPOSITO_MULTA_RESCISORIA",  "VR_JAM_MULTA_RESCISORIA",      "VR_MULTA_MULTA_RESCISORIA",
-        "VR_CNTRO_MULTA_RESCISORIA",     "VR_MULTA_CNTRO_MULTA_RESCISORIA"};
+    static const char *const colunas[] = {"VR_DEPOSITO_ANTERIOR_RESCISAO",
+                                          "VR_JAM_ANTERIOR_RESCISAO",
+                                          "VR_MULTA_ANTERIOR_RESCISAO",
+                                          "VR_CNTRO_ANTERIOR_RESCISAO",
+                                          "VR_MULTA_CNTRO_ANTERIOR_RSCSO",
+                                          "VR_DEPOSITO_RESCISAO",
+                                          "VR_JAM_RESCISAO",
+                                          "VR_MULTA_RESCISAO",
+                                          "VR_CNTRO_RESCISAO",
+                                          "VR_MULTA_CNTRO_RESCISAO",
+                                          "VR_DEPOSITO_AVISO_PREVIO",
+                                          "VR_JAM_AVISO_PREVIO",
+                                          "VR_MULTA_AVISO_PREVIO",
+                                          "VR_CNTRO_AVISO_PREVIO",
+                                          "VR_MULTA_CNTRO_AVISO_PREVIO",
+                                          "VR_DEPOSITO_MULTA_RESCISORIA",
+                                          "VR_JAM_MULTA_RESCISORIA",
+                                          "VR_MULTA_MULTA_RESCISORIA",
+                                          "VR_CNTRO_MULTA_RESCISORIA",
+                                          "VR_MULTA_CNTRO_MULTA_RESCISORIA"};
     QStringList partes;
     for (const char *coluna : colunas)
         partes << QStringLiteral("COALESCE(GUIATRA.%1, 0)").arg(QLatin1String(coluna));
@@ -239,9 +251,8 @@ TExclusaoGuias Excluir(const QStringList &codigos)
         TTransacaoPropria transacao(banco);
         bool alguma = false;
         for (qsizetype i = 0; i < validos.size(); i += kCodigosPorComando)
-            alguma |= ExcluirNaTransacao(banco, QStringLiteral("CO_BARRAS IN ") +
-                                                    ListaCodigos(validos.mid(i, kCodigosPorComando)),
-                                         exclusao);
+            alguma |= ExcluirNaTransacao(
+                banco, QStringLiteral("CO_BARRAS IN ") + ListaCodigos(validos.mid(i, kCodigosPorComando)), exclusao);
         if (!alguma)
             return {.Mensagem = kNaoEncontrado}; // the guard takes back worker guides left without their guide
         transacao.Confirmar();

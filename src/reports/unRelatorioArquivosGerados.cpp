@@ -31,8 +31,9 @@ TRelatorio Novo(const QString &titulo, const TArquivoGerado &arquivo)
     relatorio.Titulo = titulo;
     relatorio.DataImpressao = QDateTime::currentDateTime();
     relatorio.Rodape = QStringLiteral("TORV ELETRÔNICA ") + U::VersaoSistema(true);
-    relatorio.NomeArquivo = QStringLiteral("arquivo_%1_%2.pdf")
-                                .arg(arquivo.Identificador, relatorio.DataImpressao.toString(QStringLiteral("yyyyMMdd")));
+    relatorio.NomeArquivo =
+        QStringLiteral("arquivo_%1_%2.pdf")
+            .arg(arquivo.Identificador, relatorio.DataImpressao.toString(QStringLiteral("yyyyMMdd")));
     const QString responsavel = Responsavel();
     if (!responsavel.isEmpty())
         relatorio.Subtitulos << responsavel;
@@ -65,8 +66,8 @@ void Enviados(TRelatorio &relatorio, const QList<TEmpresaComTrabalhadores> &empr
                                      .arg(Empresa(e.Empresa), Data(e.Empresa.DataRecolhimento),
                                           U::FormatarMoeda(e.Empresa.Total), e.Empresa.CodigoBarras));
         for (const TTrabalhadorArquivo &t : e.Trabalhadores)
-            relatorio.AdicionarLinha({U::FormatarPIS(QString::number(t.PIS)), t.Nome, Data(t.Admissao),
-                                      U::FormatarMoeda(t.Total)});
+            relatorio.AdicionarLinha(
+                {U::FormatarPIS(QString::number(t.PIS)), t.Nome, Data(t.Admissao), U::FormatarMoeda(t.Total)});
         total += e.Empresa.Total;
         trabalhadores += static_cast<int>(e.Trabalhadores.size());
     }
@@ -101,7 +102,8 @@ void SolicitacaoSaldo(TRelatorio &relatorio, const QList<TEmpresaComTrabalhadore
     };
     int trabalhadores = 0;
     for (const TEmpresaComTrabalhadores &e : empresas) {
-        relatorio.AdicionarGrupo(Empresa(e.Empresa) + QStringLiteral(" | Trabalhadores: %1").arg(e.Trabalhadores.size()));
+        relatorio.AdicionarGrupo(Empresa(e.Empresa) +
+                                 QStringLiteral(" | Trabalhadores: %1").arg(e.Trabalhadores.size()));
         for (const TTrabalhadorArquivo &t : e.Trabalhadores)
             relatorio.AdicionarLinha({U::FormatarPIS(QString::number(t.PIS)), t.Nome, Data(t.Admissao)});
         trabalhadores += static_cast<int>(e.Trabalhadores.size());

@@ -85,8 +85,8 @@ TfrmSelecaoArquivo::TfrmSelecaoArquivo(const QList<TArquivoEncontrado> &arquivos
     setWindowTitle(QStringLiteral("Seleção de Arquivo"));
     setModal(true);
     auto *coluna = new QVBoxLayout(this);
-    m_grade = NovaGrade(QStringLiteral("dbgArquivos"), {QStringLiteral("Arquivo"), QStringLiteral("Protocolo")}, this,
-                        0);
+    m_grade =
+        NovaGrade(QStringLiteral("dbgArquivos"), {QStringLiteral("Arquivo"), QStringLiteral("Protocolo")}, this, 0);
     for (int i = 0; i < arquivos.size(); ++i) {
         const TArquivoEncontrado &a = arquivos[i];
         m_grade->insertRow(i);
@@ -131,12 +131,12 @@ TfrmArquivosEnviadosNolva::TfrmArquivosEnviadosNolva(QWidget *pai) : QDialog(pai
     auto *paginaArquivos = new QWidget(m_paginas);
     paginaArquivos->setObjectName(QStringLiteral("tsControle"));
     auto *colunaArquivos = new QVBoxLayout(paginaArquivos);
-    m_gradeArquivos = NovaGrade(QStringLiteral("dbgArquivos"),
-                                {QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"),
-                                 QStringLiteral("Data de Geração"), QStringLiteral("Nome do Arquivo"),
-                                 QStringLiteral("Geração"), QStringLiteral("Válido"), QStringLiteral("Protocolo"),
-                                 QStringLiteral("Identificador"), QStringLiteral("Atendido")},
-                                paginaArquivos, T::ColArquivo);
+    m_gradeArquivos =
+        NovaGrade(QStringLiteral("dbgArquivos"),
+                  {QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"),
+                   QStringLiteral("Nome do Arquivo"), QStringLiteral("Geração"), QStringLiteral("Válido"),
+                   QStringLiteral("Protocolo"), QStringLiteral("Identificador"), QStringLiteral("Atendido")},
+                  paginaArquivos, T::ColArquivo);
     for (int oculta : {T::ColTipo, T::ColGeracao, T::ColValido, T::ColProtocolo, T::ColIdentificador, T::ColAtendido})
         m_gradeArquivos->setColumnHidden(oculta, true);
     m_gradeArquivos->installEventFilter(this);
@@ -176,22 +176,22 @@ TfrmArquivosEnviadosNolva::TfrmArquivosEnviadosNolva(QWidget *pai) : QDialog(pai
     auto *paginaEmpresa = new QWidget(m_detalhes);
     paginaEmpresa->setObjectName(QStringLiteral("tsEmpresa"));
     auto *colunaEmpresa = new QVBoxLayout(paginaEmpresa);
-    m_gradeEmpresa = NovaGrade(QStringLiteral("dbgEmpresa"),
-                               {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
-                                QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
-                                QStringLiteral("Código de Barras"), QStringLiteral("Data Recolhimento"),
-                                QStringLiteral("Tipo Inscrição")},
-                               paginaEmpresa, ColInscricao);
+    m_gradeEmpresa =
+        NovaGrade(QStringLiteral("dbgEmpresa"),
+                  {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QStringLiteral("Data de Processamento"),
+                   QStringLiteral("Valor Total"), QStringLiteral("Código de Barras"),
+                   QStringLiteral("Data Recolhimento"), QStringLiteral("Tipo Inscrição")},
+                  paginaEmpresa, ColInscricao);
     m_gradeEmpresa->setColumnHidden(ColTipoInscricao, true);
     colunaEmpresa->addWidget(m_gradeEmpresa);
     m_detalhes->addTab(paginaEmpresa, QStringLiteral("Empresa"));
     auto *paginaTrabalhador = new QWidget(m_detalhes);
     paginaTrabalhador->setObjectName(QStringLiteral("tsTrabalhador"));
     auto *colunaTrabalhador = new QVBoxLayout(paginaTrabalhador);
-    m_gradeTrabalhador = NovaGrade(QStringLiteral("dbgTrabalhador"),
-                                   {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
-                                    QStringLiteral("Valor")},
-                                   paginaTrabalhador, ColPis);
+    m_gradeTrabalhador = NovaGrade(
+        QStringLiteral("dbgTrabalhador"),
+        {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"), QStringLiteral("Valor")},
+        paginaTrabalhador, ColPis);
     colunaTrabalhador->addWidget(m_gradeTrabalhador);
     m_detalhes->addTab(paginaTrabalhador, QStringLiteral("Trabalhador"));
     colunaDetalhes->addWidget(m_detalhes);
@@ -201,11 +201,7 @@ TfrmArquivosEnviadosNolva::TfrmArquivosEnviadosNolva(QWidget *pai) : QDialog(pai
     coluna->addWidget(m_paginas);
     auto *botoes = new QHBoxLayout();
     const auto botao = [this, botoes](const QString &texto, const char *nome) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
+        return NovoBotao(this, botoes, texto, nome);
     };
     botoes->addStretch();
     m_localizar = botao(QStringLiteral("&Localizar"), "btnLocalizar");
@@ -250,7 +246,8 @@ TfrmArquivosEnviadosNolva::TfrmArquivosEnviadosNolva(QWidget *pai) : QDialog(pai
     Criterio = [this] {
         if (m_paginas->currentIndex() == kPaginaArquivos)
             return DialogoLocalizarProtocolo(1, QStringLiteral("Localizar Arquivo"));
-        return m_detalhes->currentIndex() == kDetalheEmpresa ? DialogoLocalizarEmpresa(0) : DialogoLocalizarTrabalhador();
+        return m_detalhes->currentIndex() == kDetalheEmpresa ? DialogoLocalizarEmpresa(0)
+                                                             : DialogoLocalizarTrabalhador();
     };
     EscolherArquivo = [this](const QList<TArquivoEncontrado> &arquivos) {
         TfrmSelecaoArquivo selecao(arquivos, this);
@@ -341,7 +338,8 @@ void TfrmArquivosEnviadosNolva::PreencherEmpresas()
                                                       : QStringLiteral("Data de Processamento"));
     for (int i = 0; i < m_empresas.size(); ++i) {
         const TEmpresaArquivo &e = m_empresas[i];
-        const QString desempate = QStringLiteral("%1|%2").arg(e.TipoInscricao).arg(e.Inscricao, 14, 10, QLatin1Char('0'));
+        const QString desempate =
+            QStringLiteral("%1|%2").arg(e.TipoInscricao).arg(e.Inscricao, 14, 10, QLatin1Char('0'));
         grade->insertRow(i);
         auto *inscricao = Celula(A::FormatarInscricao(e.TipoInscricao, e.Inscricao), desempate, desempate);
         inscricao->setData(Indice, i);
@@ -507,8 +505,7 @@ bool TfrmArquivosEnviadosNolva::AbrirTrabalhadores()
     const int tipo = m_arquivos[m_arquivoEmpresas].TipoArquivo;
     const bool mostrar = tipo == A::TipoGuias || tipo == A::TipoSolicitacaoSaldo;
     m_lblProtocolo->setText(QStringLiteral("Empresa:"));
-    m_edtProtocolo->setText(A::FormatarInscricao(e.TipoInscricao, e.Inscricao) + QStringLiteral(" - ") +
-                            e.RazaoSocial);
+    m_edtProtocolo->setText(A::FormatarInscricao(e.TipoInscricao, e.Inscricao) + QStringLiteral(" - ") + e.RazaoSocial);
     m_lblProtocolo->setVisible(mostrar);
     m_edtProtocolo->setVisible(mostrar);
     return true;
@@ -632,8 +629,8 @@ void TfrmArquivosEnviadosNolva::btnSalvarArqRescisorioClick()
     if (!salvo.Ok) {
         // An empty code: the user gave up choosing where.
         if (!salvo.Mensagem.isEmpty())
-            Mostrar(salvo.Mensagem, salvo.Mensagem == QLatin1String("0306") ? TTipoDialogo::Informacao
-                                                                             : TTipoDialogo::Erro);
+            Mostrar(salvo.Mensagem,
+                    salvo.Mensagem == QLatin1String("0306") ? TTipoDialogo::Informacao : TTipoDialogo::Erro);
         return;
     }
     m_arquivos[arquivo].NomeArquivo = salvo.NomeArquivo;

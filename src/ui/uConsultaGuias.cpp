@@ -63,11 +63,11 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(ConsultaGuias::TTipo tipo, QWidge
     auto *paginaEmpresa = new QWidget(m_paginas);
     paginaEmpresa->setObjectName(QStringLiteral("tsEmpresa"));
     auto *colunaEmpresa = new QVBoxLayout(paginaEmpresa);
-    m_gradeEmpresa = NovaGrade(QStringLiteral("dbgEmpresa"),
-                               {QString(), QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
-                                QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("Código"),
-                                QStringLiteral("Tipo Inscrição")},
-                               paginaEmpresa, ColInscricao, true);
+    m_gradeEmpresa =
+        NovaGrade(QStringLiteral("dbgEmpresa"),
+                  {QString(), QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QStringLiteral("Vencimento"),
+                   QStringLiteral("Valor"), QStringLiteral("Código"), QStringLiteral("Tipo Inscrição")},
+                  paginaEmpresa, ColInscricao, true);
     m_gradeEmpresa->setColumnHidden(ColCodigo, true);
     m_gradeEmpresa->setColumnHidden(ColTipo, true);
     colunaEmpresa->addWidget(m_gradeEmpresa);
@@ -76,10 +76,10 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(ConsultaGuias::TTipo tipo, QWidge
     auto *paginaTrabalhador = new QWidget(m_paginas);
     paginaTrabalhador->setObjectName(QStringLiteral("tsTrabalhador"));
     auto *colunaTrabalhador = new QVBoxLayout(paginaTrabalhador);
-    m_gradeTrabalhador = NovaGrade(QStringLiteral("dbgTrabalhador"),
-                                   {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
-                                    QStringLiteral("Valor")},
-                                   paginaTrabalhador, ColNome, true);
+    m_gradeTrabalhador = NovaGrade(
+        QStringLiteral("dbgTrabalhador"),
+        {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"), QStringLiteral("Valor")},
+        paginaTrabalhador, ColNome, true);
     colunaTrabalhador->addWidget(m_gradeTrabalhador);
     m_todos = new QCheckBox(QStringLiteral("Imprimir &todos os trabalhadores da guia"), paginaTrabalhador);
     m_todos->setObjectName(QStringLiteral("chkTodos"));
@@ -91,11 +91,7 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(ConsultaGuias::TTipo tipo, QWidge
     coluna->addWidget(m_paginas);
     auto *botoes = new QHBoxLayout();
     const auto botao = [this, botoes](const QString &texto, const char *nome) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
+        return NovoBotao(this, botoes, texto, nome);
     };
     botoes->addStretch();
     m_imprimir = botao(QStringLiteral("&Imprimir"), "btnImprimir");
@@ -135,8 +131,9 @@ void TfrmConsultaGuiasTotal::PreencherEmpresas()
         situacao->setToolTip(G::DicaSituacao(g));
         situacao->setTextAlignment(Qt::AlignCenter);
         grade->setItem(i, ColSituacao, situacao);
-        grade->setItem(i, ColInscricao, Celula(G::FormatarInscricao(g.TipoInscricao, g.Inscricao),
-                                               static_cast<double>(g.Inscricao), desempate));
+        grade->setItem(
+            i, ColInscricao,
+            Celula(G::FormatarInscricao(g.TipoInscricao, g.Inscricao), static_cast<double>(g.Inscricao), desempate));
         grade->setItem(i, ColRazao, Celula(g.RazaoSocial, g.RazaoSocial, desempate));
         grade->setItem(i, ColVencimento, Celula(G::FormatarData(g.DataRecolhimento), g.DataRecolhimento, desempate));
         auto *valor = CelulaValor(G::FormatarValor(g.Valor), g.Valor);
@@ -262,8 +259,8 @@ void TfrmConsultaGuiasTotal::ImprimirGuias()
         return;
     TRelGuiaTotalizadora relatorio;
     if (!relatorio.ImprimirGuias(lista, OrdemEmpresa(), this))
-        Mostrar(relatorio.Mensagem, relatorio.Mensagem == QLatin1String("0178") ? TTipoDialogo::Informacao
-                                                                                : TTipoDialogo::Erro);
+        Mostrar(relatorio.Mensagem,
+                relatorio.Mensagem == QLatin1String("0178") ? TTipoDialogo::Informacao : TTipoDialogo::Erro);
 }
 
 void TfrmConsultaGuiasTotal::ImprimirComprovantes()
@@ -281,8 +278,8 @@ void TfrmConsultaGuiasTotal::ImprimirComprovantes()
     }
     TREL_Padrao_Recolhimento relatorio;
     if (!relatorio.ImprimirComprovantes(m_codigoTrabalhadores, chaves, OrdemTrabalhador(), this))
-        Mostrar(relatorio.Mensagem, relatorio.Mensagem == QLatin1String("0178") ? TTipoDialogo::Informacao
-                                                                                : TTipoDialogo::Erro);
+        Mostrar(relatorio.Mensagem,
+                relatorio.Mensagem == QLatin1String("0178") ? TTipoDialogo::Informacao : TTipoDialogo::Erro);
 }
 
 // ------------------------------------------------------------------------------ delete

@@ -1,6 +1,6 @@
 #include "uConsultaSaldoCarregadoIS.h"
-#include "uUtilitariosTela.h"
 #include "uGradeConsulta.h"
+#include "uUtilitariosTela.h"
 
 #include "uLocalizar.h"
 #include "uVisualizarRelatorio.h"
@@ -134,11 +134,7 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai) : QDial
     coluna->addWidget(m_paginas);
     auto *botoes = new QHBoxLayout();
     const auto botao = [this, botoes](const QString &texto, const char *nome) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
+        return NovoBotao(this, botoes, texto, nome);
     };
     botoes->addStretch();
     m_localizar = botao(QStringLiteral("&Localizar"), "btnLocalizar");

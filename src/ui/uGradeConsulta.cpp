@@ -1,7 +1,9 @@
 #include "uGradeConsulta.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace GradeConsulta
@@ -99,6 +101,15 @@ void SelecionarLinha(QTableWidget *grade, int linha)
     grade->setCurrentCell(linha, 0);
     grade->selectRow(linha);
     grade->scrollToItem(grade->item(linha, 0));
+}
+
+QPushButton *NovoBotao(QWidget *janela, QBoxLayout *linha, const QString &texto, const char *nome)
+{
+    auto *botao = new QPushButton(texto, janela);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setAutoDefault(false);
+    linha->addWidget(botao);
+    return botao;
 }
 
 } // namespace GradeConsulta

@@ -5,6 +5,8 @@
 #include <QTableWidgetItem>
 #include <QVariant>
 
+class QBoxLayout;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 
@@ -42,5 +44,8 @@ int Selecionada(const QTableWidget *grade);
 // The indices of the selected rows, in grid order.
 QList<int> Selecionadas(const QTableWidget *grade);
 void SelecionarLinha(QTableWidget *grade, int linha);
+
+// A button of the window's row of buttons, added to it; never the default of the window.
+QPushButton *NovoBotao(QWidget *janela, QBoxLayout *linha, const QString &texto, const char *nome);
 
 } // namespace GradeConsulta

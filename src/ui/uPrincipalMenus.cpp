@@ -1,9 +1,9 @@
 // The main window's menu bar, tool bar and context menus, and what the selected line allows.
 #include "uPrincipal.h"
 
+#include "uArquivosEnviadosNolva.h"
 #include "uCargaChaveIdentificacao.h"
 #include "uConfAtualSaldoRescisorio.h"
-#include "uArquivosEnviadosNolva.h"
 #include "uConsultaSaldoCarregadoIS.h"
 #include "uIcones.h"
 #include "uImportarFolha.h"

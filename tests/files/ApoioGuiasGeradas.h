@@ -23,8 +23,8 @@ protected:
     void Processar() const
     {
         TRetornoGuia retorno;
-        retorno.Arquivo = ApoioRetorno::Gravar(m_saida.filePath(QStringLiteral("RETORNO.KD")),
-                                               ApoioRetorno::Processado(m_linhas));
+        retorno.Arquivo =
+            ApoioRetorno::Gravar(m_saida.filePath(QStringLiteral("RETORNO.KD")), ApoioRetorno::Processado(m_linhas));
         TAcompanhamento ninguem;
         retorno.Executar(ninguem);
         ASSERT_TRUE(retorno.Mensagem.isEmpty()) << retorno.MensagemArquivo.toStdString();
@@ -41,12 +41,13 @@ protected:
     QString CopiarGuia(bool quitada) const
     {
         const QString codigo = QString(48, QLatin1Char('7'));
-        Executar(QStringLiteral("INSERT INTO SFGTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, "
-                                "NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_QUITACAO, "
-                                "DT_PROCESSAMENTO, VR_TOTAL_RECOLHIDO) SELECT '%1', NU_IDENTIFICADOR_ARQUIVO, "
-                                "NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, %3, %3, VR_TOTAL_RECOLHIDO "
-                                "FROM SFGTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%2'")
-                     .arg(codigo, m_codigo, quitada ? QStringLiteral("'2024-07-16'") : QStringLiteral("NULL")));
+        Executar(
+            QStringLiteral("INSERT INTO SFGTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, "
+                           "NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_QUITACAO, "
+                           "DT_PROCESSAMENTO, VR_TOTAL_RECOLHIDO) SELECT '%1', NU_IDENTIFICADOR_ARQUIVO, "
+                           "NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, %3, %3, VR_TOTAL_RECOLHIDO "
+                           "FROM SFGTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%2'")
+                .arg(codigo, m_codigo, quitada ? QStringLiteral("'2024-07-16'") : QStringLiteral("NULL")));
         Executar(QStringLiteral("INSERT INTO SFGTBG09_GUIA_INDIVIDUAL (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, "
                                 "NU_CATEGORIA_GUIA, NO_EMPREGADO) SELECT '%1', NU_PIS_GUIA, DT_ADMISSAO_GUIA, "
                                 "NU_CATEGORIA_GUIA, NO_EMPREGADO FROM SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%2'")

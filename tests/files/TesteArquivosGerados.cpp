@@ -21,7 +21,10 @@ protected:
         EXPECT_TRUE(A::Listar(arquivos, mensagem)) << mensagem.toStdString();
         return arquivos;
     }
-    int Contar(const QString &tabelaCondicao) const { return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt(); }
+    int Contar(const QString &tabelaCondicao) const
+    {
+        return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt();
+    }
     // The rows registered under the file in every table that carries it, "08:1 09:1 ...".
     QString RegistrosDoArquivo() const
     {
@@ -67,8 +70,8 @@ TEST(ArquivoGerado, SituacaoPelaRespostaDoBanco)
         a.Identificador = c.identificador;
         a.Valido = c.valido;
         a.Atendido = c.atendido;
-        EXPECT_EQ(a.Situacao(), c.situacao) << c.identificador.toStdString() << c.valido.toStdString()
-                                            << c.atendido.toStdString();
+        EXPECT_EQ(a.Situacao(), c.situacao)
+            << c.identificador.toStdString() << c.valido.toStdString() << c.atendido.toStdString();
     }
 }
 
@@ -185,12 +188,9 @@ TEST_F(ArquivosGerados, BuscasPorNumeroSoComDigitosEPorNomeComLike)
         }
     }
     const TCaso porTrabalhador[] = {
-        {"12345678919", false, 1},
-        {"123.45678.91-9", false, 1},
-        {"1234567891x", false, 0},
-        {"joão d'á", true, 1},
-        {"50%", true, 1},
-        {"5_%", true, 0},
+        {"12345678919", false, 1}, {"123.45678.91-9", false, 1},
+        {"1234567891x", false, 0}, {"joão d'á", true, 1},
+        {"50%", true, 1},          {"5_%", true, 0},
     };
     for (const TCaso &c : porTrabalhador) {
         const QList<TArquivoEncontrado> achados = Trabalhador(QString::fromUtf8(c.valor), c.porNome);

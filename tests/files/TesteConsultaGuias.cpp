@@ -25,7 +25,10 @@ protected:
     {
         return static_cast<int>(Listar(tipo, identificador, enviadas).size());
     }
-    int Contar(const QString &tabelaCondicao) const { return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt(); }
+    int Contar(const QString &tabelaCondicao) const
+    {
+        return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt();
+    }
 };
 
 TEST_F(ConsultaGuias, GuiaListadaComInscricaoFormatadaSituacaoEValores)

@@ -87,7 +87,8 @@ TEST_F(LinhaComandoConsultaGuias, GuiasListarEExcluirSoComSim)
     EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Guias excluídas: 1\tGuias de trabalhadores excluídas: 1")))
         << e.saida.toStdString();
-    EXPECT_TRUE(e.saida.contains(QStringLiteral("Vínculo de volta a fechado: 123.45678.91-9"))) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Vínculo de volta a fechado: 123.45678.91-9")))
+        << e.saida.toStdString();
 
     e = Rodar({QStringLiteral("guias"), QStringLiteral("excluir"), QStringLiteral("--codigo"), m_codigo,
                QStringLiteral("--sim")});

@@ -46,7 +46,10 @@ protected:
                                 "VR_TOTAL_RECOLHIDO = 1.5 WHERE CO_BARRAS = '%1'")
                      .arg(m_copia));
     }
-    int Contar(const QString &tabelaCondicao) const { return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt(); }
+    int Contar(const QString &tabelaCondicao) const
+    {
+        return Valor(QStringLiteral("COUNT(*)"), tabelaCondicao).toInt();
+    }
 
     QString m_copia;
 };
@@ -130,8 +133,8 @@ TEST_F(JanelasGuias, FiltroPedeOTipoEAbreAConsulta)
 {
     {
         TfrmPrincipal principal;
-        QAction *porGuias = principal.Acao(
-            {QStringLiteral("&Relatórios"), QStringLiteral("&Guias"), QStringLiteral("Por &Guias")});
+        QAction *porGuias =
+            principal.Acao({QStringLiteral("&Relatórios"), QStringLiteral("&Guias"), QStringLiteral("Por &Guias")});
         ASSERT_NE(porGuias, nullptr);
         EXPECT_TRUE(porGuias->isEnabled());
         QAction *gerados =
@@ -254,7 +257,8 @@ TEST_F(JanelasGuias, ArquivosGeradosListaDetalhaSalvaLocalizaEExclui)
     janela.BotaoExcluir()->click();
     EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("AE0036"), QStringLiteral("AE0068")}));
     EXPECT_EQ(arquivos->rowCount(), 0);
-    for (QPushButton *b : {janela.BotaoSalvar(), janela.BotaoExcluir(), janela.BotaoLocalizar(), janela.BotaoImprimir()})
+    for (QPushButton *b :
+         {janela.BotaoSalvar(), janela.BotaoExcluir(), janela.BotaoLocalizar(), janela.BotaoImprimir()})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG13_ARQUIVO")), 0);
 

@@ -2,8 +2,8 @@
 // deletes asked and answered, the printed reports in the grid's order (also as PDF text), and the
 // main window's command.
 #include "../files/ApoioSaldoCarregado.h"
-#include "ApoioModal.h"
 #include "../reports/ApoioRelatorio.h"
+#include "ApoioModal.h"
 
 #include "uConsultaSaldoCarregadoIS.h"
 #include "uPrincipal.h"

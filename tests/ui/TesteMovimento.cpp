@@ -1,7 +1,7 @@
 // The collection windows: the opening editor in the main window's panel, the simulation started
 // from the tree's menus, and the simulation window with its grids and the worker's details.
-#include "ApoioModal.h"
 #include "../calc/TesteMovimentoApoio.h"
+#include "ApoioModal.h"
 
 #include "uAbreMovimento.h"
 #include "uPainelEditores.h"

@@ -1,4 +1,5 @@
 #include "uConsultaSaldoCarregadoIS.h"
+#include "uGradeConsulta.h"
 #include "uUtilitariosTela.h"
 
 #include "uLocalizar.h"
@@ -28,86 +29,13 @@ using U = TUtilitarios;
 const QString kPrefixo = QStringLiteral("SR");
 constexpr int kPaginaEmpresa = 0;
 constexpr int kPaginaTrabalhador = 1;
-constexpr int kIndice = Qt::UserRole;         // the row's index in its list (first cell)
-constexpr int kChaveOrdem = Qt::UserRole + 1; // what a click on the title sorts by
-constexpr int kDesempate = Qt::UserRole + 2;  // then by this, for equal values
+using namespace GradeConsulta;
+constexpr int kIndice = Indice;
+constexpr int kChaveOrdem = ChaveOrdem;
+constexpr int kDesempate = Desempate;
 
 // Worker grid columns.
 enum TColunaTrabalhador { ColPis, ColNome, ColAdmissao, ColCategoria, ColCreditoJuros, ColSaldo };
-
-// A cell that sorts by its value (a number, a date, a name) rather than by its formatted text.
-class TCelula : public QTableWidgetItem
-{
-public:
-    TCelula(const QString &texto, const QVariant &chave) : QTableWidgetItem(texto)
-    {
-        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        setData(kChaveOrdem, chave);
-    }
-    bool operator<(const QTableWidgetItem &outra) const override
-    {
-        const QVariant a = data(kChaveOrdem);
-        const QVariant b = outra.data(kChaveOrdem);
-        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
-            if (a.toString() != b.toString())
-                return a.toString() < b.toString();
-        } else if (a.toDouble() != b.toDouble()) {
-            return a.toDouble() < b.toDouble();
-        }
-        // Equal values keep the order the printed report gives them.
-        return data(kDesempate).toString() < outra.data(kDesempate).toString();
-    }
-};
-
-TCelula *Celula(const QString &texto, const QVariant &chave)
-{
-    return new TCelula(texto, chave);
-}
-
-QTableWidget *NovaGrade(const QString &nome, const QStringList &titulos, QWidget *pai)
-{
-    auto *grade = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
-    grade->setObjectName(nome);
-    grade->setHorizontalHeaderLabels(titulos);
-    grade->verticalHeader()->hide();
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->horizontalHeader()->setSortIndicatorShown(true);
-    // By name until the user clicks another title.
-    grade->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
-    return grade;
-}
-
-int IndiceDaLinha(const QTableWidget *grade, int linha)
-{
-    const QTableWidgetItem *item = linha >= 0 ? grade->item(linha, 0) : nullptr;
-    return item ? item->data(kIndice).toInt() : -1;
-}
-
-// The grid's row standing for an index of its list; -1 when none.
-int LinhaDoIndice(const QTableWidget *grade, int indice)
-{
-    for (int linha = 0; linha < grade->rowCount(); ++linha)
-        if (IndiceDaLinha(grade, linha) == indice)
-            return linha;
-    return -1;
-}
-
-int Selecionada(const QTableWidget *grade)
-{
-    const QModelIndexList linhas = grade->selectionModel()->selectedRows();
-    return linhas.isEmpty() ? -1 : IndiceDaLinha(grade, linhas.first().row());
-}
-
-void SelecionarLinha(QTableWidget *grade, int linha)
-{
-    if (linha < 0)
-        return;
-    grade->setCurrentCell(linha, 0);
-    grade->selectRow(linha);
-    grade->scrollToItem(grade->item(linha, 0));
-}
 
 } // namespace
 
@@ -206,11 +134,7 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai) : QDial
     coluna->addWidget(m_paginas);
     auto *botoes = new QHBoxLayout();
     const auto botao = [this, botoes](const QString &texto, const char *nome) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
+        return NovoBotao(this, botoes, texto, nome);
     };
     botoes->addStretch();
     m_localizar = botao(QStringLiteral("&Localizar"), "btnLocalizar");

@@ -1,6 +1,7 @@
 // The main window's menu bar, tool bar and context menus, and what the selected line allows.
 #include "uPrincipal.h"
 
+#include "uArquivosEnviadosNolva.h"
 #include "uCargaChaveIdentificacao.h"
 #include "uConfAtualSaldoRescisorio.h"
 #include "uConsultaSaldoCarregadoIS.h"
@@ -9,6 +10,7 @@
 #include "uReenvioGuias.h"
 #include "uRelatorioInconsistencias.h"
 #include "uRetornoGuia.h"
+#include "uSelecaoGuias.h"
 #include "uSolicitacaoIS.h"
 #include "uVisaoArvoreQt.h"
 #include "unInconsistencia.h"
@@ -71,7 +73,19 @@ void TfrmPrincipal::EntradasRelatorios(QMenu *menu, bool barra)
     }
     Entradas(menu, {QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"),
                     QStringLiteral("Oco&rrência Chave Identificação")});
-    Submenu(menu, QStringLiteral("&Guias"), {QStringLiteral("Por &Guias"), QStringLiteral("Por &Protocolo")});
+    QMenu *guias = menu->addMenu(QStringLiteral("&Guias"));
+    QAction *porGuias = guias->addAction(QStringLiteral("Por &Guias"));
+    porGuias->setObjectName(barra ? QStringLiteral("acaoPorGuiasBarra") : QStringLiteral("acaoPorGuias"));
+    connect(porGuias, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        const bool excluiu = FiltrarGuias(this);
+        HabilitarJanela(true);
+        // The tree already shows the bonds back to closed; the selected line's panel follows.
+        if (const TRecArvore *linha = excluiu ? LinhaSelecionada() : nullptr)
+            Selecionar(linha->No);
+    });
+    m_disponiveis << porGuias;
+    Entradas(guias, {QStringLiteral("Por &Protocolo")});
     if (!barra)
         return;
     Entradas(menu, {QStringLiteral("Arquivo Guias para R&ecolhimento")});
@@ -143,7 +157,16 @@ void TfrmPrincipal::CriarMenus()
     connect(m_menuEditar, &QMenu::aboutToShow, this, [this] { AtualizarMenus(); });
 
     QMenu *exibir = menuBar()->addMenu(QStringLiteral("E&xibir"));
-    Entradas(exibir, {QStringLiteral("Arquivos &Gerados para Envio à NOLVA")});
+    QAction *arquivosGerados = exibir->addAction(QStringLiteral("Arquivos &Gerados para Envio à NOLVA"));
+    arquivosGerados->setObjectName(QStringLiteral("acaoArquivosGerados"));
+    connect(arquivosGerados, &QAction::triggered, this, [this] {
+        HabilitarJanela(false);
+        const bool excluiu = ConsultarArquivosGerados(this);
+        HabilitarJanela(true);
+        if (const TRecArvore *linha = excluiu ? LinhaSelecionada() : nullptr)
+            Selecionar(linha->No);
+    });
+    m_disponiveis << arquivosGerados;
     QAction *consultaSaldo = exibir->addAction(QStringLiteral("&Saldo Rescisório"));
     consultaSaldo->setObjectName(QStringLiteral("acaoConsultaSaldo"));
     connect(consultaSaldo, &QAction::triggered, this, [this] {

@@ -20,12 +20,6 @@ using namespace ApoioMovimento;
 namespace
 {
 
-QString Celula(const QTableWidget *grade, int linha, int coluna)
-{
-    const QTableWidgetItem *item = grade->item(linha, coluna);
-    return item ? item->text() : QStringLiteral("<vazia>");
-}
-
 class JanelaCargaSaldo : public TTesteMovimento
 {
 protected:

@@ -2,8 +2,8 @@
 // deletes asked and answered, the printed reports in the grid's order (also as PDF text), and the
 // main window's command.
 #include "../files/ApoioSaldoCarregado.h"
-#include "ApoioModal.h"
 #include "../reports/ApoioRelatorio.h"
+#include "ApoioModal.h"
 
 #include "uConsultaSaldoCarregadoIS.h"
 #include "uPrincipal.h"
@@ -29,32 +29,6 @@ using namespace ApoioSaldoCarregado;
 
 namespace
 {
-
-QString Celula(const QTableWidget *grade, int linha, int coluna)
-{
-    const QTableWidgetItem *item = grade->item(linha, coluna);
-    return item ? item->text() : QStringLiteral("<vazia>");
-}
-
-QStringList Coluna(const QTableWidget *grade, int coluna)
-{
-    QStringList textos;
-    for (int linha = 0; linha < grade->rowCount(); ++linha)
-        textos << Celula(grade, linha, coluna);
-    return textos;
-}
-
-// A click on a column's title, as the mouse gives it.
-void ClicarTitulo(QTableWidget *grade, int coluna)
-{
-    QHeaderView *titulo = grade->horizontalHeader();
-    const QPoint ponto(titulo->sectionViewportPosition(coluna) + titulo->sectionSize(coluna) / 2, titulo->height() / 2);
-    const QPointF global = titulo->viewport()->mapToGlobal(ponto);
-    QMouseEvent aperta(QEvent::MouseButtonPress, ponto, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(titulo->viewport(), &aperta);
-    QMouseEvent solta(QEvent::MouseButtonRelease, ponto, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(titulo->viewport(), &solta);
-}
 
 class JanelaConsultaSaldo : public TTesteSaldoCarregado
 {

@@ -1,6 +1,7 @@
 // The collection windows: the opening editor in the main window's panel, the simulation started
 // from the tree's menus, and the simulation window with its grids and the worker's details.
 #include "../calc/TesteMovimentoApoio.h"
+#include "ApoioModal.h"
 
 #include "uAbreMovimento.h"
 #include "uPainelEditores.h"
@@ -27,12 +28,6 @@ using namespace ApoioMovimento;
 
 namespace
 {
-
-QString Celula(const QTableWidget *grade, int linha, int coluna)
-{
-    const QTableWidgetItem *item = grade->item(linha, coluna);
-    return item ? item->text() : QStringLiteral("<vazia>");
-}
 
 // ------------------------------------------------------------------------------ the simulation window alone
 

@@ -36,11 +36,14 @@ TFalhaCadastro Conferir(TComplementoSaldo &c, const QString &mes, const QString 
 {
     c.Mes = mes.trimmed();
     c.Ano = ano.trimmed();
-    c.Remuneracao = U::TextoParaValor(remuneracao);
+    c.Remuneracao = 0.0;
+    const bool valorLido = U::LerValorDigitado(remuneracao, c.Remuneracao);
     if (c.Mes.isEmpty())
         return {QStringLiteral("0278"), QStringLiteral("cmbMes")};
     if (c.Ano.isEmpty())
         return {QStringLiteral("0279"), QStringLiteral("cmbAno")};
+    if (!valorLido)
+        return {QString::fromLatin1(ConferenciaCadastro::ValorInvalido), QStringLiteral("edtRemuneracao")};
     if (c.Remuneracao == 0.0)
         return {QStringLiteral("0274"), QStringLiteral("edtRemuneracao")};
     if (!c.ValidarCompetencia(true))

@@ -232,8 +232,10 @@ int TIbxUtils::ExecSql(const QString &texto)
     return afetadas;
 }
 
-void TIbxUtils::ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas)
+QVector<int> TIbxUtils::ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas)
 {
+    QVector<int> afetadas;
+    afetadas.reserve(linhas.size());
     const auto executar = [&](QSqlQuery &query) {
         if (!query.prepare(texto))
             return TextoErro(query.lastError());
@@ -242,11 +244,13 @@ void TIbxUtils::ExecSqlLote(const QString &texto, const QVector<QVector<QVariant
                 query.bindValue(i, linha[i]);
             if (!query.exec())
                 return TextoErro(query.lastError());
+            afetadas.push_back(SemLinhasAfetadas(texto) ? 0 : query.numRowsAffected());
         }
         return QString();
     };
     Executar(texto, executar,
              [&] { return texto + QStringLiteral("\n-- ") + QString::number(linhas.size()) + " linhas"; });
+    return afetadas;
 }
 
 bool TIbxUtils::FecharConexaoDaThread()

@@ -30,7 +30,7 @@ public:
     void StartTransaction() override;
     TResultadoPtr OpenQuery(const QString &texto) override;
     int ExecSql(const QString &texto) override;
-    void ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override;
+    QVector<int> ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override;
     void Disconnect() override;
 
     // Rolls back and closes the calling thread's connection (not the main one's). True when a

@@ -566,13 +566,18 @@ void TTrabalhador::AcrescentarAlteracao(TAlteracoes &lote, bool soTrabalhador)
     v.Inconsistente = false;
 }
 
-void TTrabalhador::GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote)
+bool TTrabalhador::GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote)
 {
+    bool todas = true;
     for (int tabela = 0; tabela < static_cast<int>(lote.size()); ++tabela) {
-        if (!lote[tabela].isEmpty())
-            banco.ExecSqlLote(SqlAlteracao(static_cast<TTabelaAlterada>(tabela)), lote[tabela]);
+        if (!lote[tabela].isEmpty()) {
+            const QVector<int> afetadas =
+                banco.ExecSqlLote(SqlAlteracao(static_cast<TTabelaAlterada>(tabela)), lote[tabela]);
+            todas = todas && !afetadas.contains(0);
+        }
         lote[tabela].clear();
     }
+    return todas;
 }
 
 bool TTrabalhador::Alterar(bool soTrabalhador)
@@ -582,7 +587,11 @@ bool TTrabalhador::Alterar(bool soTrabalhador)
         TTransacaoPropria transacao(Banco());
         TAlteracoes lote;
         AcrescentarAlteracao(lote, soTrabalhador);
-        GravarAlteracoes(Banco(), lote);
+        if (!GravarAlteracoes(Banco(), lote)) {
+            // A row that is not stored: the others' updates go back with the transaction.
+            Mensagem = kErroBanco;
+            throw EBancoDados(QStringLiteral("vínculo não cadastrado"));
+        }
         transacao.Confirmar();
         return true;
     } catch (const EErro &) {

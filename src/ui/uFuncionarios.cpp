@@ -173,6 +173,11 @@ bool TfrmFuncionarios::Carregar(const TRecArvore &linha)
            !m_trabalhador->Fim();
 }
 
+bool TfrmFuncionarios::HabilitarAoRecusar(const QString &campo) const
+{
+    return campo == QLatin1String("edtValorPensao");
+}
+
 void TfrmFuncionarios::TravarChave()
 {
     for (const char *nome : {"edtPisPasep", "cmbCategoria", "dtAdmissao", "dtOpcao"})
@@ -434,12 +439,10 @@ void TfrmFuncionarios::SalvarAlteracao()
 {
     TTrabalhador &t = *m_trabalhador;
     // Complements do not stand beside a collective agreement: they go only when the user agrees.
-    const bool complementos = t.Vinculo().Rescisao().DataDissidio > 0 && GravacaoVinculo::TemComplementos(t);
+    const bool complementos = GravacaoVinculo::ApagaComplementos(t);
     if (!Confirmar(complementos ? QStringLiteral("0371") : QStringLiteral("0147"), !complementos))
         return;
-    try {
-        GravacaoVinculo::Alterar(t, complementos);
-    } catch (const EErro &) {
+    if (!GravacaoVinculo::Alterar(t, complementos)) {
         Mensagem(QStringLiteral("0144"), static_cast<int>(TTipoDialogo::Erro));
         return;
     }

@@ -167,6 +167,32 @@ TEST(Utilitarios, ConversoesMarcamELimpamOErro)
     EXPECT_EQ(U::NumeroOuVazio(QStringLiteral("15")), QStringLiteral("15"));
 }
 
+TEST(Utilitarios, ValorDigitadoSoNoFormatoBrasileiro)
+{
+    struct Caso {
+        const char *texto;
+        bool lido;
+        double valor;
+    };
+    const Caso casos[] = {
+        {"3.000,50", true, 3000.50},  {"3000,5", true, 3000.5},     {"3000", true, 3000.0},
+        {"1.234.567,89", true, 1234567.89}, {"0,00", true, 0.0}, {"", true, 0.0},
+        {"  ", true, 0.0},            {"R$ 3.000,00", true, 3000.0}, {"1 500,00", true, 1500.0},
+        {"3000.50", false, 0},        {"1,234.56", false, 0},        {"abc", false, 0},
+        {"30.00", false, 0},          {"1.2345,00", false, 0},       {"3000,505", false, 0},
+        {",50", false, 0},            {"-10,00", false, 0},          {"3.000,", false, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        double valor = -1.0;
+        EXPECT_EQ(U::LerValorDigitado(QString::fromUtf8(caso.texto), valor), caso.lido);
+        if (caso.lido)
+            EXPECT_DOUBLE_EQ(valor, caso.valor);
+        else
+            EXPECT_EQ(valor, -1.0) << "a refused text leaves the value alone";
+    }
+}
+
 TEST(Utilitarios, ConverterDataDeCampoDeArquivo)
 {
     struct Caso {

@@ -1,0 +1,57 @@
+// Storing a bond typed by hand: an alteration whose bond or rescission row is not stored changes
+// nothing and says so.
+#include "../register/ApoioVinculo.h"
+
+#include "unGravacaoVinculo.h"
+#include "unRescisao.h"
+#include "unTrabalhador.h"
+#include "unVinculo.h"
+
+using namespace ApoioVinculo;
+
+namespace
+{
+
+class GravacaoVinculoTeste : public TTesteVinculo
+{
+protected:
+    void RegravarVinculo() const
+    {
+        for (const char *tabela :
+             {"SFGTBG06_INFORMACAO_RESCISAO", "SFGTBG04_VINCULO_EMPREGATICIO", "SFGTBG03_EMPREGADO"})
+            Executar(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        GravarVinculo(PisA);
+    }
+    QString NomeGravado() const { return Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO")); }
+};
+
+TEST_F(GravacaoVinculoTeste, AlteracaoSemLinhaGravadaFalhaSemMudarNada)
+{
+    struct TCaso {
+        const char *nome;
+        bool apagarRescisao;
+        TDateTime admissao;
+        bool gravou;
+    };
+    const TCaso casos[] = {
+        {"tudo gravado", false, Data(2010, 3, 1), true},
+        {"rescisao apagada", true, Data(2010, 3, 1), false},
+        {"chave de outro vinculo", false, Data(2010, 4, 1), false},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        RegravarVinculo();
+        if (caso.apagarRescisao)
+            Executar(QStringLiteral("DELETE FROM SFGTBG06_INFORMACAO_RESCISAO"));
+        TTrabalhador t;
+        Preencher(t);
+        t.Vinculo().DataAdmissao = caso.admissao;
+        t.Nome = QStringLiteral("JOSE DE SOUZA");
+        EXPECT_EQ(GravacaoVinculo::Alterar(t, false), caso.gravou);
+        EXPECT_EQ(t.Mensagem, caso.gravou ? QString() : QStringLiteral("0144"));
+        EXPECT_EQ(NomeGravado(), caso.gravou ? QStringLiteral("JOSE DE SOUZA") : QStringLiteral("JOSE DA SILVA"))
+            << "the worker's row stands or falls with the bond's";
+    }
+}
+
+} // namespace

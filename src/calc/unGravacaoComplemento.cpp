@@ -59,7 +59,9 @@ bool Incluir(TComplementoSaldo &c)
         TTransacao transacao(*BancoDados());
         if (!c.Gravar())
             return false;
-        c.AtualizarTotal();
+        // No rescission row took the total: the bond is not stored (any more).
+        if (c.AtualizarTotal() == 0)
+            throw EBancoDados(QStringLiteral("vínculo não cadastrado"));
         transacao.Confirmar();
     } catch (const EErro &) {
         c.Mensagem = QStringLiteral("0144");
@@ -72,7 +74,8 @@ bool Excluir(TComplementoSaldo &c)
 {
     try {
         TTransacao transacao(*BancoDados());
-        c.Excluir(false, true);
+        if (c.Excluir(false, true) == 0)
+            throw EBancoDados(QStringLiteral("complemento não cadastrado"));
         transacao.Confirmar();
     } catch (const EErro &) {
         c.Mensagem = QStringLiteral("0144");

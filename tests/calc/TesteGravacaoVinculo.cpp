@@ -1,8 +1,10 @@
-// Storing a bond typed by hand: an alteration whose bond or rescission row is not stored changes
-// nothing and says so.
+// Storing a bond or a complement typed by hand: a write whose row is not stored changes nothing
+// and says so.
 #include "../register/ApoioVinculo.h"
 
+#include "unGravacaoComplemento.h"
 #include "unGravacaoVinculo.h"
+#include "unTComplementoSaldo.h"
 #include "unRescisao.h"
 #include "unTrabalhador.h"
 #include "unVinculo.h"
@@ -52,6 +54,25 @@ TEST_F(GravacaoVinculoTeste, AlteracaoSemLinhaGravadaFalhaSemMudarNada)
         EXPECT_EQ(NomeGravado(), caso.gravou ? QStringLiteral("JOSE DE SOUZA") : QStringLiteral("JOSE DA SILVA"))
             << "the worker's row stands or falls with the bond's";
     }
+}
+
+TEST_F(GravacaoVinculoTeste, ComplementoSemLinhaGravadaFalhaSemMudarNada)
+{
+    GravarVinculo(PisA);
+    EditalComplementos();
+    TComplementoSaldo complemento;
+    complemento.DefinirChave(Chave());
+    complemento.NumeroComplemento = QStringLiteral("1");
+    complemento.Mes = QStringLiteral("5");
+    complemento.Ano = QStringLiteral("2015");
+    complemento.Remuneracao = 1000.0;
+    EXPECT_FALSE(GravacaoComplemento::Excluir(complemento)) << "nothing of that competence is stored";
+    EXPECT_EQ(complemento.Mensagem, QStringLiteral("0144"));
+
+    Executar(QStringLiteral("DELETE FROM SFGTBG06_INFORMACAO_RESCISAO"));
+    EXPECT_FALSE(GravacaoComplemento::Incluir(complemento)) << "no rescission row takes the total";
+    EXPECT_EQ(complemento.Mensagem, QStringLiteral("0144"));
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO")), 0);
 }
 
 } // namespace

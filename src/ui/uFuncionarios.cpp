@@ -428,6 +428,8 @@ void TfrmFuncionarios::SalvarNovo()
     TArvore &arvore = principal->Registros();
     const TChaveVinculo chave = t.Vinculo().Chave();
     arvore.IncluirVinculo(chave, t.Nome);
+    // A worker already stored had his name rewritten: every line of his bonds shows it.
+    arvore.AlterarTrabalhador(chave.PIS, t.Nome);
     arvore.Ordenar();
     TUtilitarios::MostrarMensagemOperacao(QStringLiteral("40"), 0);
     if (arvore.LocalizarChave(chave.TipoInscricao, chave.Categoria, QStringLiteral("F"), chave.DataAdmissao, chave.PIS,

@@ -232,6 +232,27 @@ TEST_F(EditorTrabalhador, ColagemLongaRecusadaEValorNaoReescrito)
     Clicar(Editor(), "btnCancelar");
 }
 
+// A new bond of a stored worker rewrites his name: every line of his bonds shows the new one.
+TEST_F(EditorTrabalhador, NovoVinculoDeTrabalhadorCadastradoRenomeiaSuasLinhas)
+{
+    GravarVinculo(PisA);
+    AbrirJanela();
+    Novo();
+    TValores novo = TrabalhadorValido;
+    novo[QStringLiteral("edtPisPasep")] = QString::number(PisA);
+    novo[QStringLiteral("edtNome")] = QStringLiteral("JOSE DA SILVA SANTOS");
+    novo[QStringLiteral("dtAdmissao")] = QStringLiteral("01/03/2012");
+    novo[QStringLiteral("dtOpcao")] = QStringLiteral("01/03/2012");
+    Digitar(Editor(), novo);
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    // Leaving the PIS for "&Salvar" finds the stored worker; No keeps the name typed.
+    EXPECT_EQ(dialogos.Codigos(),
+              (QStringList{QStringLiteral("400453"), QStringLiteral("400146"), QStringLiteral("400078")}));
+    EXPECT_EQ(LinhasVisiveis().filter(QStringLiteral("JOSE DA SILVA SANTOS")).size(), 2) << LinhasVisiveis().join(
+        QLatin1Char('|')).toStdString();
+}
+
 TEST_F(EditorTrabalhador, DissidioRemoveComplementosSoAposConfirmar)
 {
     GravarVinculo(PisA);

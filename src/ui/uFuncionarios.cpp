@@ -13,7 +13,9 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTabBar>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,7 +128,12 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget *pai)
         SomenteNumeros(numero);
         AvancarQuandoCheio(numero);
     }
-    connect(pis, &QLineEdit::editingFinished, this, [this] { SairPIS(); });
+    // Leaving for "&Cancelar" or the first page's tab looks nothing up.
+    connect(pis, &QLineEdit::editingFinished, this, [this] {
+        const QWidget *destino = QApplication::focusWidget();
+        if (destino != BotaoCancelar() && destino != Paginas()->tabBar())
+            SairPIS();
+    });
     connect(tipoPensao, &QComboBox::currentIndexChanged, this, [this] { MudarTipoPensao(); });
     for (QLineEdit *data : {admissao, dataMovimento})
         connect(data, &QLineEdit::editingFinished, this, [this] { AjustarRemuneracaoAnterior(); });

@@ -316,10 +316,33 @@ TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
 TEST_F(CadastroCli, AjudaListaCadaOpcao)
 {
     const TSaidaTorvcli s = Rodar({QStringLiteral("help")});
-    for (const char *opcao : {"--tipo 1|2", "--inscricao", "--razao-social", "--logradouro", "--bairro", "--cep",
-                              "--cidade", "--uf", "--ddd", "--telefone", "--cnae", "--fpas", "--simples", "--contato",
-                              "--email", "--pis", "--data-dissidio", "--remover-complementos"})
-        EXPECT_TRUE(s.saida.contains(QLatin1String(opcao))) << opcao;
+    const auto opcoes = [](const char *lista) { return QString::fromLatin1(lista).split(QLatin1Char(' ')); };
+    const QStringList identidade = opcoes("tipo inscricao razao-social");
+    const QStringList endereco = opcoes("logradouro bairro cep cidade uf");
+    const QStringList vinculo = opcoes("empresa pis categoria admissao complemento competencia");
+    const std::vector<std::pair<const char *, QStringList>> comandos = {
+        {"responsavel gravar", identidade + opcoes("contato ddd telefone email") + endereco},
+        {"empresa gravar", identidade + endereco + opcoes("ddd telefone cnae fpas simples")},
+        {"empresa excluir", opcoes("tipo inscricao")},
+        {"trabalhador gravar",
+         opcoes("empresa pis categoria nome sexo grau-instrucao cpf cbo ctps serie nascimento admissao opcao "
+                "data-movimentacao movimentacao aviso inicio-aviso horas-semanais reposicao-vagas saque tipo-tomador "
+                "inscricao-tomador banco agencia conta data-dissidio valor-dissidio remuneracao-anterior "
+                "remuneracao-rescisao aviso-previo-indenizado pensao valor-pensao saldo-rescisorio "
+                "remover-complementos")},
+        {"complemento gravar", vinculo + opcoes("remuneracao")},
+        {"complemento excluir", vinculo},
+    };
+    const QStringList linhas = s.saida.split(QLatin1Char('\n'));
+    for (const auto &[comando, esperadas] : comandos) {
+        SCOPED_TRACE(comando);
+        const QString inicio = QStringLiteral("  ") + QLatin1String(comando) + QLatin1Char(' ');
+        const auto linha = std::find_if(linhas.cbegin(), linhas.cend(),
+                                        [&inicio](const QString &l) { return l.startsWith(inicio); });
+        ASSERT_NE(linha, linhas.cend()) << s.saida.toStdString();
+        for (const QString &opcao : esperadas)
+            EXPECT_TRUE(linha->contains(QStringLiteral("--") + opcao + QLatin1Char(' '))) << opcao.toStdString();
+    }
 }
 
 } // namespace

@@ -327,6 +327,28 @@ TEST_F(EditorTrabalhador, PisDeTrabalhadorCadastradoTrazSeusDados)
     }
 }
 
+// Leaving the PIS for "&Cancelar" asks nothing; for another field the stored worker is found.
+TEST_F(EditorTrabalhador, SairDoPisParaCancelarNaoProcuraOTrabalhador)
+{
+    GravarVinculo(PisA);
+    AbrirJanela();
+    for (const bool cancelar : {true, false}) {
+        SCOPED_TRACE(cancelar);
+        Novo();
+        Digitar(Editor(), {{QStringLiteral("edtNome"), QStringLiteral("OUTRO NOME")},
+                           {QStringLiteral("edtPisPasep"), QString::number(PisA)}});
+        Editor()->findChild<QLineEdit *>(QStringLiteral("edtPisPasep"))->setFocus();
+        dialogos.mensagens.clear();
+        dialogos.respostas = {Resposta::Nao};
+        if (cancelar)
+            Editor()->BotaoCancelar()->setFocus();
+        else
+            Editor()->findChild<QLineEdit *>(QStringLiteral("edtNome"))->setFocus();
+        EXPECT_EQ(dialogos.Codigos(), cancelar ? QStringList() : QStringList{QStringLiteral("400453")});
+        Clicar(Editor(), "btnCancelar");
+    }
+}
+
 TEST_F(EditorTrabalhador, ExclusaoDoVinculoPerguntaERemoveDaArvore)
 {
     GravarVinculo(PisA);

@@ -327,9 +327,10 @@ int TComplementoSaldo::Excluir(bool todosDoVinculo, bool atualizarTotal)
 int TComplementoSaldo::AtualizarTotal()
 {
     try {
-        return Banco().ExecSql(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT "
-                                       "SUM(VR_DEPOSITO) FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") +
-                        Chave().Condicao() + QStringLiteral(") WHERE ") + Chave().Condicao());
+        return Banco().ExecSql(
+            QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT "
+                           "SUM(VR_DEPOSITO) FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") +
+            Chave().Condicao() + QStringLiteral(") WHERE ") + Chave().Condicao());
     } catch (const EErro &) {
         Mensagem = kErroBanco;
         throw;

@@ -209,11 +209,10 @@ namespace
 // Statements that change no rows: asking the driver how many they changed only makes it warn.
 bool SemLinhasAfetadas(const QString &texto)
 {
-    static const QStringList palavras = {QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
-                                         QStringLiteral("ROLLBACK"),  QStringLiteral("CREATE"),
-                                         QStringLiteral("ALTER"),     QStringLiteral("DROP"),
-                                         QStringLiteral("RECREATE"),  QStringLiteral("SET"),
-                                         QStringLiteral("COMMENT"),   QStringLiteral("GRANT")};
+    static const QStringList palavras = {
+        QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("ROLLBACK"), QStringLiteral("CREATE"),
+        QStringLiteral("ALTER"),     QStringLiteral("DROP"),    QStringLiteral("RECREATE"), QStringLiteral("SET"),
+        QStringLiteral("COMMENT"),   QStringLiteral("GRANT")};
     const QString primeira = texto.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     return palavras.contains(primeira);
 }

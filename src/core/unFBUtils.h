@@ -18,7 +18,8 @@ class QThread;
 // statements gets its own connection with the same settings, and its own transaction. The
 // worker thread of long file operations opens its connection on first use and closes it with
 // FecharConexaoDaThread when it ends.
-class TIbxUtils : public TDBUtils {
+class TIbxUtils : public TDBUtils
+{
 public:
     TIbxUtils();
     ~TIbxUtils() override;

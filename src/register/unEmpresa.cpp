@@ -44,8 +44,7 @@ void TEmpresa::CarregarCampos()
     Simples = Inteiro("SIMPLES");
     CNAE = NumeroComZeros(Campo(QStringLiteral("NU_IBGE")), 7);
     FPAS = NumeroComZeros(Campo(QStringLiteral("FPAS")), 3);
-    SaldoEmpresa =
-        ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Valor("SALDO_EMPRESA") : 0.0;
+    SaldoEmpresa = ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Valor("SALDO_EMPRESA") : 0.0;
 }
 
 // ------------------------------------------------------------------------------ validations

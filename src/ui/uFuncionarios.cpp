@@ -15,12 +15,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTabBar>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace

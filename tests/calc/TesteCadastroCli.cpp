@@ -203,16 +203,17 @@ TEST_F(CadastroCli, ValoresELarguraConferidosPeloCampo)
          "0150", "--conta"},
         {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--razao-social"), letras(2) + QLatin1Char(' ') + letras(38)),
          "0177", "--razao-social"},
-        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--logradouro"), QStringLiteral("RUA ") + letras(47)),
-         "0096", "--logradouro"},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--logradouro"), QStringLiteral("RUA ") + letras(47)), "0096",
+         "--logradouro"},
         {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--bairro"), QStringLiteral("JARDIM DAS FLORES AZUIS")),
          "0095", "--bairro"},
         {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--cidade"), QStringLiteral("SAO JOSE DOS CAMPOS XX")),
          "0094", "--cidade"},
         {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--telefone"), QStringLiteral("322212345")), "0128",
          "--telefone"},
-        {gravarResponsavel, Com(ResponsavelValido, QStringLiteral("--contato"), QStringLiteral("MARIA DA CONCEICAO SA")),
-         "0097", "--contato"},
+        {gravarResponsavel,
+         Com(ResponsavelValido, QStringLiteral("--contato"), QStringLiteral("MARIA DA CONCEICAO SA")), "0097",
+         "--contato"},
         {gravarTrabalhador, trabalhador("--remuneracao-anterior", QStringLiteral("R$ 3.000,00")), "", ""},
     };
     for (const TCaso &caso : casos) {
@@ -232,9 +233,8 @@ TEST_F(CadastroCli, ValoresELarguraConferidosPeloCampo)
     EXPECT_EQ(Valor(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
               QStringLiteral("3000"));
     // Blanks as thousands separators, altering the bond just stored.
-    const TSaidaTorvcli s =
-        Rodar(gravarTrabalhador + Com(TrabalhadorValido(), QStringLiteral("--remuneracao-anterior"),
-                                      QStringLiteral("1 500,25")));
+    const TSaidaTorvcli s = Rodar(gravarTrabalhador + Com(TrabalhadorValido(), QStringLiteral("--remuneracao-anterior"),
+                                                          QStringLiteral("1 500,25")));
     ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
     EXPECT_EQ(Valor(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
               QStringLiteral("1500.25"));
@@ -337,8 +337,8 @@ TEST_F(CadastroCli, AjudaListaCadaOpcao)
     for (const auto &[comando, esperadas] : comandos) {
         SCOPED_TRACE(comando);
         const QString inicio = QStringLiteral("  ") + QLatin1String(comando) + QLatin1Char(' ');
-        const auto linha = std::find_if(linhas.cbegin(), linhas.cend(),
-                                        [&inicio](const QString &l) { return l.startsWith(inicio); });
+        const auto linha =
+            std::find_if(linhas.cbegin(), linhas.cend(), [&inicio](const QString &l) { return l.startsWith(inicio); });
         ASSERT_NE(linha, linhas.cend()) << s.saida.toStdString();
         for (const QString &opcao : esperadas)
             EXPECT_TRUE(linha->contains(QStringLiteral("--") + opcao + QLatin1Char(' '))) << opcao.toStdString();

@@ -4,8 +4,8 @@
 
 #include "unGravacaoComplemento.h"
 #include "unGravacaoVinculo.h"
-#include "unTComplementoSaldo.h"
 #include "unRescisao.h"
+#include "unTComplementoSaldo.h"
 #include "unTrabalhador.h"
 #include "unVinculo.h"
 

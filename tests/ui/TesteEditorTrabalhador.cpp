@@ -221,8 +221,8 @@ TEST_F(EditorTrabalhador, ColagemLongaRecusadaEValorNaoReescrito)
         const char *digitado;
         const char *mostrado;
     };
-    const TCaso casos[] = {{"3000.50", "3000.50"}, {"1,234.56", "1,234.56"}, {"3000,5", "3.000,50"},
-                           {"R$ 1.500,00", "1.500,00"}};
+    const TCaso casos[] = {
+        {"3000.50", "3000.50"}, {"1,234.56", "1,234.56"}, {"3000,5", "3.000,50"}, {"R$ 1.500,00", "1.500,00"}};
     auto *valor = Editor()->findChild<QLineEdit *>(QStringLiteral("edtRescisao"));
     for (const TCaso &caso : casos) {
         valor->setText(QString::fromUtf8(caso.digitado));
@@ -249,8 +249,8 @@ TEST_F(EditorTrabalhador, NovoVinculoDeTrabalhadorCadastradoRenomeiaSuasLinhas)
     // Leaving the PIS for "&Salvar" finds the stored worker; No keeps the name typed.
     EXPECT_EQ(dialogos.Codigos(),
               (QStringList{QStringLiteral("400453"), QStringLiteral("400146"), QStringLiteral("400078")}));
-    EXPECT_EQ(LinhasVisiveis().filter(QStringLiteral("JOSE DA SILVA SANTOS")).size(), 2) << LinhasVisiveis().join(
-        QLatin1Char('|')).toStdString();
+    EXPECT_EQ(LinhasVisiveis().filter(QStringLiteral("JOSE DA SILVA SANTOS")).size(), 2)
+        << LinhasVisiveis().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(EditorTrabalhador, DissidioRemoveComplementosSoAposConfirmar)

@@ -36,11 +36,14 @@ TFalhaCadastro Conferir(TComplementoSaldo &c, const QString &mes, const QString 
 {
     c.Mes = mes.trimmed();
     c.Ano = ano.trimmed();
-    c.Remuneracao = U::TextoParaValor(remuneracao);
+    c.Remuneracao = 0.0;
+    const bool valorLido = U::LerValorDigitado(remuneracao, c.Remuneracao);
     if (c.Mes.isEmpty())
         return {QStringLiteral("0278"), QStringLiteral("cmbMes")};
     if (c.Ano.isEmpty())
         return {QStringLiteral("0279"), QStringLiteral("cmbAno")};
+    if (!valorLido)
+        return {QString::fromLatin1(ConferenciaCadastro::ValorInvalido), QStringLiteral("edtRemuneracao")};
     if (c.Remuneracao == 0.0)
         return {QStringLiteral("0274"), QStringLiteral("edtRemuneracao")};
     if (!c.ValidarCompetencia(true))
@@ -56,7 +59,9 @@ bool Incluir(TComplementoSaldo &c)
         TTransacao transacao(*BancoDados());
         if (!c.Gravar())
             return false;
-        c.AtualizarTotal();
+        // No rescission row took the total: the bond is not stored (any more).
+        if (c.AtualizarTotal() == 0)
+            throw EBancoDados(QStringLiteral("vínculo não cadastrado"));
         transacao.Confirmar();
     } catch (const EErro &) {
         c.Mensagem = QStringLiteral("0144");
@@ -69,7 +74,8 @@ bool Excluir(TComplementoSaldo &c)
 {
     try {
         TTransacao transacao(*BancoDados());
-        c.Excluir(false, true);
+        if (c.Excluir(false, true) == 0)
+            throw EBancoDados(QStringLiteral("complemento não cadastrado"));
         transacao.Confirmar();
     } catch (const EErro &) {
         c.Mensagem = QStringLiteral("0144");

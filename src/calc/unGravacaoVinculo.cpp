@@ -1,5 +1,7 @@
 #include "unGravacaoVinculo.h"
 
+#include "unExcecoes.h"
+#include "unRescisao.h"
 #include "unTComplementoSaldo.h"
 #include "unTrabalhador.h"
 #include "unTransacao.h"
@@ -20,16 +22,28 @@ bool Incluir(TTrabalhador &trabalhador)
     return trabalhador.Gravar();
 }
 
-void Alterar(TTrabalhador &trabalhador, bool removerComplementos)
+bool ApagaComplementos(TTrabalhador &trabalhador)
 {
-    TTransacao transacao(*BancoDados());
-    if (removerComplementos) {
-        TComplementoSaldo complementos;
-        complementos.DefinirChave(trabalhador.Vinculo().Chave());
-        complementos.Excluir(true, true);
+    return trabalhador.Vinculo().Rescisao().DataDissidio > 0 && TemComplementos(trabalhador);
+}
+
+bool Alterar(TTrabalhador &trabalhador, bool removerComplementos)
+{
+    try {
+        TTransacao transacao(*BancoDados());
+        if (removerComplementos) {
+            TComplementoSaldo complementos;
+            complementos.DefinirChave(trabalhador.Vinculo().Chave());
+            complementos.Excluir(true, true);
+        }
+        if (!trabalhador.Alterar(false))
+            throw EBancoDados(QStringLiteral("vínculo não alterado"));
+        transacao.Confirmar();
+    } catch (const EErro &) {
+        trabalhador.Mensagem = QStringLiteral("0144");
+        return false;
     }
-    trabalhador.Alterar(false);
-    transacao.Confirmar();
+    return true;
 }
 
 } // namespace GravacaoVinculo

@@ -9,12 +9,16 @@ namespace GravacaoVinculo
 
 // Whether the bond already has balance complements.
 bool TemComplementos(TTrabalhador &trabalhador);
+// Whether storing the bond as typed takes its complements away ("0371"): they do not stand beside
+// a collective agreement.
+bool ApagaComplementos(TTrabalhador &trabalhador);
 // A new bond; false with the worker's code ("0208" when it exists). A database failure is raised
 // with nothing stored.
 bool Incluir(TTrabalhador &trabalhador);
 // Rewrites the worker, the bond and its rescission data; with removerComplementos the bond's
 // complements go first and its complement total is brought back to none, in the same
-// transaction. A database failure is raised with nothing changed.
-void Alterar(TTrabalhador &trabalhador, bool removerComplementos);
+// transaction. False with "0144" and nothing changed on a database failure or when the worker,
+// the bond or its rescission data is not stored.
+bool Alterar(TTrabalhador &trabalhador, bool removerComplementos);
 
 } // namespace GravacaoVinculo

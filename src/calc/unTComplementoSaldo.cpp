@@ -308,26 +308,29 @@ bool TComplementoSaldo::Alterar()
     return true;
 }
 
-void TComplementoSaldo::Excluir(bool todosDoVinculo, bool atualizarTotal)
+int TComplementoSaldo::Excluir(bool todosDoVinculo, bool atualizarTotal)
 {
     Mensagem.clear();
+    int excluidos = 0;
     try {
-        Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") +
-                        (todosDoVinculo ? Chave().Condicao() : CondicaoLinha()));
+        excluidos = Banco().ExecSql(QStringLiteral("DELETE FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") +
+                                    (todosDoVinculo ? Chave().Condicao() : CondicaoLinha()));
     } catch (const EErro &) {
         Mensagem = kErroBanco;
         throw;
     }
     if (atualizarTotal)
         AtualizarTotal();
+    return excluidos;
 }
 
-void TComplementoSaldo::AtualizarTotal()
+int TComplementoSaldo::AtualizarTotal()
 {
     try {
-        Banco().ExecSql(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT "
-                                       "SUM(VR_DEPOSITO) FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") +
-                        Chave().Condicao() + QStringLiteral(") WHERE ") + Chave().Condicao());
+        return Banco().ExecSql(
+            QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT "
+                           "SUM(VR_DEPOSITO) FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") +
+            Chave().Condicao() + QStringLiteral(") WHERE ") + Chave().Condicao());
     } catch (const EErro &) {
         Mensagem = kErroBanco;
         throw;

@@ -61,10 +61,11 @@ public:
     bool Gravar();
     bool Alterar();
     // Deletes the current complement, or every complement of the bond; then, when asked, the
-    // bond's total. A database failure sets "0144" and is raised again.
-    void Excluir(bool todosDoVinculo, bool atualizarTotal);
-    // The bond's total from its rows (null without rows). "0144" and raised on failure.
-    void AtualizarTotal();
+    // bond's total. A database failure sets "0144" and is raised again. The rows deleted.
+    int Excluir(bool todosDoVinculo, bool atualizarTotal);
+    // The bond's total from its rows (null without rows). "0144" and raised on failure. The
+    // rescission rows changed (0 when the bond has none).
+    int AtualizarTotal();
     // The totals of every bond that has rescission data and complements, of the employer when
     // tipo and inscricao are not negative, of the bond when pis is not negative too (a bond given
     // without its employer is matched by PIS, category and admission). A total of 0 is written as

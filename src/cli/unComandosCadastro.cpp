@@ -277,10 +277,11 @@ int GravarTrabalhador(const QStringList &argumentos)
         return 0;
     }
     // Complements do not stand beside a collective agreement: they go only when asked to.
-    const bool complementos = vinculo.Rescisao().DataDissidio > 0 && GravacaoVinculo::TemComplementos(trabalhador);
+    const bool complementos = GravacaoVinculo::ApagaComplementos(trabalhador);
     if (complementos && !remover)
         return Recusado(QStringLiteral("0371"), QStringLiteral("confirme com --remover-complementos S"));
-    GravacaoVinculo::Alterar(trabalhador, complementos);
+    if (!GravacaoVinculo::Alterar(trabalhador, complementos))
+        return Recusado(trabalhador.Mensagem);
     Saida() << "Vínculo alterado: " << U::FormatarPIS(trabalhador.PIS) << '\t' << trabalhador.Nome << '\n';
     return 0;
 }

@@ -43,13 +43,14 @@ public:
         TemposComandos << relogio.nsecsElapsed() / 1e9;
         return linhas;
     }
-    void ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override
+    QVector<int> ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override
     {
         Comandos << texto;
         QElapsedTimer relogio;
         relogio.start();
-        m_real.ExecSqlLote(texto, linhas);
+        QVector<int> afetadas = m_real.ExecSqlLote(texto, linhas);
         TemposComandos << relogio.nsecsElapsed() / 1e9;
+        return afetadas;
     }
     void Disconnect() override {}
 

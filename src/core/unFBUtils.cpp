@@ -209,11 +209,10 @@ namespace
 // Statements that change no rows: asking the driver how many they changed only makes it warn.
 bool SemLinhasAfetadas(const QString &texto)
 {
-    static const QStringList palavras = {QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
-                                         QStringLiteral("ROLLBACK"),  QStringLiteral("CREATE"),
-                                         QStringLiteral("ALTER"),     QStringLiteral("DROP"),
-                                         QStringLiteral("RECREATE"),  QStringLiteral("SET"),
-                                         QStringLiteral("COMMENT"),   QStringLiteral("GRANT")};
+    static const QStringList palavras = {
+        QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("ROLLBACK"), QStringLiteral("CREATE"),
+        QStringLiteral("ALTER"),     QStringLiteral("DROP"),    QStringLiteral("RECREATE"), QStringLiteral("SET"),
+        QStringLiteral("COMMENT"),   QStringLiteral("GRANT")};
     const QString primeira = texto.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     return palavras.contains(primeira);
 }
@@ -232,8 +231,10 @@ int TIbxUtils::ExecSql(const QString &texto)
     return afetadas;
 }
 
-void TIbxUtils::ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas)
+QVector<int> TIbxUtils::ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas)
 {
+    QVector<int> afetadas;
+    afetadas.reserve(linhas.size());
     const auto executar = [&](QSqlQuery &query) {
         if (!query.prepare(texto))
             return TextoErro(query.lastError());
@@ -242,11 +243,13 @@ void TIbxUtils::ExecSqlLote(const QString &texto, const QVector<QVector<QVariant
                 query.bindValue(i, linha[i]);
             if (!query.exec())
                 return TextoErro(query.lastError());
+            afetadas.push_back(SemLinhasAfetadas(texto) ? 0 : query.numRowsAffected());
         }
         return QString();
     };
     Executar(texto, executar,
              [&] { return texto + QStringLiteral("\n-- ") + QString::number(linhas.size()) + " linhas"; });
+    return afetadas;
 }
 
 bool TIbxUtils::FecharConexaoDaThread()

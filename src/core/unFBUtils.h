@@ -18,7 +18,8 @@ class QThread;
 // statements gets its own connection with the same settings, and its own transaction. The
 // worker thread of long file operations opens its connection on first use and closes it with
 // FecharConexaoDaThread when it ends.
-class TIbxUtils : public TDBUtils {
+class TIbxUtils : public TDBUtils
+{
 public:
     TIbxUtils();
     ~TIbxUtils() override;
@@ -30,7 +31,7 @@ public:
     void StartTransaction() override;
     TResultadoPtr OpenQuery(const QString &texto) override;
     int ExecSql(const QString &texto) override;
-    void ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override;
+    QVector<int> ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) override;
     void Disconnect() override;
 
     // Rolls back and closes the calling thread's connection (not the main one's). True when a

@@ -35,8 +35,9 @@ public:
     virtual int ExecSql(const QString &texto) = 0;
     // Prepares one statement with "?" parameters once and runs it for each row of values, under
     // the same transaction rule; raises EBancoDados at the first failure. The values are bound,
-    // never written into the SQL text: rows read from files go in this way.
-    virtual void ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) = 0;
+    // never written into the SQL text: rows read from files go in this way. The number of rows
+    // each row of values changed, in their order.
+    virtual QVector<int> ExecSqlLote(const QString &texto, const QVector<QVector<QVariant>> &linhas) = 0;
     virtual void Disconnect() = 0;
 
     // The log file, in the program folder.

@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTextStream>
 #include <QThread>
@@ -485,6 +486,29 @@ double TUtilitarios::TextoParaValor(const QString &texto)
     bool ok = false;
     const double v = s.toDouble(&ok);
     return ok ? v : 0.0;
+}
+
+bool TUtilitarios::LerValorDigitado(const QString &texto, double &valor)
+{
+    static const QRegularExpression brancos(QStringLiteral("\\s"));
+    static const QRegularExpression formato(QStringLiteral("^(?:\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,\\d{1,2})?$"));
+    QString s = texto;
+    s.remove(brancos);
+    if (s.startsWith(QLatin1String("R$"), Qt::CaseInsensitive))
+        s.remove(0, 2);
+    if (s.isEmpty()) {
+        valor = 0.0;
+        return true;
+    }
+    if (!formato.match(s).hasMatch())
+        return false;
+    s.remove(QLatin1Char('.'));
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double lido = s.toDouble(&ok);
+    if (ok)
+        valor = lido;
+    return ok;
 }
 
 int TUtilitarios::TextoParaInteiro(const QString &texto)

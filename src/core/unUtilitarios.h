@@ -76,6 +76,9 @@ public:
 
     // ---- conversions (text to value)
     static double TextoParaValor(const QString &texto);
+    // An amount typed in the Brazilian way, blanks and a leading "R$" aside: "3.000,50", "300,5",
+    // "300"; empty is 0. Anything else ("3000.50", "1,234.56", "abc") is false, valor untouched.
+    static bool LerValorDigitado(const QString &texto, double &valor);
     static int TextoParaInteiro(const QString &texto);
     static qint64 TextoParaInteiroLongo(const QString &texto);
     static QString NumeroOuVazio(const QString &texto);

@@ -25,9 +25,14 @@ QString Digitos(const TCamposDigitados &c, const char *campo)
     return U::ExtrairDigitos(c.value(QString::fromLatin1(campo)));
 }
 
-double Valor(const TCamposDigitados &c, const char *campo)
+// An amount as typed; a text that is not one counts as 0 and its field goes to the list.
+double Valor(const TCamposDigitados &c, const char *campo, QStringList &invalidos)
 {
-    return U::TextoParaValor(Texto(c, campo));
+    double valor = 0.0;
+    if (U::LerValorDigitado(c.value(QString::fromLatin1(campo)), valor))
+        return valor;
+    invalidos << QString::fromLatin1(campo);
+    return 0.0;
 }
 
 // The code before " - " (or the whole text), trimmed.
@@ -73,13 +78,13 @@ QString TipoPensao(const QString &texto)
 
 // Where the fine's balance comes from and what it is: the bank's accounts when the bond has
 // some, else the employer's figure when above 0, else none.
-void CopiarSaldo(TVinculo &v, TRescisao &r, const TCamposDigitados &c)
+void CopiarSaldo(TVinculo &v, TRescisao &r, const TCamposDigitados &c, QStringList &invalidos)
 {
     TContaSaldoTrabalhador contas;
     contas.DefinirChave(v.Chave());
     const bool existeSaldo = contas.ExisteSaldo();
-    const double banco = Valor(c, "EdtSaldoResc");
-    const double empresa = Valor(c, "EdtSaldoRescInfoEmp");
+    const double banco = Valor(c, "EdtSaldoResc", invalidos);
+    const double empresa = Valor(c, "EdtSaldoRescInfoEmp", invalidos);
     const QChar anterior = r.OrigemSaldo.isEmpty() ? QLatin1Char(' ') : r.OrigemSaldo.at(0);
     r.OrigemSaldo = existeSaldo ? QStringLiteral("C") : empresa > 0 ? QStringLiteral("E") : QStringLiteral("N");
     if (banco > 0)
@@ -124,11 +129,33 @@ void CopiarEmpresa(TEmpresa &e, const TCamposDigitados &c)
     e.Simples = qMax(0, U::TextoParaInteiro(Texto(c, "cmbSimples").left(1)));
 }
 
+namespace
+{
+
+// The stored date of a field that cannot be typed: how it counts for the checks.
+TDataDigitada Gravada(TDateTime data)
+{
+    return Datas::Vazia(data) ? TDataDigitada::Vazia : TDataDigitada::Valida;
+}
+
+} // namespace
+
 TDigitacaoTrabalhador CopiarTrabalhador(TTrabalhador &t, const TCamposDigitados &c, bool emAlteracao)
 {
     TDigitacaoTrabalhador d;
     d.OpcaoTravada = emAlteracao;
-    t.PIS = Digitos(c, "edtPisPasep");
+    TVinculo &v = t.Vinculo();
+    // In an alteration the bond's key and option date are the stored ones, whatever the fields say.
+    if (emAlteracao) {
+        d.Admissao = Gravada(v.DataAdmissao);
+        d.Opcao = Gravada(v.DataOpcao);
+    } else {
+        t.PIS = Digitos(c, "edtPisPasep");
+        v.PIS = U::TextoParaInteiroLongo(t.PIS);
+        v.Categoria = CodigoItem(Texto(c, "cmbCategoria"));
+        v.DataAdmissao = Data(c, "dtAdmissao", d.Admissao);
+        v.DataOpcao = Data(c, "dtOpcao", d.Opcao);
+    }
     t.CPF = Digitos(c, "edtCPF");
     t.Nome = c.value(QStringLiteral("edtNome"));
     t.DataNascimento = Data(c, "dtDataNasc", d.Nascimento);
@@ -137,9 +164,6 @@ TDigitacaoTrabalhador CopiarTrabalhador(TTrabalhador &t, const TCamposDigitados 
     t.Sexo = qMax(0, CodigoItem(Texto(c, "cmbSexo")));
     t.GrauInstrucao = CodigoTexto(Texto(c, "cmbGrauIns"));
 
-    TVinculo &v = t.Vinculo();
-    v.PIS = U::TextoParaInteiroLongo(t.PIS);
-    v.Categoria = CodigoItem(Texto(c, "cmbCategoria"));
     const QString cbo = Texto(c, "cmbCBO");
     v.CBO = cbo.isEmpty() ? cbo : U::CompletarCom(cbo, QLatin1Char('0'), 6, true);
     v.HorasSemanais = U::TextoParaInteiro(Texto(c, "edtHTrab"));
@@ -150,8 +174,6 @@ TDigitacaoTrabalhador CopiarTrabalhador(TTrabalhador &t, const TCamposDigitados 
     v.TipoInscricaoTomador = qMax(0, CodigoItem(Texto(c, "cmbTipo")));
     v.InscricaoTomador = U::TextoParaInteiroLongo(Digitos(c, "edtInscricao"));
     v.ReposicaoVagas = Vagas(Texto(c, "cmbVagas"));
-    v.DataAdmissao = Data(c, "dtAdmissao", d.Admissao);
-    v.DataOpcao = Data(c, "dtOpcao", d.Opcao);
     TDataDigitada aviso = TDataDigitada::Vazia;
     v.DataInicioAviso = Data(c, "dtAviso", aviso);
     v.DataMovimentacao = Data(c, "dtMovimentacao", d.Movimentacao);
@@ -164,13 +186,14 @@ TDigitacaoTrabalhador CopiarTrabalhador(TTrabalhador &t, const TCamposDigitados 
     r.DataDissidio = Data(c, "dtDissidio", d.Dissidio);
     if (d.Dissidio == TDataDigitada::Invalida)
         r.DataDissidio = DataVazia;
-    r.ValorDissidio = Valor(c, "edtVrDissidio");
-    r.RemuneracaoAnterior = Valor(c, "edtAntResc");
-    r.RemuneracaoRescisao = Valor(c, "edtRescisao");
-    r.AvisoPrevio = Valor(c, "EdtAvisoPrevio");
+    QStringList &invalidos = d.ValoresInvalidos;
+    r.ValorDissidio = Valor(c, "edtVrDissidio", invalidos);
+    r.RemuneracaoAnterior = Valor(c, "edtAntResc", invalidos);
+    r.RemuneracaoRescisao = Valor(c, "edtRescisao", invalidos);
+    r.AvisoPrevio = Valor(c, "EdtAvisoPrevio", invalidos);
     r.TipoPensao = TipoPensao(Texto(c, "CmbIndPensao"));
-    r.ValorPensao = Valor(c, "edtValorPensao");
-    CopiarSaldo(v, r, c);
+    r.ValorPensao = Valor(c, "edtValorPensao", invalidos);
+    CopiarSaldo(v, r, c, invalidos);
     return d;
 }
 

@@ -51,9 +51,12 @@ QString Digitada(TDataDigitada data, const char *vazia, const char *invalida)
     }
 }
 
-TFalhaCadastro Primeira(const std::vector<TPasso> &passos)
+// The first failing check; an amount field whose text is not an amount fails at its own check.
+TFalhaCadastro Primeira(const std::vector<TPasso> &passos, const QStringList &valoresInvalidos = {})
 {
     for (const TPasso &passo : passos) {
+        if (valoresInvalidos.contains(passo.campo))
+            return {QString::fromLatin1(ValorInvalido), passo.campo, passo.pagina};
         const QString codigo = passo.conferir();
         if (!codigo.isEmpty())
             return {Codigo(codigo), passo.campo, passo.pagina};
@@ -66,13 +69,28 @@ QString C(const char *nome)
     return QString::fromLatin1(nome);
 }
 
+// A field's check followed by the width its column keeps: a longer text fails with the field's
+// own code rather than being cut or refused by the database.
+std::function<QString()> AteTamanho(std::function<QString()> conferir, const QString &texto, int maximo,
+                                    const char *codigo)
+{
+    return [conferir = std::move(conferir), &texto, maximo, codigo] {
+        const QString falha = conferir();
+        if (!falha.isEmpty())
+            return falha;
+        return texto.trimmed().size() > maximo ? QString::fromLatin1(codigo) : QString();
+    };
+}
+
 // The address checks, shared by both parties; the code is the address record's.
 void Endereco(std::vector<TPasso> &passos, TEndereco &e)
 {
-    passos.push_back({C("edtLogradouro"), 1, [&e] { return De(e, e.ValidarLogradouro()); }});
-    passos.push_back({C("edtBairro"), 1, [&e] { return De(e, e.ValidarBairro()); }});
+    passos.push_back(
+        {C("edtLogradouro"), 1, AteTamanho([&e] { return De(e, e.ValidarLogradouro()); }, e.Logradouro, 50, "0096")});
+    passos.push_back({C("edtBairro"), 1, AteTamanho([&e] { return De(e, e.ValidarBairro()); }, e.Bairro, 20, "0095")});
     passos.push_back({C("edtCEP"), 1, [&e] { return De(e, e.ValidarCEP()); }});
-    passos.push_back({C("edtCidade"), 1, [&e] { return De(e, e.ValidarLocalidade()); }});
+    passos.push_back(
+        {C("edtCidade"), 1, AteTamanho([&e] { return De(e, e.ValidarLocalidade()); }, e.Localidade, 20, "0094")});
     passos.push_back({C("cmbUF"), 1, [&e] { return De(e, e.ValidarUF()); }});
 }
 
@@ -95,11 +113,11 @@ TFalhaCadastro Responsavel(TResponsavel &r)
     std::vector<TPasso> passos = {
         {C("CmbTipo"), 1, [&r] { return De(r, r.ValidarTipoInscricao()); }},
         {C("edtInscricao"), 1, [&r] { return De(r, r.ValidarInscricao()); }},
-        {C("edtRazao"), 1, [&r] { return De(r, r.ValidarRazaoSocial(true)); }},
-        {C("EdtNome"), 1, [&r] { return De(r, r.ValidarContato()); }},
-        {C("edtDDD_contato"), 1, [&r] { return De(r, r.ValidarDDD()); }},
-        {C("edtTel"), 1, [&r] { return De(r, r.ValidarTelefone()); }},
-        {C("edtEmail"), 1, [&r] { return De(r, r.ValidarEmail()); }},
+        {C("edtRazao"), 1, AteTamanho([&r] { return De(r, r.ValidarRazaoSocial(true)); }, r.RazaoSocial, 40, "0177")},
+        {C("EdtNome"), 1, AteTamanho([&r] { return De(r, r.ValidarContato()); }, r.Contato, 20, "0097")},
+        {C("edtDDD_contato"), 1, AteTamanho([&r] { return De(r, r.ValidarDDD()); }, r.DDD, 4, "0024")},
+        {C("edtTel"), 1, AteTamanho([&r] { return De(r, r.ValidarTelefone()); }, r.Telefone, 8, "0128")},
+        {C("edtEmail"), 1, AteTamanho([&r] { return De(r, r.ValidarEmail()); }, r.Email, 60, "0065")},
     };
     Endereco(passos, r.Endereco());
     return Primeira(passos);
@@ -117,12 +135,12 @@ TFalhaCadastro Empresa(TEmpresa &e)
     std::vector<TPasso> passos = {
         {C("cmbTipo"), 1, [&e] { return De(e, e.ValidarTipoInscricao()); }},
         {C("edtInscricao"), 1, [&e] { return De(e, e.ValidarInscricao()); }},
-        {C("edtRazao"), 1, [&e] { return De(e, e.ValidarRazaoSocial(true)); }},
+        {C("edtRazao"), 1, AteTamanho([&e] { return De(e, e.ValidarRazaoSocial(true)); }, e.RazaoSocial, 40, "0177")},
     };
     Endereco(passos, e.Endereco());
     const std::vector<TPasso> resto = {
-        {C("edtDDD"), 1, [&e] { return De(e, e.ValidarDDD()); }},
-        {C("edtTelefone"), 1, [&e] { return De(e, e.ValidarTelefone()); }},
+        {C("edtDDD"), 1, AteTamanho([&e] { return De(e, e.ValidarDDD()); }, e.DDD, 4, "0024")},
+        {C("edtTelefone"), 1, AteTamanho([&e] { return De(e, e.ValidarTelefone()); }, e.Telefone, 8, "0128")},
         {C("cmbCNAE"), 1, [&e] { return Se(e.CNAE.isEmpty(), "0019"); }},
         {C("cmbCNAE"), 1, [&e] { return De(e, e.ValidarCNAE()); }},
         {C("cmbFPAS"), 1, [&e] { return Se(e.FPAS.trimmed().isEmpty(), "0070"); }},
@@ -165,12 +183,12 @@ std::vector<TPasso> PassosTrabalhador(TTrabalhador &t, TVinculo &v, const TDigit
         {C("edtPisPasep"), 1, [&t] { return De(t, t.ValidarPIS()); }},
         {C("edtCPF"), 1, [&t] { return De(t, t.ValidarCPF()); }},
         {C("cmbCategoria"), 1, [&v] { return De(v, v.ValidarCategoria(false)); }},
-        {C("edtNome"), 1, [&t] { return De(t, t.ValidarNome()); }},
+        {C("edtNome"), 1, AteTamanho([&t] { return De(t, t.ValidarNome()); }, t.Nome, 70, "0093")},
         {C("cmbSexo"), 1, [&t] { return De(t, t.ValidarSexo()); }},
         {C("cmbGrauIns"), 1, [&t] { return De(t, t.ValidarGrauInstrucao()); }},
         {C("cmbCBO"), 1, [&v] { return De(v, v.ValidarCBO()); }},
-        {C("edtCTPS"), 1, [&t] { return De(t, t.ValidarCTPS(true)); }},
-        {C("edtSerie"), 1, [&t] { return De(t, t.ValidarSerieCTPS(true)); }},
+        {C("edtCTPS"), 1, AteTamanho([&t] { return De(t, t.ValidarCTPS(true)); }, t.CTPS, 7, "0099")},
+        {C("edtSerie"), 1, AteTamanho([&t] { return De(t, t.ValidarSerieCTPS(true)); }, t.SerieCTPS, 5, "0119")},
         {C("dtDataNasc"), 1, [&d] { return Digitada(d.Nascimento, "0329", "0055"); }},
         {C("dtDataNasc"), 1, [&t] { return De(t, t.ValidarDataNascimento()); }},
         {C("dtAdmissao"), 1, [&d] { return Digitada(d.Admissao, "0039", "0046"); }},
@@ -188,8 +206,8 @@ std::vector<TPasso> PassosTrabalhador(TTrabalhador &t, TVinculo &v, const TDigit
         {C("cmbTipo"), 2, [&v, &d] { return d.TomadorEscolhido ? De(v, v.ValidarTipoInscricaoTomador()) : QString(); }},
         {C("edtInscricao"), 2, [&v] { return De(v, v.ValidarInscricaoTomador()); }},
         {C("edtBanco"), 2, [&v] { return De(v, v.ValidarBanco()); }},
-        {C("edtAgencia"), 2, [&v] { return De(v, v.ValidarAgencia()); }},
-        {C("edtConta"), 2, [&v] { return De(v, v.ValidarConta()); }},
+        {C("edtAgencia"), 2, AteTamanho([&v] { return De(v, v.ValidarAgencia()); }, v.Agencia, 4, "0023")},
+        {C("edtConta"), 2, AteTamanho([&v] { return De(v, v.ValidarConta()); }, v.Conta, 13, "0150")},
     };
 }
 
@@ -207,6 +225,8 @@ std::vector<TPasso> PassosRescisao(TVinculo &v, TRescisao &r, const TDigitacaoTr
         {C("CmbIndPensao"), 2, [&r] { return De(r, r.ValidarTipoPensao()); }},
         {C("edtValorPensao"), 2, [&r] { return De(r, r.ValidarPensaoPercentual()); }},
         {C("edtValorPensao"), 2, [&r] { return De(r, r.ValidarPensaoValor()); }},
+        // The employer's balance has no check of its own but must be an amount.
+        {C("EdtSaldoRescInfoEmp"), 2, [] { return QString(); }},
     };
 }
 
@@ -238,13 +258,13 @@ void ApontarCampo(TFalhaCadastro &falha)
 TFalhaCadastro Trabalhador(TTrabalhador &t, const TDigitacaoTrabalhador &digitacao)
 {
     TVinculo &v = t.Vinculo();
-    TFalhaCadastro falha = Primeira(PassosTrabalhador(t, v, digitacao));
+    TFalhaCadastro falha = Primeira(PassosTrabalhador(t, v, digitacao), digitacao.ValoresInvalidos);
     if (!falha.Falhou()) {
         // The rescission checks read the bond as typed, which may not be stored yet.
         TRescisao &r = v.Rescisao();
         static_cast<TChaveVinculo &>(r) = v.Chave();
         r.DefinirDadosVinculo({v.CodigoMovimentacao, v.DataMovimentacao, v.AvisoPrevio});
-        falha = Primeira(PassosRescisao(v, r, digitacao));
+        falha = Primeira(PassosRescisao(v, r, digitacao), digitacao.ValoresInvalidos);
     }
     ApontarCampo(falha);
     return falha;

@@ -3,6 +3,7 @@
 #include "unNegocio.h"
 
 #include <QString>
+#include <QStringList>
 
 class TEmpresa;
 class TResponsavel;
@@ -30,10 +31,14 @@ struct TDigitacaoTrabalhador {
     TDataDigitada Dissidio = TDataDigitada::Vazia;
     bool OpcaoTravada = false;     // an alteration: the option date is part of what cannot change
     bool TomadorEscolhido = false; // the service taker's type was chosen (the blank choice included)
+    QStringList ValoresInvalidos;  // the amount fields whose text is not an amount ("0011")
 };
 
 namespace ConferenciaCadastro
 {
+
+// The code of an amount that is not one.
+inline constexpr const char *ValorInvalido = "0011";
 
 // A typed date ("dd/mm/aaaa", with or without the slashes): its kind, and the date when valid.
 TDataDigitada LerData(const QString &texto, TDateTime &data);

@@ -275,7 +275,9 @@ bool TEmpresa::Alterar()
         QStringLiteral("NU_DDD = %1, NU_TELEFONE = %2 WHERE ").arg(SqlNumero(DDD), SqlNumero(Telefone)) +
         CondicaoInscricao(TipoInscricao, NumeroInscricao());
     try {
-        Banco().ExecSql(sql);
+        // No row changed: the employer is not stored (any more), which is no success.
+        if (Banco().ExecSql(sql) == 0)
+            Mensagem = QStringLiteral("0144");
     } catch (const EBancoDados &) {
         Mensagem = QStringLiteral("0144");
     }

@@ -109,25 +109,23 @@ bool TResponsavel::AlterarResponsavel()
             .arg(SqlNumero(Telefone), TUtilitarios::SqlTexto(Contato), TUtilitarios::SqlTexto(Email)) +
         CondicaoInscricao(TipoInscricao, NumeroInscricao());
     try {
-        Banco().ExecSql(sql);
+        return Banco().ExecSql(sql) > 0;
     } catch (const EBancoDados &) {
         return false;
     }
-    return true;
 }
 
 bool TResponsavel::MudarEstado(int tipo, qint64 inscricao, const QString &novo, const QString &antigo)
 {
     try {
-        Banco().ExecSql(
-            QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = %1 WHERE NU_TIPO_INSO_EMPRA = %2 "
-                           "AND IC_ESTADO_EMPRESA = %3 AND NU_INSCRICAO = %4")
-                .arg(TUtilitarios::SqlTexto(novo), QString::number(tipo), TUtilitarios::SqlTexto(antigo),
-                     QString::number(inscricao)));
+        return Banco().ExecSql(
+                   QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = %1 WHERE NU_TIPO_INSO_EMPRA = %2 "
+                                  "AND IC_ESTADO_EMPRESA = %3 AND NU_INSCRICAO = %4")
+                       .arg(TUtilitarios::SqlTexto(novo), QString::number(tipo), TUtilitarios::SqlTexto(antigo),
+                            QString::number(inscricao))) > 0;
     } catch (const EBancoDados &) {
         return false;
     }
-    return true;
 }
 
 bool TResponsavel::ExcluirInscricao(int tipo, qint64 inscricao)
@@ -190,11 +188,14 @@ bool TResponsavel::Gravar()
             }
             ok = ok && AlterarResponsavel();
         }
-        if (!ok)
+        if (!ok) {
+            Mensagem = QStringLiteral("0144");
             return false;
+        }
         transacao.Confirmar();
         Estado = estado;
     } catch (const EErro &) {
+        Mensagem = QStringLiteral("0144");
         return false;
     }
     Dialogos().EstadoResponsavelAlterado(TipoInscricao, NumeroInscricao(), Estado);

@@ -122,9 +122,9 @@ void TTrabalhador::AplicarRegraCTPS()
     const int categoria = Vinculo().Categoria;
     auto semCTPS = m_categoriaSemCTPS.constFind(categoria);
     if (semCTPS == m_categoriaSemCTPS.constEnd()) {
-        const TResultadoPtr r = Banco().OpenQuery(
-            QStringLiteral("SELECT IC_CTPS FROM SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ") +
-            U::SqlInteiro(categoria));
+        const TResultadoPtr r =
+            Banco().OpenQuery(QStringLiteral("SELECT IC_CTPS FROM SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ") +
+                              U::SqlInteiro(categoria));
         semCTPS = m_categoriaSemCTPS.insert(
             categoria, !r->Vazio() && r->Campo(QStringLiteral("IC_CTPS")).AsString().trimmed() == QLatin1String("N"));
     }
@@ -551,28 +551,34 @@ void TTrabalhador::AcrescentarAlteracao(TAlteracoes &lote, bool soTrabalhador)
     TVinculo &v = Vinculo();
     const QVector<QVariant> chave = ChaveVinculo().Parametros();
     lote[static_cast<int>(TTabelaAlterada::Vinculo)].push_back(
-        QVector<QVariant>{ParTexto(CodigoMovimentacaoGravado(v)), ParTexto(v.CBO), ParTexto(v.CodigoSaque), ParData(v.DataOpcao),
-                          ParNumero(v.TipoInscricaoTomador), ParNumero(v.InscricaoTomador), ParNumero(v.AvisoPrevio),
-                          ParData(v.DataInicioAviso), ParTexto(v.ReposicaoVagas.toUpper()), ParNumero(v.HorasSemanais),
-                          qlonglong(v.EstadoMovimento), ParData(v.DataMovimentacao), ParTexto(v.Banco), ParTexto(v.Agencia),
-                          ParTexto(v.Conta)} +
+        QVector<QVariant>{ParTexto(CodigoMovimentacaoGravado(v)), ParTexto(v.CBO), ParTexto(v.CodigoSaque),
+                          ParData(v.DataOpcao), ParNumero(v.TipoInscricaoTomador), ParNumero(v.InscricaoTomador),
+                          ParNumero(v.AvisoPrevio), ParData(v.DataInicioAviso), ParTexto(v.ReposicaoVagas.toUpper()),
+                          ParNumero(v.HorasSemanais), qlonglong(v.EstadoMovimento), ParData(v.DataMovimentacao),
+                          ParTexto(v.Banco), ParTexto(v.Agencia), ParTexto(v.Conta)} +
         chave);
     const TRescisao &r = v.Rescisao();
     lote[static_cast<int>(TTabelaAlterada::Rescisao)].push_back(
         QVector<QVariant>{ParData(r.DataDissidio), ParCentavos(r.ValorDissidio), ParCentavos(r.RemuneracaoAnterior),
-                          ParCentavos(r.RemuneracaoRescisao), ParCentavos(r.AvisoPrevio), ParCentavos(r.SaldoRescisorio),
-                          ParTexto(r.OrigemSaldo), ParTexto(r.TipoPensao.toUpper()), ParCentavos(r.ValorPensao)} +
+                          ParCentavos(r.RemuneracaoRescisao), ParCentavos(r.AvisoPrevio),
+                          ParCentavos(r.SaldoRescisorio), ParTexto(r.OrigemSaldo), ParTexto(r.TipoPensao.toUpper()),
+                          ParCentavos(r.ValorPensao)} +
         chave);
     v.Inconsistente = false;
 }
 
-void TTrabalhador::GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote)
+bool TTrabalhador::GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote)
 {
+    bool todas = true;
     for (int tabela = 0; tabela < static_cast<int>(lote.size()); ++tabela) {
-        if (!lote[tabela].isEmpty())
-            banco.ExecSqlLote(SqlAlteracao(static_cast<TTabelaAlterada>(tabela)), lote[tabela]);
+        if (!lote[tabela].isEmpty()) {
+            const QVector<int> afetadas =
+                banco.ExecSqlLote(SqlAlteracao(static_cast<TTabelaAlterada>(tabela)), lote[tabela]);
+            todas = todas && !afetadas.contains(0);
+        }
         lote[tabela].clear();
     }
+    return todas;
 }
 
 bool TTrabalhador::Alterar(bool soTrabalhador)
@@ -582,7 +588,11 @@ bool TTrabalhador::Alterar(bool soTrabalhador)
         TTransacaoPropria transacao(Banco());
         TAlteracoes lote;
         AcrescentarAlteracao(lote, soTrabalhador);
-        GravarAlteracoes(Banco(), lote);
+        if (!GravarAlteracoes(Banco(), lote)) {
+            // A row that is not stored: the others' updates go back with the transaction.
+            Mensagem = kErroBanco;
+            throw EBancoDados(QStringLiteral("vínculo não cadastrado"));
+        }
         transacao.Confirmar();
         return true;
     } catch (const EErro &) {
@@ -658,8 +668,7 @@ QString TTrabalhador::SqlAtualizacaoSaldo(const QString &condicao)
     // any account holds a balance, and without one no interest on it remains.
     const QString contas = QStringLiteral("FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE ") +
                            TChaveVinculo::Juncao(QStringLiteral("CTA."), QStringLiteral("RESC."));
-    const QString comSaldo =
-        QStringLiteral("(SELECT COALESCE(SUM(CTA.VR_SALDO_RESCISORIO), 0) %1) > 0").arg(contas);
+    const QString comSaldo = QStringLiteral("(SELECT COALESCE(SUM(CTA.VR_SALDO_RESCISORIO), 0) %1) > 0").arg(contas);
     return QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_SALDO_RESCISORIO = (SELECT "
                           "COALESCE(SUM(CTA.VR_SALDO_RESCISORIO), 0) %1 AND CTA.NU_SITUACAO_PIS = 1), "
                           "IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN %2 THEN 'C' ELSE 'N' END, "

@@ -73,15 +73,17 @@ public:
     // the worker is stored: no look-up before the writes.
     bool GravarNovo(bool trabalhadorCadastrado);
     // Rewrites the worker and, unless soTrabalhador, the bond and its rescission data; the bond's
-    // inconsistency flag goes back to 'N'. All or nothing.
+    // inconsistency flag goes back to 'N'. All or nothing: false with "0144", nothing changed,
+    // when one of those rows is not stored (its update changed no row).
     bool Alterar(bool soTrabalhador);
     // The same rewrite for a caller that rewrites many (the payroll import): each row's values are
     // gathered per statement and sent by GravarAlteracoes, one prepared statement each.
     enum class TTabelaAlterada { Trabalhador, Vinculo, Rescisao };
     using TAlteracoes = std::array<QVector<QVector<QVariant>>, 3>;
     void AcrescentarAlteracao(TAlteracoes &lote, bool soTrabalhador);
-    // Sends and empties the gathered rows; a database failure is raised.
-    static void GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote);
+    // Sends and empties the gathered rows; a database failure is raised. False when some row's
+    // update changed no stored row.
+    static bool GravarAlteracoes(TDBUtils &banco, TAlteracoes &lote);
     static const QString &SqlAlteracao(TTabelaAlterada tabela);
     // Deletes the bond (or, with empresaInteira, every bond of its employer) with its accounts,
     // complements, rescission data and register changes, then the workers left without bonds.

@@ -232,13 +232,14 @@ void TfrmDadosComplementares::btnAlterarClick()
 void TfrmDadosComplementares::btnExcluirClick()
 {
     QTableWidget *grade = Grade(m_grades->currentIndex() + 1);
-    if (grade->rowCount() == 0) {
+    // Only the competence the user chose goes: none chosen, none deleted.
+    const int linha = grade->currentRow();
+    if (grade->rowCount() == 0 || linha < 0 || grade->selectedItems().isEmpty()) {
         Mensagem(QStringLiteral("0290"), static_cast<int>(TTipoDialogo::Informacao));
         return;
     }
     if (!Confirmar(QStringLiteral("0036"), false))
         return;
-    const int linha = qMax(0, grade->currentRow());
     const QString competencia = grade->item(linha, 0)->text();
     m_complemento->DefinirChave(m_linha.Chave());
     m_complemento->NumeroComplemento = QString::number(m_grades->currentIndex() + 1);

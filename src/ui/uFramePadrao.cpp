@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 int ModoCadastro = 2;
 
@@ -23,9 +25,44 @@ namespace
 
 const char *const kValor = "valor";
 
+const char *const kLimite = "limite";
+
 void Filtro(QLineEdit *campo, const char *expressao)
 {
     campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(expressao)), campo));
+}
+
+// How many characters the field keeps: its column's width, or the line's own maximum.
+int Limite(const QLineEdit *campo)
+{
+    const QVariant limite = campo->property(kLimite);
+    return limite.isValid() ? limite.toInt() : campo->maxLength();
+}
+
+// A field that keeps at most limite characters. A key typed into a full field is dropped, as in
+// any full field; a paste that does not fit is refused whole, with a message, rather than cut.
+void LimitarTamanho(QLineEdit *campo, int limite)
+{
+    campo->setProperty(kLimite, limite);
+    auto anterior = std::make_shared<QString>(campo->text());
+    QObject::connect(campo, &QLineEdit::textChanged, campo, [anterior, limite](const QString &texto) {
+        if (texto.size() <= limite)
+            *anterior = texto;
+    });
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo, anterior, limite](const QString &texto) {
+        if (texto.size() <= limite)
+            return;
+        const qsizetype inseridos = texto.size() - anterior->size();
+        const int cursor = campo->cursorPosition();
+        campo->setText(*anterior);
+        campo->setCursorPosition(qMax<int>(0, cursor - static_cast<int>(inseridos)));
+        if (inseridos <= 1)
+            return;
+        const QString aviso =
+            QStringLiteral("O texto colado não cabe no campo, que aceita no máximo %1 caracteres; nada foi colado.")
+                .arg(limite);
+        QTimer::singleShot(0, campo, [aviso] { Dialogos().Mostrar(aviso, TTipoDialogo::Aviso, 0, Botao::Ok); });
+    });
 }
 
 } // namespace
@@ -120,7 +157,7 @@ QLineEdit *TFramePadrao::Texto(QGridLayout *grupo, const QString &rotulo, const 
     auto *campo = new QLineEdit(grupo->parentWidget());
     campo->setObjectName(nome);
     if (tamanho > 0)
-        campo->setMaxLength(tamanho);
+        LimitarTamanho(campo, tamanho);
     auto *texto = new QLabel(rotulo, grupo->parentWidget());
     texto->setBuddy(campo);
     grupo->addWidget(texto, linha, coluna);
@@ -145,11 +182,15 @@ QLineEdit *TFramePadrao::Valor(QGridLayout *grupo, const QString &rotulo, const 
     QLineEdit *campo = Texto(grupo, rotulo, nome, 18, linha, coluna);
     campo->setProperty(kValor, true);
     campo->setAlignment(Qt::AlignRight);
-    Filtro(campo, "[0-9.]*(,[0-9]{0,2})?");
+    Filtro(campo, "\\s*(R\\$)?[0-9. ]*(,[0-9]{0,2})?\\s*");
     campo->setText(TextoValor(0.0));
-    // Written back in the Brazilian format, whatever was typed or pasted.
-    connect(campo, &QLineEdit::editingFinished, campo,
-            [campo] { campo->setText(TextoValor(TUtilitarios::TextoParaValor(campo->text()))); });
+    // An amount is written back in the Brazilian format; a text that is not one stays as typed,
+    // and saving refuses it on this field.
+    connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+        double valor = 0.0;
+        if (TUtilitarios::LerValorDigitado(campo->text(), valor))
+            campo->setText(TextoValor(valor));
+    });
     return campo;
 }
 
@@ -194,7 +235,7 @@ void TFramePadrao::Avancar()
 void TFramePadrao::AvancarQuandoCheio(QLineEdit *campo)
 {
     connect(campo, &QLineEdit::textEdited, this, [this, campo](const QString &texto) {
-        if (campo->hasFocus() && texto.size() == campo->maxLength() && texto.trimmed().size() == campo->maxLength())
+        if (campo->hasFocus() && texto.size() == Limite(campo) && texto.trimmed().size() == Limite(campo))
             Avancar();
     });
 }
@@ -286,8 +327,10 @@ bool TFramePadrao::Recusar(const TFalhaCadastro &falha)
     Mensagem(falha.Codigo, static_cast<int>(TTipoDialogo::Erro));
     if (m_paginas->count() >= falha.Pagina)
         m_paginas->setCurrentIndex(falha.Pagina - 1);
+    // A field the mode locked stays locked: only a field the editor says may open is enabled.
     if (auto *campo = findChild<QWidget *>(falha.Campo)) {
-        campo->setEnabled(true);
+        if (HabilitarAoRecusar(falha.Campo))
+            campo->setEnabled(true);
         campo->setFocus(Qt::OtherFocusReason);
     }
     return false;

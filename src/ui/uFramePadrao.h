@@ -83,6 +83,13 @@ protected:
     bool Confirmar(const QString &codigo, bool simPadrao);
     // Tells a failed check and moves the focus to its field (on its page); always false.
     bool Recusar(const TFalhaCadastro &falha);
+    // Whether a failed check on that field enables it first (none by default: a locked field
+    // stays locked).
+    virtual bool HabilitarAoRecusar(const QString &campo) const
+    {
+        (void)campo;
+        return false;
+    }
 
     template <class T> T *Controle(const char *nome) const { return findChild<T *>(QLatin1String(nome)); }
 

@@ -13,12 +13,14 @@
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace
@@ -126,7 +128,12 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget *pai)
         SomenteNumeros(numero);
         AvancarQuandoCheio(numero);
     }
-    connect(pis, &QLineEdit::editingFinished, this, [this] { SairPIS(); });
+    // Leaving for "&Cancelar" or the first page's tab looks nothing up.
+    connect(pis, &QLineEdit::editingFinished, this, [this] {
+        const QWidget *destino = QApplication::focusWidget();
+        if (destino != BotaoCancelar() && destino != Paginas()->tabBar())
+            SairPIS();
+    });
     connect(tipoPensao, &QComboBox::currentIndexChanged, this, [this] { MudarTipoPensao(); });
     for (QLineEdit *data : {admissao, dataMovimento})
         connect(data, &QLineEdit::editingFinished, this, [this] { AjustarRemuneracaoAnterior(); });
@@ -171,6 +178,11 @@ bool TfrmFuncionarios::Carregar(const TRecArvore &linha)
     return m_trabalhador->LocalizarVinculoTrabalhador(linha.TipoInscricao, QString::number(linha.Inscricao),
                                                       linha.DataAdmissao, linha.Categoria, pis) &&
            !m_trabalhador->Fim();
+}
+
+bool TfrmFuncionarios::HabilitarAoRecusar(const QString &campo) const
+{
+    return campo == QLatin1String("edtValorPensao");
 }
 
 void TfrmFuncionarios::TravarChave()
@@ -423,6 +435,8 @@ void TfrmFuncionarios::SalvarNovo()
     TArvore &arvore = principal->Registros();
     const TChaveVinculo chave = t.Vinculo().Chave();
     arvore.IncluirVinculo(chave, t.Nome);
+    // A worker already stored had his name rewritten: every line of his bonds shows it.
+    arvore.AlterarTrabalhador(chave.PIS, t.Nome);
     arvore.Ordenar();
     TUtilitarios::MostrarMensagemOperacao(QStringLiteral("40"), 0);
     if (arvore.LocalizarChave(chave.TipoInscricao, chave.Categoria, QStringLiteral("F"), chave.DataAdmissao, chave.PIS,
@@ -434,12 +448,10 @@ void TfrmFuncionarios::SalvarAlteracao()
 {
     TTrabalhador &t = *m_trabalhador;
     // Complements do not stand beside a collective agreement: they go only when the user agrees.
-    const bool complementos = t.Vinculo().Rescisao().DataDissidio > 0 && GravacaoVinculo::TemComplementos(t);
+    const bool complementos = GravacaoVinculo::ApagaComplementos(t);
     if (!Confirmar(complementos ? QStringLiteral("0371") : QStringLiteral("0147"), !complementos))
         return;
-    try {
-        GravacaoVinculo::Alterar(t, complementos);
-    } catch (const EErro &) {
+    if (!GravacaoVinculo::Alterar(t, complementos)) {
         Mensagem(QStringLiteral("0144"), static_cast<int>(TTipoDialogo::Erro));
         return;
     }

@@ -38,6 +38,10 @@ public:
     void SairPIS();
     void PreencherListas();
 
+protected:
+    // The pension value opens when a check on it fails.
+    bool HabilitarAoRecusar(const QString &campo) const override;
+
 private:
     void TravarChave();
     void AjustarSaldoBase();

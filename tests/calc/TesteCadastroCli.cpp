@@ -166,6 +166,80 @@ TEST_F(CadastroCli, RecusaDizCodigoTextoECampoSemGravar)
     }
 }
 
+// An amount not written the Brazilian way, or a text wider than its column, is refused with its
+// field and nothing is stored; an amount with blanks or "R$" is read as the user meant it.
+TEST_F(CadastroCli, ValoresELarguraConferidosPeloCampo)
+{
+    struct TCaso {
+        QStringList comando;
+        QStringList argumentos;
+        const char *codigo; // empty: stored
+        const char *opcao;
+    };
+    const QStringList gravarEmpresa = {QStringLiteral("empresa"), QStringLiteral("gravar")};
+    const QStringList gravarResponsavel = {QStringLiteral("responsavel"), QStringLiteral("gravar")};
+    const QStringList gravarTrabalhador = {QStringLiteral("trabalhador"), QStringLiteral("gravar")};
+    const auto letras = [](int n) { return QString(n, QLatin1Char('A')); };
+    const auto trabalhador = [](const char *opcao, const QString &valor) {
+        return Com(TrabalhadorValido(), QLatin1String(opcao), valor);
+    };
+    const std::vector<TCaso> casos = {
+        {gravarTrabalhador, trabalhador("--remuneracao-anterior", QStringLiteral("3000.50")), "0011",
+         "--remuneracao-anterior"},
+        {gravarTrabalhador, trabalhador("--remuneracao-rescisao", QStringLiteral("1,234.56")), "0011",
+         "--remuneracao-rescisao"},
+        {gravarTrabalhador, trabalhador("--valor-dissidio", QStringLiteral("abc")), "0011", "--valor-dissidio"},
+        {gravarTrabalhador, trabalhador("--saldo-rescisorio", QStringLiteral("12.34")), "0011", "--saldo-rescisorio"},
+        {gravarTrabalhador, trabalhador("--nome", QStringLiteral("JOSE ") + letras(66)), "0093", "--nome"},
+        {gravarTrabalhador, trabalhador("--ctps", QStringLiteral("12345678")), "0099", "--ctps"},
+        {gravarTrabalhador, trabalhador("--serie", QStringLiteral("123456")), "0119", "--serie"},
+        {gravarTrabalhador,
+         Com(Com(trabalhador("--banco", QStringLiteral("001")), QStringLiteral("--agencia"), QStringLiteral("12345")),
+             QStringLiteral("--conta"), QStringLiteral("123")),
+         "0023", "--agencia"},
+        {gravarTrabalhador,
+         Com(Com(trabalhador("--banco", QStringLiteral("001")), QStringLiteral("--agencia"), QStringLiteral("1234")),
+             QStringLiteral("--conta"), QStringLiteral("12345678901234")),
+         "0150", "--conta"},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--razao-social"), letras(2) + QLatin1Char(' ') + letras(38)),
+         "0177", "--razao-social"},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--logradouro"), QStringLiteral("RUA ") + letras(47)), "0096",
+         "--logradouro"},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--bairro"), QStringLiteral("JARDIM DAS FLORES AZUIS")),
+         "0095", "--bairro"},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--cidade"), QStringLiteral("SAO JOSE DOS CAMPOS XX")),
+         "0094", "--cidade"},
+        {gravarEmpresa, Com(EmpresaValida, QStringLiteral("--telefone"), QStringLiteral("322212345")), "0128",
+         "--telefone"},
+        {gravarResponsavel,
+         Com(ResponsavelValido, QStringLiteral("--contato"), QStringLiteral("MARIA DA CONCEICAO SA")), "0097",
+         "--contato"},
+        {gravarTrabalhador, trabalhador("--remuneracao-anterior", QStringLiteral("R$ 3.000,00")), "", ""},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.argumentos.join(QLatin1Char(' ')).toStdString());
+        const TSaidaTorvcli s = Rodar(caso.comando + caso.argumentos);
+        ASSERT_TRUE(s.terminou);
+        if (*caso.codigo == 0) {
+            EXPECT_EQ(s.codigo, 0) << s.erro.toStdString();
+            continue;
+        }
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_TRUE(s.erro.startsWith(QLatin1String(caso.codigo) + QLatin1Char('\t'))) << s.erro.toStdString();
+        EXPECT_TRUE(s.erro.contains(QStringLiteral("campo: ") + QLatin1String(caso.opcao))) << s.erro.toStdString();
+        EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO IN (12345678000195, 98765432000198)")), 0);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
+              QStringLiteral("3000"));
+    // Blanks as thousands separators, altering the bond just stored.
+    const TSaidaTorvcli s = Rodar(gravarTrabalhador + Com(TrabalhadorValido(), QStringLiteral("--remuneracao-anterior"),
+                                                          QStringLiteral("1 500,25")));
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
+              QStringLiteral("1500.25"));
+}
+
 TEST_F(CadastroCli, GravaResponsavelEmpresaETrabalhadorEListaAEmpresa)
 {
     TSaidaTorvcli s = Rodar(QStringList{QStringLiteral("responsavel"), QStringLiteral("gravar")} + ResponsavelValido);
@@ -242,10 +316,33 @@ TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
 TEST_F(CadastroCli, AjudaListaCadaOpcao)
 {
     const TSaidaTorvcli s = Rodar({QStringLiteral("help")});
-    for (const char *opcao : {"--tipo 1|2", "--inscricao", "--razao-social", "--logradouro", "--bairro", "--cep",
-                              "--cidade", "--uf", "--ddd", "--telefone", "--cnae", "--fpas", "--simples", "--contato",
-                              "--email", "--pis", "--data-dissidio", "--remover-complementos"})
-        EXPECT_TRUE(s.saida.contains(QLatin1String(opcao))) << opcao;
+    const auto opcoes = [](const char *lista) { return QString::fromLatin1(lista).split(QLatin1Char(' ')); };
+    const QStringList identidade = opcoes("tipo inscricao razao-social");
+    const QStringList endereco = opcoes("logradouro bairro cep cidade uf");
+    const QStringList vinculo = opcoes("empresa pis categoria admissao complemento competencia");
+    const std::vector<std::pair<const char *, QStringList>> comandos = {
+        {"responsavel gravar", identidade + opcoes("contato ddd telefone email") + endereco},
+        {"empresa gravar", identidade + endereco + opcoes("ddd telefone cnae fpas simples")},
+        {"empresa excluir", opcoes("tipo inscricao")},
+        {"trabalhador gravar",
+         opcoes("empresa pis categoria nome sexo grau-instrucao cpf cbo ctps serie nascimento admissao opcao "
+                "data-movimentacao movimentacao aviso inicio-aviso horas-semanais reposicao-vagas saque tipo-tomador "
+                "inscricao-tomador banco agencia conta data-dissidio valor-dissidio remuneracao-anterior "
+                "remuneracao-rescisao aviso-previo-indenizado pensao valor-pensao saldo-rescisorio "
+                "remover-complementos")},
+        {"complemento gravar", vinculo + opcoes("remuneracao")},
+        {"complemento excluir", vinculo},
+    };
+    const QStringList linhas = s.saida.split(QLatin1Char('\n'));
+    for (const auto &[comando, esperadas] : comandos) {
+        SCOPED_TRACE(comando);
+        const QString inicio = QStringLiteral("  ") + QLatin1String(comando) + QLatin1Char(' ');
+        const auto linha =
+            std::find_if(linhas.cbegin(), linhas.cend(), [&inicio](const QString &l) { return l.startsWith(inicio); });
+        ASSERT_NE(linha, linhas.cend()) << s.saida.toStdString();
+        for (const QString &opcao : esperadas)
+            EXPECT_TRUE(linha->contains(QStringLiteral("--") + opcao + QLatin1Char(' '))) << opcao.toStdString();
+    }
 }
 
 } // namespace

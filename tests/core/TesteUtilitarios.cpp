@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using U = TUtilitarios;
 
 // An inscription or a PIS handed to the 32-bit literal must not compile.
 template <typename T>
-concept AceitaSqlInteiro = requires(T n) { U::SqlInteiro(n); };
+concept AceitaSqlInteiro = requires(T n)
+{
+    U::SqlInteiro(n);
+};
 static_assert(AceitaSqlInteiro<int> && AceitaSqlInteiro<short>);
 static_assert(!AceitaSqlInteiro<qint64>);
 
@@ -24,8 +28,12 @@ struct CasoInscricao {
 TEST(Utilitarios, ValidarCNPJ)
 {
     const CasoInscricao casos[] = {
-        {11222333000181, true},  {11222333000182, false}, {0, false},
-        {191, true} /* 00.000.000/0001-91 */, {11444777000161, true}, {11444777000160, false},
+        {11222333000181, true},
+        {11222333000182, false},
+        {0, false},
+        {191, true} /* 00.000.000/0001-91 */,
+        {11444777000161, true},
+        {11444777000160, false},
         {123456789012345, false} /* 15 digits */,
     };
     for (const auto &c : casos)
@@ -55,12 +63,9 @@ TEST(Utilitarios, FormatarInscricaoPorTipo)
 TEST(Utilitarios, ValidarCEI)
 {
     const CasoInscricao casos[] = {
-        {111111111111, false}, // weighted sum 48: digit 8
-        {111111111118, true},
-        {100000000003, true},  // weighted sum 7 has check digit 3
-        {100000000004, false},
-        {0, false},
-        {1234567890123, false}, // 13 digits
+        {111111111111, false},                                               // weighted sum 48: digit 8
+        {111111111118, true},  {100000000003, true},                         // weighted sum 7 has check digit 3
+        {100000000004, false}, {0, false},           {1234567890123, false}, // 13 digits
     };
     for (const auto &c : casos)
         EXPECT_EQ(U::ValidarCEI(c.numero), c.valido) << c.numero;
@@ -81,7 +86,8 @@ TEST(Utilitarios, DigitoModulo11ELinhaDigitavel)
     QString errada = linha;
     errada[5] = errada[5] == QLatin1Char('9') ? QLatin1Char('0') : QChar(errada[5].unicode() + 1);
     EXPECT_FALSE(U::ValidarLinhaDigitavel(errada));
-    EXPECT_TRUE(U::ValidarLinhaDigitavel(linha.left(12) + QStringLiteral(" ") + linha.mid(12))) << "non-digits are ignored";
+    EXPECT_TRUE(U::ValidarLinhaDigitavel(linha.left(12) + QStringLiteral(" ") + linha.mid(12)))
+        << "non-digits are ignored";
     EXPECT_TRUE(U::LinhaDigitavel(codigo.left(43) + QLatin1Char('X')).isEmpty());
 }
 
@@ -98,7 +104,8 @@ TEST(Utilitarios, CodigoDeBarrasArredondaOValorETemQuarentaEQuatroDigitos)
     EXPECT_EQ(codigo.mid(3, 1), U::DigitoModulo11(codigo.left(3) + codigo.mid(4)));
     const QString outro = U::GerarCodigoBarras(vencimento, 1234.56);
     EXPECT_NE(codigo.mid(27), outro.mid(27)) << "two numbers never share a millisecond";
-    EXPECT_EQ(U::GerarCodigoBarras(vencimento, 100000000.0).mid(4, 11), QStringLiteral("10000000000")) << "no 32-bit overflow";
+    EXPECT_EQ(U::GerarCodigoBarras(vencimento, 100000000.0).mid(4, 11), QStringLiteral("10000000000"))
+        << "no 32-bit overflow";
     const QString semData = U::GerarCodigoBarras(DataVazia, 10.0);
     ASSERT_EQ(semData.size(), 44) << semData.toStdString();
     EXPECT_EQ(semData.mid(19, 8), QStringLiteral("00000000")) << "an empty due date is written as zeros";
@@ -167,6 +174,35 @@ TEST(Utilitarios, ConversoesMarcamELimpamOErro)
     EXPECT_EQ(U::NumeroOuVazio(QStringLiteral("15")), QStringLiteral("15"));
 }
 
+TEST(Utilitarios, ValorDigitadoSoNoFormatoBrasileiro)
+{
+    struct Caso {
+        const char *texto;
+        bool lido;
+        double valor;
+    };
+    const Caso casos[] = {
+        {"3.000,50", true, 3000.50}, {"3000,5", true, 3000.5},
+        {"3000", true, 3000.0},      {"1.234.567,89", true, 1234567.89},
+        {"0,00", true, 0.0},         {"", true, 0.0},
+        {"  ", true, 0.0},           {"R$ 3.000,00", true, 3000.0},
+        {"1 500,00", true, 1500.0},  {"3000.50", false, 0},
+        {"1,234.56", false, 0},      {"abc", false, 0},
+        {"30.00", false, 0},         {"1.2345,00", false, 0},
+        {"3000,505", false, 0},      {",50", false, 0},
+        {"-10,00", false, 0},        {"3.000,", false, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        double valor = -1.0;
+        EXPECT_EQ(U::LerValorDigitado(QString::fromUtf8(caso.texto), valor), caso.lido);
+        if (caso.lido)
+            EXPECT_DOUBLE_EQ(valor, caso.valor);
+        else
+            EXPECT_EQ(valor, -1.0) << "a refused text leaves the value alone";
+    }
+}
+
 TEST(Utilitarios, ConverterDataDeCampoDeArquivo)
 {
     struct Caso {
@@ -185,7 +221,8 @@ TEST(Utilitarios, ConverterDataDeCampoDeArquivo)
         {"0503201A", false, "00/00/0000", "0212"},
     };
     for (const Caso &c : casos) {
-        EXPECT_EQ(U::ConverterData(QString::fromLatin1(c.texto), c.anoMesDia), QString::fromLatin1(c.esperado)) << c.texto;
+        EXPECT_EQ(U::ConverterData(QString::fromLatin1(c.texto), c.anoMesDia), QString::fromLatin1(c.esperado))
+            << c.texto;
         EXPECT_EQ(CodigoErroConversao, QString::fromLatin1(c.erro)) << c.texto;
     }
     EXPECT_EQ(U::TextoParaData(QStringLiteral("05032010"), false), Datas::Codificar(2010, 3, 5));
@@ -209,7 +246,8 @@ TEST(Utilitarios, AvaliarEFormatarDatas)
     EXPECT_EQ(U::DataParaTexto(DataInvalida), QString());
     EXPECT_EQ(U::FormatarDataOuZeros(QStringLiteral("yyyyMMdd"), false, DataVazia), QStringLiteral("00000000"));
     EXPECT_EQ(U::FormatarDataOuZeros(QStringLiteral("yyyyMMdd"), true, DataVazia), QString());
-    EXPECT_EQ(U::FormatarDataOuZeros(QStringLiteral("ddMMyyyy"), true, Datas::Codificar(2010, 3, 5)), QStringLiteral("05032010"));
+    EXPECT_EQ(U::FormatarDataOuZeros(QStringLiteral("ddMMyyyy"), true, Datas::Codificar(2010, 3, 5)),
+              QStringLiteral("05032010"));
     EXPECT_EQ(U::MesesEntre(Datas::Codificar(2010, 3, 5), Datas::Codificar(2009, 12, 31)), 3);
 }
 
@@ -265,8 +303,10 @@ TEST(Utilitarios, Formatos)
     EXPECT_EQ(U::FormatarPIS(QStringLiteral("12345678901")), QStringLiteral("123.45678.90-1"));
     EXPECT_EQ(U::FormatarPIS(QStringLiteral("1234567890")), QStringLiteral("012.34567.89-0"));
     EXPECT_EQ(U::FormatarPIS(QString()), QString());
-    EXPECT_EQ(U::FormatarMascara(QStringLiteral("11222333000181"), QStringLiteral("CNPJ")), QStringLiteral("11.222.333/0001-81"));
-    EXPECT_EQ(U::FormatarMascara(QStringLiteral("12345678901"), QStringLiteral("PIS")), QStringLiteral("123.45678.90-1"));
+    EXPECT_EQ(U::FormatarMascara(QStringLiteral("11222333000181"), QStringLiteral("CNPJ")),
+              QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(U::FormatarMascara(QStringLiteral("12345678901"), QStringLiteral("PIS")),
+              QStringLiteral("123.45678.90-1"));
     EXPECT_EQ(U::FormatarMoeda(1234.5), QStringLiteral("1.234,50"));
     EXPECT_EQ(U::FormatarMoeda(-0.5), QStringLiteral("-0,50"));
     EXPECT_EQ(U::FormatarNumero12(42), QStringLiteral("000000000042"));
@@ -276,8 +316,11 @@ TEST(Utilitarios, Formatos)
     EXPECT_EQ(U::ExtrairDigitos(QStringLiteral("11.222.333/0001-81")), QStringLiteral("11222333000181"));
     EXPECT_EQ(U::InteiroLongoOuTexto(QStringLiteral("Todos"), 0), QStringLiteral("Todos"));
     EXPECT_EQ(U::JuntarInteiros({1, 22, 333}), QStringLiteral("1,22,333"));
-    EXPECT_EQ(U::SubstituirTextos(QStringLiteral("a-b-c"), QStringLiteral("+"), {QStringLiteral("-")}, false), QStringLiteral("a+b+c"));
-    EXPECT_EQ(U::SubstituirTextos(QStringLiteral("x?y?"), QStringLiteral("?"), {QStringLiteral("1"), QStringLiteral("2")}, true), QStringLiteral("x1y2"));
+    EXPECT_EQ(U::SubstituirTextos(QStringLiteral("a-b-c"), QStringLiteral("+"), {QStringLiteral("-")}, false),
+              QStringLiteral("a+b+c"));
+    EXPECT_EQ(U::SubstituirTextos(QStringLiteral("x?y?"), QStringLiteral("?"),
+                                  {QStringLiteral("1"), QStringLiteral("2")}, true),
+              QStringLiteral("x1y2"));
     EXPECT_EQ(U::PrimeiroCaractere(QString()), QLatin1Char(' '));
     EXPECT_EQ(U::SomaCaracteres(QStringLiteral("AB")), 131);
     EXPECT_EQ(U::FiltrarTeclaNumerica(QLatin1Char('5')), QLatin1Char('5'));

@@ -288,6 +288,18 @@ TEST_F(Empresa, AlterarReescreveDadosMasNaoEmailNemContato)
     EXPECT_EQ(empresa.Mensagem, QStringLiteral("0144"));
 }
 
+// An employer deleted meanwhile changes no row: that is a failure, not a success.
+TEST_F(Empresa, AlterarEmpresaQueNaoEstaMaisCadastradaFalha)
+{
+    GravarEmpresa(1, CnpjA, QStringLiteral("PRIMEIRA LTDA"));
+    TEmpresa empresa;
+    ASSERT_TRUE(empresa.LocalizarEmpresa(1, CnpjA));
+    Executar(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA"));
+    empresa.RazaoSocial = QStringLiteral("NOVO NOME LTDA");
+    EXPECT_FALSE(empresa.Alterar());
+    EXPECT_EQ(empresa.Mensagem, QStringLiteral("0144"));
+}
+
 // The responsible party's row takes the employer data and becomes "A"; deleting the employer
 // gives it back as "R" with the employer columns emptied.
 TEST_F(Empresa, ResponsavelViraAmbosEVoltaAoExcluir)

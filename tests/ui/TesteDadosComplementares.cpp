@@ -189,6 +189,14 @@ TEST_F(DadosComplementares, ExclusaoPerguntaEFalhaNaoApagaNada)
         int linhas;
     };
     paginas->setCurrentIndex(0);
+    Editor()->Grade(1)->clearSelection();
+    Editor()->Grade(1)->setCurrentCell(-1, -1);
+    dialogos.mensagens.clear();
+    dialogos.respostas = {Resposta::Sim};
+    Editor()->btnExcluirClick();
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("430290")}) << "no competence chosen, none deleted";
+    EXPECT_EQ(Complementos(), 1);
+
     for (const TCaso &caso : {TCaso{true, {QStringLiteral("430036"), QStringLiteral("430144")}, 1, 1},
                               TCaso{false, {QStringLiteral("430036"), QStringLiteral("430068")}, 0, 0}}) {
         SCOPED_TRACE(caso.recusar);

@@ -5,6 +5,7 @@
 #include "uFuncionarios.h"
 #include "uPainelEditores.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 
 using namespace ApoioEditores;
@@ -81,6 +82,8 @@ TEST_F(EditorTrabalhador, ConfereCamposNaOrdemComFocoNaPaginaDoCampo)
         {"dtMovimentacao", "", "400050", "dtMovimentacao", 0},
         {"dtDissidio", "99/99/2024", "400048", "dtDissidio", 1},
         {"CmbIndPensao", "P", "400183", "edtValorPensao", 1},
+        {"edtAntResc", "3000.50", "400011", "edtAntResc", 1},
+        {"edtCTPS", "12345678", "400099", "edtCTPS", 0},
     };
     AbrirJanela();
     for (const TCaso &caso : casos) {
@@ -144,6 +147,110 @@ TEST_F(EditorTrabalhador, AlteracaoCanceladaRestauraEGravadaRenomeia)
     EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(PisA)),
               QStringLiteral("JOSE DE SOUZA"));
     EXPECT_TRUE(LinhasVisiveis().contains(QStringLiteral("JOSE DE SOUZA")));
+}
+
+// The bond's key cannot change in an alteration: a failed check on a key field leaves it locked,
+// and whatever its field holds, the stored key is the one rewritten.
+TEST_F(EditorTrabalhador, ChaveTravadaNaAlteracaoMesmoAposRecusa)
+{
+    GravarVinculo(PisA);
+    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET DT_OPCAO = '2011-01-01'"));
+    AbrirJanela();
+    SelecionarVinculo(PisA);
+    Comando("acaoAlterar");
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("400056")});
+    for (const char *chave : {"edtPisPasep", "cmbCategoria", "dtAdmissao", "dtOpcao"})
+        EXPECT_FALSE(Editor()->findChild<QWidget *>(QLatin1String(chave))->isEnabled()) << chave;
+    Clicar(Editor(), "btnCancelar");
+
+    Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET DT_OPCAO = '2010-03-01'"));
+    SelecionarVinculo(PisA);
+    Comando("acaoAlterar");
+    Digitar(Editor(), {{QStringLiteral("edtNome"), QStringLiteral("JOSE DE SOUZA")},
+                       {QStringLiteral("edtHTrab"), QStringLiteral("40")},
+                       {QStringLiteral("dtAdmissao"), QStringLiteral("01/04/2010")},
+                       {QStringLiteral("dtOpcao"), QStringLiteral("01/04/2010")}});
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400147"), QStringLiteral("400001")}));
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO WHERE DT_ADMISSAO_VINCULO = '2010-03-01' AND "
+                                    "DT_OPCAO = '2010-03-01' AND QT_HORAS_TRBS_SMNA = 40")),
+              1);
+    EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO")),
+              QStringLiteral("JOSE DE SOUZA"));
+}
+
+// A bond deleted meanwhile: the alteration says 0144, changes nothing and leaves the tree alone.
+TEST_F(EditorTrabalhador, AlteracaoDeVinculoQueSumiuFalhaSemMudarNada)
+{
+    GravarVinculo(PisA);
+    AbrirJanela();
+    SelecionarVinculo(PisA);
+    Comando("acaoAlterar");
+    Digitar(Editor(), {{QStringLiteral("edtNome"), QStringLiteral("JOSE DE SOUZA")}});
+    Executar(QStringLiteral("DELETE FROM SFGTBG06_INFORMACAO_RESCISAO"));
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400147"), QStringLiteral("400144")}));
+    EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO")),
+              QStringLiteral("JOSE DA SILVA"));
+    EXPECT_FALSE(LinhasVisiveis().contains(QStringLiteral("JOSE DE SOUZA")));
+}
+
+// A paste that does not fit is refused whole with a message; an amount that is not one stays as
+// typed for the check to refuse, one that is gets the Brazilian format.
+TEST_F(EditorTrabalhador, ColagemLongaRecusadaEValorNaoReescrito)
+{
+    AbrirJanela();
+    Novo();
+    auto *nome = Editor()->findChild<QLineEdit *>(QStringLiteral("edtNome"));
+    nome->setText(QStringLiteral("JOSE"));
+    nome->setCursorPosition(4);
+    dialogos.mensagens.clear();
+    nome->insert(QStringLiteral(" DA SILVA") + QString(70, QLatin1Char('X')));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nome->text(), QStringLiteral("JOSE"));
+    ASSERT_EQ(dialogos.mensagens.size(), 1);
+    EXPECT_TRUE(dialogos.mensagens.first().texto.contains(QStringLiteral("70"))) << "the field's width is said";
+    nome->insert(QStringLiteral(" DA SILVA"));
+    EXPECT_EQ(nome->text(), QStringLiteral("JOSE DA SILVA")) << "what fits is taken";
+
+    struct TCaso {
+        const char *digitado;
+        const char *mostrado;
+    };
+    const TCaso casos[] = {
+        {"3000.50", "3000.50"}, {"1,234.56", "1,234.56"}, {"3000,5", "3.000,50"}, {"R$ 1.500,00", "1.500,00"}};
+    auto *valor = Editor()->findChild<QLineEdit *>(QStringLiteral("edtRescisao"));
+    for (const TCaso &caso : casos) {
+        valor->setText(QString::fromUtf8(caso.digitado));
+        emit valor->editingFinished();
+        EXPECT_EQ(valor->text(), QString::fromUtf8(caso.mostrado)) << caso.digitado;
+    }
+    Clicar(Editor(), "btnCancelar");
+}
+
+// A new bond of a stored worker rewrites his name: every line of his bonds shows the new one.
+TEST_F(EditorTrabalhador, NovoVinculoDeTrabalhadorCadastradoRenomeiaSuasLinhas)
+{
+    GravarVinculo(PisA);
+    AbrirJanela();
+    Novo();
+    TValores novo = TrabalhadorValido;
+    novo[QStringLiteral("edtPisPasep")] = QString::number(PisA);
+    novo[QStringLiteral("edtNome")] = QStringLiteral("JOSE DA SILVA SANTOS");
+    novo[QStringLiteral("dtAdmissao")] = QStringLiteral("01/03/2012");
+    novo[QStringLiteral("dtOpcao")] = QStringLiteral("01/03/2012");
+    Digitar(Editor(), novo);
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    // Leaving the PIS for "&Salvar" finds the stored worker; No keeps the name typed.
+    EXPECT_EQ(dialogos.Codigos(),
+              (QStringList{QStringLiteral("400453"), QStringLiteral("400146"), QStringLiteral("400078")}));
+    EXPECT_EQ(LinhasVisiveis().filter(QStringLiteral("JOSE DA SILVA SANTOS")).size(), 2)
+        << LinhasVisiveis().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(EditorTrabalhador, DissidioRemoveComplementosSoAposConfirmar)
@@ -216,6 +323,28 @@ TEST_F(EditorTrabalhador, PisDeTrabalhadorCadastradoTrazSeusDados)
             EXPECT_EQ(Texto(Editor(), "dtDataNasc"), QStringLiteral("10/05/1980"));
             EXPECT_EQ(TUtilitarios::ExtrairDigitos(Texto(Editor(), "edtCPF")), QStringLiteral("11144477735"));
         }
+        Clicar(Editor(), "btnCancelar");
+    }
+}
+
+// Leaving the PIS for "&Cancelar" asks nothing; for another field the stored worker is found.
+TEST_F(EditorTrabalhador, SairDoPisParaCancelarNaoProcuraOTrabalhador)
+{
+    GravarVinculo(PisA);
+    AbrirJanela();
+    for (const bool cancelar : {true, false}) {
+        SCOPED_TRACE(cancelar);
+        Novo();
+        Digitar(Editor(), {{QStringLiteral("edtNome"), QStringLiteral("OUTRO NOME")},
+                           {QStringLiteral("edtPisPasep"), QString::number(PisA)}});
+        Editor()->findChild<QLineEdit *>(QStringLiteral("edtPisPasep"))->setFocus();
+        dialogos.mensagens.clear();
+        dialogos.respostas = {Resposta::Nao};
+        if (cancelar)
+            Editor()->BotaoCancelar()->setFocus();
+        else
+            Editor()->findChild<QLineEdit *>(QStringLiteral("edtNome"))->setFocus();
+        EXPECT_EQ(dialogos.Codigos(), cancelar ? QStringList() : QStringList{QStringLiteral("400453")});
         Clicar(Editor(), "btnCancelar");
     }
 }

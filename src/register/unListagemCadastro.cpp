@@ -185,7 +185,10 @@ QString TextoOcorrencia(const TOcorrenciaSaldo &o)
         partes << QStringLiteral("Conta do trabalhador não localizada na NOLVA");
     else if (o.SituacaoConta != 0)
         partes << QStringLiteral("Conta sem saldo disponível (situação %1)").arg(o.SituacaoConta);
-    if (o.SituacaoConta != 3 && o.SituacaoPIS != 1)
+    // Only the accounts of PIS situation 1 make the bond's rescission balance.
+    if (o.SituacaoConta != 3 && o.SituacaoPIS == 2)
+        partes << QStringLiteral("Situação do PIS/PASEP 2: saldo fora do saldo rescisório");
+    else if (o.SituacaoConta != 3 && o.SituacaoPIS != 1)
         partes << QStringLiteral("Situação do PIS/PASEP: %1").arg(o.SituacaoPIS);
     return partes.join(QStringLiteral("; "));
 }

@@ -116,7 +116,7 @@ TRelatorio RelatorioChaveIdentificacao(const QString &identificador)
             chaves += l.comChave ? 1 : 0;
         }
         QStringList total(relatorio.Colunas.size());
-        total[0] = QStringLiteral("Total da guia: %1 trabalhador(es), %2 com chave").arg(linhas.size()).arg(chaves);
+        total[1] = QStringLiteral("Total da guia: %1 trabalhador(es), %2 com chave").arg(linhas.size()).arg(chaves);
         relatorio.AdicionarLinha(total);
         comChave += chaves;
     }

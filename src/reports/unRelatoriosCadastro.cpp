@@ -31,12 +31,12 @@ QString Empresa(int tipo, qint64 inscricao, const QString &razao)
     return QStringLiteral("Empresa: ") + U::FormatarInscricao(tipo, inscricao) + QStringLiteral(" - ") + nome;
 }
 
-// A row that closes a group or the report: its text in the first column, the figures where their
-// columns are.
+// A row that closes a group or the report: its text in the second column (the name, which wraps),
+// the figures where their columns are.
 QStringList LinhaTotal(int colunas, const QString &texto, const QList<QPair<int, QString>> &valores)
 {
     QStringList celulas(colunas);
-    celulas[0] = texto;
+    celulas[1] = texto;
     for (const auto &[coluna, valor] : valores)
         celulas[coluna] = valor;
     return celulas;

@@ -51,10 +51,8 @@ const QList<TRelatorioNomeado> &Relatorios()
         {"inconsistencias-folha", "", [](const TOpcoes &) { return Inconsistencias(TInconsistencia::ArquivoFolha); }},
         {"inconsistencias-fechamento", "",
          [](const TOpcoes &) { return Inconsistencias(TInconsistencia::ArquivoRescisorio); }},
-        {"inconsistencias-saldo", "",
-         [](const TOpcoes &) { return Inconsistencias(TInconsistencia::ArquivoSaldos); }},
-        {"inconsistencias-guias", "",
-         [](const TOpcoes &) { return Inconsistencias(TInconsistencia::ArquivoRetorno); }},
+        {"inconsistencias-saldo", "", [](const TOpcoes &) { return Inconsistencias(TInconsistencia::ArquivoSaldos); }},
+        {"inconsistencias-guias", "", [](const TOpcoes &) { return Inconsistencias(TInconsistencia::ArquivoRetorno); }},
         {"ocorrencias-saldo", "", [](const TOpcoes &) { return RelatorioOcorrenciasSaldo(); }},
         {"chave-identificacao", "[--arquivo IDENTIFICADOR]",
          [](const TOpcoes &o) { return RelatorioChaveIdentificacao(o.arquivo); }},
@@ -121,8 +119,7 @@ int Relatorio(const QStringList &argumentos)
         Erro() << "Não foi possível gravar " << arquivo << '\n';
         return 1;
     }
-    Saida() << relatorio.Titulo << " gravado em " << arquivo << " (" << relatorio.QuantidadeLinhas()
-            << " linha(s))\n";
+    Saida() << relatorio.Titulo << " gravado em " << arquivo << " (" << relatorio.QuantidadeLinhas() << " linha(s))\n";
     return 0;
 }
 

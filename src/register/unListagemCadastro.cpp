@@ -84,18 +84,18 @@ QList<TEmpresaListada> Empresas()
 
 QList<TVinculoListado> Vinculos(const QList<TEmpresaSelecionada> &empresas)
 {
-    const TResultadoPtr r = Consultar(
-        QStringLiteral("SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
-                       "VINC.DT_ADMISSAO_VINCULO, VINC.CO_MOVIMENTACAO, VINC.DT_MOVIMENTACAO_VINCULO, "
-                       "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO, EMPG.NO_EMPREGADO, "
-                       "EMP.NO_RAZAO_SOCIAL, RESC.VR_SALDO_RESCISORIO "
-                       "FROM SFGTBG04_VINCULO_EMPREGATICIO VINC "
-                       "LEFT JOIN SFGTBG03_EMPREGADO EMPG ON EMPG.NU_PIS = VINC.NU_PIS") +
-        kJuncaoEmpresa.arg(QStringLiteral("VINC")) +
-        QStringLiteral(" LEFT JOIN SFGTBG06_INFORMACAO_RESCISAO RESC ON ") +
-        TChaveVinculo::Juncao(QStringLiteral("RESC."), QStringLiteral("VINC.")) + CondicaoEmpresas(empresas) +
-        OrdemEmpresa(QStringLiteral("VINC")) +
-        QStringLiteral(", EMPG.NO_EMPREGADO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA"));
+    const TResultadoPtr r =
+        Consultar(QStringLiteral("SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
+                                 "VINC.DT_ADMISSAO_VINCULO, VINC.CO_MOVIMENTACAO, VINC.DT_MOVIMENTACAO_VINCULO, "
+                                 "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO, EMPG.NO_EMPREGADO, "
+                                 "EMP.NO_RAZAO_SOCIAL, RESC.VR_SALDO_RESCISORIO "
+                                 "FROM SFGTBG04_VINCULO_EMPREGATICIO VINC "
+                                 "LEFT JOIN SFGTBG03_EMPREGADO EMPG ON EMPG.NU_PIS = VINC.NU_PIS") +
+                  kJuncaoEmpresa.arg(QStringLiteral("VINC")) +
+                  QStringLiteral(" LEFT JOIN SFGTBG06_INFORMACAO_RESCISAO RESC ON ") +
+                  TChaveVinculo::Juncao(QStringLiteral("RESC."), QStringLiteral("VINC.")) + CondicaoEmpresas(empresas) +
+                  OrdemEmpresa(QStringLiteral("VINC")) +
+                  QStringLiteral(", EMPG.NO_EMPREGADO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA"));
     QList<TVinculoListado> vinculos;
     vinculos.reserve(r->Quantidade());
     for (; !r->Fim(); r->Proximo()) {

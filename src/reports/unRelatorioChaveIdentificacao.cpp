@@ -101,9 +101,10 @@ TRelatorio RelatorioChaveIdentificacao(const QString &identificador)
     Exigir(guias.ListarArquivo(id), guias, "as guias do arquivo");
     int comChave = 0;
     for (; !guias.Fim(); guias.Proximo()) {
-        QString titulo = QStringLiteral("Empresa: %1 - %2 | Guia: %3")
-                             .arg(U::FormatarInscricao(guias.TipoInscricao, guias.Inscricao), guias.RazaoSocial.trimmed())
-                             .arg(guias.IdentificadorGuia, 17, 10, QLatin1Char('0'));
+        QString titulo =
+            QStringLiteral("Empresa: %1 - %2 | Guia: %3")
+                .arg(U::FormatarInscricao(guias.TipoInscricao, guias.Inscricao), guias.RazaoSocial.trimmed())
+                .arg(guias.IdentificadorGuia, 17, 10, QLatin1Char('0'));
         if (!Mensagem(guias).isEmpty())
             titulo += QStringLiteral(" | ") + Mensagem(guias);
         relatorio.AdicionarGrupo(titulo);

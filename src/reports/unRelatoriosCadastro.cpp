@@ -131,9 +131,8 @@ bool RelatorioComDados(const TRelatorio &relatorio)
 
 TRelatorio RelatorioEmpresas()
 {
-    TRelatorio relatorio =
-        NovoRelatorio(QStringLiteral("Relatório de Empresas Cadastradas"), QStringLiteral("empresas"),
-                      QPageLayout::Landscape);
+    TRelatorio relatorio = NovoRelatorio(QStringLiteral("Relatório de Empresas Cadastradas"),
+                                         QStringLiteral("empresas"), QPageLayout::Landscape);
     relatorio.Colunas = {
         {QStringLiteral("Inscrição"), 15, Qt::AlignLeft, false},
         {QStringLiteral("Razão Social"), 26, Qt::AlignLeft, true},
@@ -153,8 +152,8 @@ TRelatorio RelatorioEmpresas()
         vinculos += e.Vinculos;
     }
     relatorio.AdicionarGrupo(QStringLiteral("Totais"));
-    relatorio.AdicionarLinha(LinhaTotal(5, QStringLiteral("Empresas: %1").arg(empresas.size()),
-                                        {{4, QString::number(vinculos)}}));
+    relatorio.AdicionarLinha(
+        LinhaTotal(5, QStringLiteral("Empresas: %1").arg(empresas.size()), {{4, QString::number(vinculos)}}));
     relatorio.Subtitulos << QStringLiteral("Empresas: %1 - Trabalhadores: %2").arg(empresas.size()).arg(vinculos);
     return relatorio;
 }
@@ -184,9 +183,12 @@ TRelatorio RelatorioTrabalhadores(const QList<TEmpresaSelecionada> &empresas)
             QString movimentacao = v.CodigoMovimentacao;
             if (!Datas::Vazia(v.DataMovimentacao))
                 movimentacao += (movimentacao.isEmpty() ? QString() : QStringLiteral(" ")) + Data(v.DataMovimentacao);
-            return QStringList{Pis(v.Chave.PIS),       v.Nome,
-                               Data(v.Chave.DataAdmissao), Categoria(v.Chave.Categoria),
-                               movimentacao,           Estado(v.EstadoMovimento),
+            return QStringList{Pis(v.Chave.PIS),
+                               v.Nome,
+                               Data(v.Chave.DataAdmissao),
+                               Categoria(v.Chave.Categoria),
+                               movimentacao,
+                               Estado(v.EstadoMovimento),
                                U::FormatarMoeda(v.SaldoRescisorio)};
         },
         [&grupos](const QList<const TVinculoListado *> &grupo) {
@@ -241,9 +243,11 @@ TRelatorio RelatorioAlteracoesCadastrais()
                                a.Confirmada ? QStringLiteral("Confirmada") : QStringLiteral("Pendente")};
         },
         [&pendentes](const QList<const TAlteracaoListada *> &grupo) {
-            return LinhaTotal(
-                7, QStringLiteral("Total da empresa: %1 alteração(ões), %2 pendente(s)").arg(grupo.size()).arg(pendentes(grupo)),
-                {});
+            return LinhaTotal(7,
+                              QStringLiteral("Total da empresa: %1 alteração(ões), %2 pendente(s)")
+                                  .arg(grupo.size())
+                                  .arg(pendentes(grupo)),
+                              {});
         });
     QList<const TAlteracaoListada *> todas;
     for (const TAlteracaoListada &a : alteracoes)

@@ -143,19 +143,20 @@ bool TfrmConsultaChaveIdentificacao::Carregar()
 {
     TResponsavelHmlgo arquivos;
     if (!arquivos.Listar())
-        throw EBancoDados(QStringLiteral("Não foi possível listar os arquivos de ocorrência (%1).").arg(arquivos.Mensagem));
+        throw EBancoDados(
+            QStringLiteral("Não foi possível listar os arquivos de ocorrência (%1).").arg(arquivos.Mensagem));
     m_arquivos->setSortingEnabled(false);
     m_arquivos->setRowCount(0);
     m_identificadores.clear();
     for (int i = 0; !arquivos.Fim(); arquivos.Proximo(), ++i) {
         m_identificadores << arquivos.Identificador;
-        Preencher(m_arquivos, i,
-                  {arquivos.Identificador, Data(arquivos.DataRetorno),
-                   U::FormatarInscricao(arquivos.TipoInscricao, arquivos.Inscricao) + QStringLiteral(" - ") +
-                       arquivos.RazaoSocial.trimmed(),
-                   arquivos.EstadoHomologacao.trimmed(),
-                   (arquivos.CodigoMensagem.trimmed() + QLatin1Char(' ') + arquivos.DescricaoMensagem.trimmed())
-                       .trimmed()});
+        Preencher(
+            m_arquivos, i,
+            {arquivos.Identificador, Data(arquivos.DataRetorno),
+             U::FormatarInscricao(arquivos.TipoInscricao, arquivos.Inscricao) + QStringLiteral(" - ") +
+                 arquivos.RazaoSocial.trimmed(),
+             arquivos.EstadoHomologacao.trimmed(),
+             (arquivos.CodigoMensagem.trimmed() + QLatin1Char(' ') + arquivos.DescricaoMensagem.trimmed()).trimmed()});
     }
     m_arquivos->resizeColumnsToContents();
     m_arquivos->horizontalHeader()->setStretchLastSection(true);
@@ -261,7 +262,8 @@ void Trabalhadores(QWidget *pai)
     }
     // Without employers the report says there is nothing to list.
     Mostrar(pai, "frmRelatorioTrabalhadores", [&] {
-        return escolhidas.isEmpty() ? RelatorioTrabalhadores({TEmpresaSelecionada{}}) : RelatorioTrabalhadores(escolhidas);
+        return escolhidas.isEmpty() ? RelatorioTrabalhadores({TEmpresaSelecionada{}})
+                                    : RelatorioTrabalhadores(escolhidas);
     });
 }
 

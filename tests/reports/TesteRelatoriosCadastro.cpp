@@ -37,10 +37,7 @@ protected:
     {
         return TUtilitarios::FormatarMoeda(Banco().OpenQuery(sql)->Campo(0).AsFloat());
     }
-    QString Numero(const QString &sql) const
-    {
-        return QString::number(Banco().OpenQuery(sql)->Campo(0).AsInteger());
-    }
+    QString Numero(const QString &sql) const { return QString::number(Banco().OpenQuery(sql)->Campo(0).AsInteger()); }
     // The report's text as torvcli writes it (the database closed meanwhile, as the command
     // opens it itself).
     QString Relatorio(const QStringList &argumentos, int codigoEsperado = 0)
@@ -60,9 +57,10 @@ protected:
 // Sums of each employer's rows, taken from the database with the report's own scope.
 const char *const kSomaSaldoEmpresa = "SELECT SUM(VR_SALDO_RESCISORIO) FROM SFGTBG06_INFORMACAO_RESCISAO "
                                       "WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2";
-const char *const kSomaOcorrencias = "SELECT SUM(VR_SALDO_RESCISORIO) FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE "
-                                     "(NU_SITUACAO_CONTA_EMPREGADO <> 0 OR NU_SITUACAO_PIS <> 1 OR "
-                                     "NU_SITUACAO_CONTA_EMPRESA <> 0) AND NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2";
+const char *const kSomaOcorrencias =
+    "SELECT SUM(VR_SALDO_RESCISORIO) FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE "
+    "(NU_SITUACAO_CONTA_EMPREGADO <> 0 OR NU_SITUACAO_PIS <> 1 OR "
+    "NU_SITUACAO_CONTA_EMPRESA <> 0) AND NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2";
 
 TEST_F(RelatoriosCadastro, CadaRelatorioTrazAsEmpresasEOsTotaisDaBase)
 {
@@ -85,10 +83,12 @@ TEST_F(RelatoriosCadastro, CadaRelatorioTrazAsEmpresasEOsTotaisDaBase)
     const TCaso casos[] = {
         {"empresas",
          A::kEmpresas,
-         {QStringLiteral("Empresas: 3 - Trabalhadores: ") + Numero("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO")}},
+         {QStringLiteral("Empresas: 3 - Trabalhadores: ") +
+          Numero("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO")}},
         {"trabalhadores", A::kEmpresas,
          porEmpresa(kSomaSaldoEmpresa) << QStringLiteral("Saldo rescisório total: ") +
-                                              Moeda("SELECT SUM(VR_SALDO_RESCISORIO) FROM SFGTBG06_INFORMACAO_RESCISAO")},
+                                              Moeda(
+                                                  "SELECT SUM(VR_SALDO_RESCISORIO) FROM SFGTBG06_INFORMACAO_RESCISAO")},
         {"alteracoes",
          {A::kEmpresas[0], A::kEmpresas[1]},
          {QStringLiteral("Alterações: %1 - Pendentes: %2")
@@ -104,7 +104,8 @@ TEST_F(RelatoriosCadastro, CadaRelatorioTrazAsEmpresasEOsTotaisDaBase)
     for (const TCaso &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString texto = Relatorio({QLatin1String(c.nome)});
-        EXPECT_TRUE(texto.contains(QStringLiteral("Responsável: 98.765.432/0001-98 - ") + A::kResponsavel)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Responsável: 98.765.432/0001-98 - ") + A::kResponsavel))
+            << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de 1")));
         for (const QString &empresa : c.empresas)
             EXPECT_TRUE(texto.contains(empresa)) << empresa.toStdString() << "\n" << texto.toStdString();
@@ -133,8 +134,8 @@ TEST_F(RelatoriosCadastro, CadastroVazioDizQueEstaVazio)
 TEST_F(RelatoriosCadastro, OpcoesEUsosErrados)
 {
     Preencher();
-    const QString alfa = Relatorio({QStringLiteral("trabalhadores"), QStringLiteral("--empresa"),
-                                    QStringLiteral("11.222.333/0001-81")});
+    const QString alfa =
+        Relatorio({QStringLiteral("trabalhadores"), QStringLiteral("--empresa"), QStringLiteral("11.222.333/0001-81")});
     EXPECT_TRUE(alfa.contains(A::kEmpresas[0]));
     EXPECT_FALSE(alfa.contains(A::kEmpresas[1]));
     EXPECT_TRUE(alfa.contains(QStringLiteral("Empresas: 1 - Trabalhadores: 2")));

@@ -45,7 +45,8 @@ inline void Preencher(const std::function<void(const QString &)> &executar)
     for (const TVinculo &v : vinculos) {
         executar(QStringLiteral("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (%1, '%2')")
                      .arg(QLatin1String(v.pis), QLatin1String(v.nome)));
-        const QString chave = QStringLiteral("%1, %2, 1, '2015-03-02'").arg(QLatin1String(v.empresa), QLatin1String(v.pis));
+        const QString chave =
+            QStringLiteral("%1, %2, 1, '2015-03-02'").arg(QLatin1String(v.empresa), QLatin1String(v.pis));
         executar(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                                 "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, "
                                 "IC_ESTADO_MOVIMENTO) VALUES (%1, 'I1', '2024-05-10', %2)")
@@ -96,11 +97,13 @@ inline void Preencher(const std::function<void(const QString &)> &executar)
         "NU_INSCRICAO_RESPONSAVEL, NO_RAZAO_SOCIAL, TS_RETORNO_ARQUIVO, IC_ESTADO_HMLGO, CO_MENSAGEM, DE_MENSAGEM) "
         "VALUES ('77', 1, 98765432000198, 'CONTABILIDADE DELTA', '2024-07-01 10:00:00', 'S', '0000', "
         "'ARQUIVO PROCESSADO')");
-    sql("INSERT INTO SFGTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA, NU_IDENTIFICADOR_GUIA, "
+    sql("INSERT INTO SFGTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA, "
+        "NU_IDENTIFICADOR_GUIA, "
         "NU_ESTABELECIMENTO, NU_TIPO_INSCRICAO_EMPRESA, NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_MENSAGEM, "
         "DE_MENSAGEM) VALUES ('77', 2, 12345678901234567, 0, 1, 11222333000181, 'ALFA INDUSTRIA LTDA', '0000', "
         "'GUIA ACEITA')");
-    sql("INSERT INTO SFGTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA, NU_IDENTIFICADOR_GUIA, "
+    sql("INSERT INTO SFGTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA, "
+        "NU_IDENTIFICADOR_GUIA, "
         "NU_ESTABELECIMENTO, NU_TIPO_INSCRICAO_EMPRESA, NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_MENSAGEM, "
         "DE_MENSAGEM) VALUES ('77', 5, 22345678901234567, 0, 2, 123456789012, 'BETA OBRAS', '0101', 'GUIA RECUSADA')");
     struct TChave {
@@ -116,15 +119,16 @@ inline void Preencher(const std::function<void(const QString &)> &executar)
         {5, 6, "24999999998", "BEATRIZ ROCHA", ""},
     };
     for (const TChave &c : chaves)
-        executar(QStringLiteral("INSERT INTO SFGTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_IDENTIFICADOR_GUIA, "
-                                "NU_ESTABELECIMENTO, NU_LINHA_ARQUIVO_EMPRESA, NU_PIS, DT_ADMISSAO, NU_CATEGORIA, "
-                                "NU_EMPREGADO, NU_LINHA_ARQUIVO_EMPREGADO, NO_EMPREGADO, CO_SAQUE, DT_VALIDADE_GUIA, "
-                                "CO_HOMOLOGACAO_NOLVA, CO_MENSAGEM, DE_MENSAGEM) VALUES ('77', 1, 0, %1, %2, "
-                                "'2015-03-02', 1, 0, %3, '%4', '01', '2024-08-30', '%5', '0000', 'OK')")
-                     .arg(c.linhaEmpresa)
-                     .arg(QLatin1String(c.pis))
-                     .arg(c.linha)
-                     .arg(QLatin1String(c.nome), QLatin1String(c.chave)));
+        executar(
+            QStringLiteral("INSERT INTO SFGTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_IDENTIFICADOR_GUIA, "
+                           "NU_ESTABELECIMENTO, NU_LINHA_ARQUIVO_EMPRESA, NU_PIS, DT_ADMISSAO, NU_CATEGORIA, "
+                           "NU_EMPREGADO, NU_LINHA_ARQUIVO_EMPREGADO, NO_EMPREGADO, CO_SAQUE, DT_VALIDADE_GUIA, "
+                           "CO_HOMOLOGACAO_NOLVA, CO_MENSAGEM, DE_MENSAGEM) VALUES ('77', 1, 0, %1, %2, "
+                           "'2015-03-02', 1, 0, %3, '%4', '01', '2024-08-30', '%5', '0000', 'OK')")
+                .arg(c.linhaEmpresa)
+                .arg(QLatin1String(c.pis))
+                .arg(c.linha)
+                .arg(QLatin1String(c.nome), QLatin1String(c.chave)));
 }
 
 } // namespace ApoioCadastroRelatorios

@@ -67,7 +67,9 @@ TEST_F(RelatoriosMenu, CadaEntradaMostraOSeuRelatorio)
     };
     const TCaso casos[] = {
         {{QStringLiteral("&Cadastro"), QStringLiteral("&Empresa")}, "Relatório de Empresas Cadastradas", 4},
-        {{QStringLiteral("&Cadastro"), QStringLiteral("&Alteração Cadastral")}, "Relatório de Alterações Cadastrais", 5},
+        {{QStringLiteral("&Cadastro"), QStringLiteral("&Alteração Cadastral")},
+         "Relatório de Alterações Cadastrais",
+         5},
         {{QStringLiteral("&Ocorrência Arquivo Saldo Rescisório")},
          "Relatório de Ocorrências do Arquivo de Saldo Rescisório",
          8},

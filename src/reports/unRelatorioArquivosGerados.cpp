@@ -1,7 +1,7 @@
 #include "unRelatorioArquivosGerados.h"
 
+#include "unCabecalhoRelatorio.h"
 #include "unExcecoes.h"
-#include "unResponsavel.h"
 #include "unUtilitarios.h"
 
 namespace
@@ -15,16 +15,6 @@ QString Data(TDateTime data)
     return Datas::Vazia(data) ? QString() : Datas::Formatar(data, QStringLiteral("dd/MM/yyyy"));
 }
 
-QString Responsavel()
-{
-    TResponsavel responsavel;
-    if (!responsavel.CarregarResponsavel())
-        return QString();
-    return QStringLiteral("Responsável: ") +
-           A::FormatarInscricao(responsavel.TipoInscricao, responsavel.NumeroInscricao()) + QStringLiteral(" - ") +
-           responsavel.RazaoSocial.trimmed();
-}
-
 TRelatorio Novo(const QString &titulo, const TArquivoGerado &arquivo)
 {
     TRelatorio relatorio;
@@ -34,7 +24,7 @@ TRelatorio Novo(const QString &titulo, const TArquivoGerado &arquivo)
     relatorio.NomeArquivo =
         QStringLiteral("arquivo_%1_%2.pdf")
             .arg(arquivo.Identificador, relatorio.DataImpressao.toString(QStringLiteral("yyyyMMdd")));
-    const QString responsavel = Responsavel();
+    const QString responsavel = LinhaResponsavel();
     if (!responsavel.isEmpty())
         relatorio.Subtitulos << responsavel;
     relatorio.Subtitulos << QStringLiteral("Arquivo: ") + arquivo.NomeArquivo

@@ -9,6 +9,7 @@
 #include "uImportarFolha.h"
 #include "uReenvioGuias.h"
 #include "uRelatorioInconsistencias.h"
+#include "uRelatoriosCadastro.h"
 #include "uRetornoGuia.h"
 #include "uSelecaoGuias.h"
 #include "uSolicitacaoIS.h"
@@ -32,21 +33,32 @@ void Entradas(QMenu *menu, const QStringList &textos)
         menu->addAction(texto)->setEnabled(false);
 }
 
-QMenu *Submenu(QMenu *pai, const QString &titulo, const QStringList &textos)
-{
-    QMenu *menu = pai->addMenu(titulo);
-    Entradas(menu, textos);
-    return menu;
-}
-
 } // namespace
 
 // The report entries, as the menu bar and the tool bar's drop-down show them. The inconsistency
 // reports are one command each, shared by both places.
 void TfrmPrincipal::EntradasRelatorios(QMenu *menu, bool barra)
 {
-    Submenu(menu, QStringLiteral("&Cadastro"),
-            {QStringLiteral("&Empresa"), QStringLiteral("&Trabalhador"), QStringLiteral("&Alteração Cadastral")});
+    // One action per command, shared by the menu bar and the tool bar's drop-down.
+    const auto entrada = [this](QMenu *destino, const QString &texto, const char *nome, void (*comando)(QWidget *)) {
+        QAction *acao = findChild<QAction *>(QLatin1String(nome), Qt::FindDirectChildrenOnly);
+        if (!acao) {
+            acao = new QAction(texto, this);
+            acao->setObjectName(QLatin1String(nome));
+            connect(acao, &QAction::triggered, this, [this, comando] {
+                HabilitarJanela(false);
+                comando(this);
+                HabilitarJanela(true);
+            });
+            m_disponiveis << acao;
+        }
+        destino->addAction(acao);
+    };
+    QMenu *cadastro = menu->addMenu(QStringLiteral("&Cadastro"));
+    entrada(cadastro, QStringLiteral("&Empresa"), "acaoRelatorioEmpresas", RelatoriosCadastro::Empresas);
+    entrada(cadastro, QStringLiteral("&Trabalhador"), "acaoRelatorioTrabalhadores", RelatoriosCadastro::Trabalhadores);
+    entrada(cadastro, QStringLiteral("&Alteração Cadastral"), "acaoRelatorioAlteracoes",
+            RelatoriosCadastro::AlteracoesCadastrais);
     QMenu *inconsistencia = menu->addMenu(QStringLiteral("&Inconsistência"));
     if (m_inconsistencias.isEmpty()) {
         struct TEntrada {
@@ -71,8 +83,10 @@ void TfrmPrincipal::EntradasRelatorios(QMenu *menu, bool barra)
     } else {
         inconsistencia->addActions(m_inconsistencias);
     }
-    Entradas(menu, {QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"),
-                    QStringLiteral("Oco&rrência Chave Identificação")});
+    entrada(menu, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), "acaoRelatorioOcorrenciasSaldo",
+            RelatoriosCadastro::OcorrenciasSaldo);
+    entrada(menu, QStringLiteral("Oco&rrência Chave Identificação"), "acaoConsultaChaveIdentificacao",
+            RelatoriosCadastro::ConsultarChaveIdentificacao);
     QMenu *guias = menu->addMenu(QStringLiteral("&Guias"));
     QAction *porGuias = guias->addAction(QStringLiteral("Por &Guias"));
     porGuias->setObjectName(barra ? QStringLiteral("acaoPorGuiasBarra") : QStringLiteral("acaoPorGuias"));

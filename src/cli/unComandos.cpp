@@ -3,6 +3,7 @@
 #include "unSelagemEnvelope.h"
 
 #include "unAcompanhamentoTerminal.h"
+#include "unCsv.h"
 #include "unTarefa.h"
 
 #include "unExcecoes.h"
@@ -85,6 +86,17 @@ QTextStream &Erro()
 {
     static QTextStream erro(stderr);
     return erro;
+}
+
+int SaidaCsv(const TCsv &csv)
+{
+    Saida().flush();
+    QFile saida;
+    if (!saida.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    saida.write(csv.Bytes());
+    saida.flush();
+    return 0;
 }
 
 bool ExecutarTarefa(TTarefa &tarefa, const QStringList &rotulos)

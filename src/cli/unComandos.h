@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <functional>
 
+class TCsv;
 class TTarefa;
 
 namespace Comandos {
@@ -35,6 +36,10 @@ QTextStream &Erro();
 // The one file a command reads: its absolute path; empty, with the exit code in saida, when the
 // arguments are not one file name (2, after the usage line) or the file does not exist (1).
 QString ArquivoUnico(const QStringList &argumentos, const char *uso, int &saida);
+
+// Prints a table as CSV (with its byte order mark, so that the output redirected to a file opens
+// right in a spreadsheet); the exit code 0.
+int SaidaCsv(const TCsv &csv);
 
 // Runs a long job with its phases shown on the error output when it is a terminal; the job's result.
 bool ExecutarTarefa(TTarefa &tarefa, const QStringList &rotulos);

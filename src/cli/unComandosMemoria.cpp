@@ -66,11 +66,12 @@ bool LerOpcoes(const QStringList &argumentos, TOpcoes &opcoes)
            (Datas::Vazia(opcoes.filtro.Admissao) || opcoes.filtro.PIS > 0);
 }
 
-QString Abrangencia(const TFiltroCalculo &filtro)
+QString Abrangencia(const TFiltroCalculo &filtro, const TCalculoRegistro &registro)
 {
-    if (filtro.Inscricao == 0)
+    if (filtro.Inscricao == 0 || registro.Vinculos.isEmpty())
         return QStringLiteral("Todo o recolhimento");
-    QString texto = QStringLiteral("Empresa %1").arg(filtro.Inscricao);
+    const TChaveVinculo &empresa = registro.Vinculos.first().Chave;
+    QString texto = QStringLiteral("Empresa ") + U::FormatarInscricao(empresa.TipoInscricao, empresa.Inscricao);
     if (filtro.PIS > 0)
         texto += QStringLiteral(", PIS/PASEP ") +
                  U::FormatarPIS(QStringLiteral("%1").arg(filtro.PIS, 11, 10, QLatin1Char('0')));
@@ -91,7 +92,7 @@ int Memoria(const QStringList &argumentos)
         return Recusado(QStringLiteral("FE0062"));
     if (registro.Vinculos.isEmpty())
         return Recusado(QStringLiteral("FE0108"));
-    const TRelatorio relatorio = RelatorioMemoriaCalculo(registro, Abrangencia(opcoes.filtro));
+    const TRelatorio relatorio = RelatorioMemoriaCalculo(registro, Abrangencia(opcoes.filtro, registro));
     const QString arquivo = QFileInfo(opcoes.pdf).absoluteFilePath();
     if (!GravarPdf(relatorio, arquivo)) {
         Erro() << "Não foi possível gravar " << arquivo << '\n';

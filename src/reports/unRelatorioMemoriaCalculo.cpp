@@ -112,10 +112,7 @@ void AdicionarVinculo(TRelatorio &relatorio, const TVinculoCalculado &v)
     for (int i = 0; i < 4; ++i)
         relatorio.AdicionarLinha(LinhaParcela(i, v.Parcelas[i]));
     relatorio.AdicionarNota(BaseMulta(v));
-    QStringList total(13);
-    total[0] = QStringLiteral("Total do vínculo");
-    total[12] = Moeda(v.Total);
-    relatorio.AdicionarLinha(total, true);
+    relatorio.AdicionarNota(QStringLiteral("Total do vínculo: ") + Moeda(v.Total), true);
 }
 
 } // namespace

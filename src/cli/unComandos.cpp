@@ -99,6 +99,11 @@ int SaidaCsv(const TCsv &csv)
     return 0;
 }
 
+bool RetirarOpcao(QStringList &argumentos, const QString &opcao)
+{
+    return argumentos.removeAll(opcao) > 0;
+}
+
 bool ExecutarTarefa(TTarefa &tarefa, const QStringList &rotulos)
 {
     TAcompanhamentoTerminal acompanhamento(rotulos);

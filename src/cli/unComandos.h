@@ -40,6 +40,8 @@ QString ArquivoUnico(const QStringList &argumentos, const char *uso, int &saida)
 // Prints a table as CSV (with its byte order mark, so that the output redirected to a file opens
 // right in a spreadsheet); the exit code 0.
 int SaidaCsv(const TCsv &csv);
+// Takes a flag (such as "--csv") out of the arguments; whether it was there.
+bool RetirarOpcao(QStringList &argumentos, const QString &opcao);
 
 // Runs a long job with its phases shown on the error output when it is a terminal; the job's result.
 bool ExecutarTarefa(TTarefa &tarefa, const QStringList &rotulos);

@@ -192,6 +192,36 @@ TEST_F(MemoriaCalculo, CadaVinculoTemOsValoresDoCalcularEAsEmpresasSeusTotais)
     EXPECT_EQ(Depois(vinculo, QStringLiteral("Total do recolhimento: ")), U::FormatarMoeda(total(PisA)));
 }
 
+TEST_F(MemoriaCalculo, CalcularESimularEmCsv)
+{
+    const QHash<qint64, QJsonObject> calculados = Calculados();
+    const QList<QStringList> calculo = LinhasCsv(Rodar({QStringLiteral("calcular"), QStringLiteral("--csv")}));
+    ASSERT_EQ(calculo.size(), 1 + calculados.size());
+    EXPECT_EQ(calculo[0], (QStringList{"Inscrição", "PIS", "Nome", "Categoria", "Admissão", "Situação", "406", "407",
+                                       "408", "400", "Total"}));
+    for (const QStringList &linha : calculo.mid(1)) {
+        const qint64 pis = U::ExtrairDigitos(linha[1]).toLongLong();
+        ASSERT_TRUE(calculados.contains(pis)) << linha[1].toStdString();
+        EXPECT_EQ(linha[10], QString::number(calculados[pis][QStringLiteral("total")].toDouble(), 'f', 2)
+                                 .replace(QLatin1Char('.'), QLatin1Char(',')));
+        EXPECT_EQ(linha[4], QStringLiteral("01/03/2010"));
+    }
+
+    const QList<QStringList> simulacao =
+        LinhasCsv(Rodar({QStringLiteral("movimento"), QStringLiteral("simular"), QStringLiteral("--csv")}));
+    ASSERT_EQ(simulacao.size(), 4); // A, B and D take part
+    EXPECT_EQ(simulacao[0].first(), QStringLiteral("Inscrição"));
+    EXPECT_EQ(simulacao[0].last(), QStringLiteral("Total"));
+    const auto a = std::find_if(simulacao.cbegin(), simulacao.cend(),
+                                [](const QStringList &linha) { return linha.value(2) == Pis(PisA); });
+    ASSERT_NE(a, simulacao.cend());
+    EXPECT_EQ(a->last(), QStringLiteral("672,00"));
+    EXPECT_EQ(Rodar({QStringLiteral("movimento"), QStringLiteral("simular"), QStringLiteral("--csv"),
+                     QStringLiteral("--json")})
+                  .codigo,
+              2);
+}
+
 TEST_F(MemoriaCalculo, UsoErradoERecusas)
 {
     const QString pdf = QDir(Pasta()).filePath(QStringLiteral("m.pdf"));

@@ -66,20 +66,6 @@ bool LerOpcoes(const QStringList &argumentos, TOpcoes &opcoes)
            (Datas::Vazia(opcoes.filtro.Admissao) || opcoes.filtro.PIS > 0);
 }
 
-QString Abrangencia(const TFiltroCalculo &filtro, const TCalculoRegistro &registro)
-{
-    if (filtro.Inscricao == 0 || registro.Vinculos.isEmpty())
-        return QStringLiteral("Todo o recolhimento");
-    const TChaveVinculo &empresa = registro.Vinculos.first().Chave;
-    QString texto = QStringLiteral("Empresa ") + U::FormatarInscricao(empresa.TipoInscricao, empresa.Inscricao);
-    if (filtro.PIS > 0)
-        texto += QStringLiteral(", PIS/PASEP ") +
-                 U::FormatarPIS(QStringLiteral("%1").arg(filtro.PIS, 11, 10, QLatin1Char('0')));
-    if (!Datas::Vazia(filtro.Admissao))
-        texto += QStringLiteral(", admissão ") + U::DataParaTexto(filtro.Admissao);
-    return texto;
-}
-
 int Memoria(const QStringList &argumentos)
 {
     TOpcoes opcoes;
@@ -92,7 +78,7 @@ int Memoria(const QStringList &argumentos)
         return Recusado(QStringLiteral("FE0062"));
     if (registro.Vinculos.isEmpty())
         return Recusado(QStringLiteral("FE0108"));
-    const TRelatorio relatorio = RelatorioMemoriaCalculo(registro, Abrangencia(opcoes.filtro, registro));
+    const TRelatorio relatorio = RelatorioMemoriaCalculo(registro, opcoes.filtro);
     const QString arquivo = QFileInfo(opcoes.pdf).absoluteFilePath();
     if (!GravarPdf(relatorio, arquivo)) {
         Erro() << "Não foi possível gravar " << arquivo << '\n';

@@ -115,9 +115,23 @@ void AdicionarVinculo(TRelatorio &relatorio, const TVinculoCalculado &v)
     relatorio.AdicionarNota(QStringLiteral("Total do vínculo: ") + Moeda(v.Total), true);
 }
 
+QString Abrangencia(const TFiltroCalculo &filtro, const TCalculoRegistro &registro)
+{
+    if (filtro.Inscricao == 0 || registro.Vinculos.isEmpty())
+        return QStringLiteral("Todo o recolhimento");
+    const TChaveVinculo &empresa = registro.Vinculos.first().Chave;
+    QString texto = QStringLiteral("Empresa ") + U::FormatarInscricao(empresa.TipoInscricao, empresa.Inscricao);
+    if (filtro.PIS > 0)
+        texto += QStringLiteral(", PIS/PASEP ") +
+                 U::FormatarPIS(QStringLiteral("%1").arg(filtro.PIS, 11, 10, QLatin1Char('0')));
+    if (!Datas::Vazia(filtro.Admissao))
+        texto += QStringLiteral(", admissão ") + U::DataParaTexto(filtro.Admissao);
+    return texto;
+}
+
 } // namespace
 
-TRelatorio RelatorioMemoriaCalculo(const TCalculoRegistro &registro, const QString &abrangencia)
+TRelatorio RelatorioMemoriaCalculo(const TCalculoRegistro &registro, const TFiltroCalculo &filtro)
 {
     TRelatorio relatorio = TRelatorio::Novo(QStringLiteral("Memória de Cálculo do Recolhimento Rescisório"),
                                             QStringLiteral("memoria_calculo"));
@@ -141,7 +155,7 @@ TRelatorio RelatorioMemoriaCalculo(const TCalculoRegistro &registro, const QStri
     if (!responsavel.isEmpty())
         relatorio.Subtitulos << responsavel;
     relatorio.Subtitulos << QStringLiteral("Data de pagamento: ") + Data(registro.DataPagamento) +
-                                QStringLiteral(" - ") + abrangencia;
+                                QStringLiteral(" - ") + Abrangencia(filtro, registro);
 
     double totalGeral = 0.0;
     int calculados = 0;

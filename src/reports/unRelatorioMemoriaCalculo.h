@@ -8,4 +8,5 @@
 // months late, the five amounts and the portion's total; the fine's base with its parts; the
 // bond's total; then each employer's and the whole run's totals. Every figure is the one the
 // calculation left in the run (TCalculoRegistro), written as Brazilians write money.
-TRelatorio RelatorioMemoriaCalculo(const TCalculoRegistro &registro, const QString &abrangencia);
+// The filter says what the memo covers (the whole collection, an employer, a worker, a bond).
+TRelatorio RelatorioMemoriaCalculo(const TCalculoRegistro &registro, const TFiltroCalculo &filtro);

@@ -104,10 +104,9 @@ TCalculoRegistro TCalculoRegistro::Calcular(const TFiltroCalculo &filtro)
     // A bond whose movement code is missing or unknown is listed as failed, not left out.
     vinculos.From = QStringLiteral("FROM SFGTBG04_VINCULO_EMPREGATICIO VINC LEFT JOIN SFGTBT07_TIPO_MOVIMENTACAO "
                                    "TIPMOV ON VINC.CO_MOVIMENTACAO = TIPMOV.CO_MOVIMENTACAO ");
-    vinculos.DefinirDataSet(BancoDados()->OpenQuery(
-        vinculos.Consulta(FiltroVinculos(filtro) +
-                          QStringLiteral(" ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
-                                         "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA"))));
+    vinculos.DefinirDataSet(BancoDados()->OpenQuery(vinculos.Consulta(
+        FiltroVinculos(filtro) + QStringLiteral(" ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
+                                                "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA"))));
     QHash<QString, TResultado> rescisoes = LerRescisoes(filtro);
     TCalculo calculo;
     calculo.RegistrarIndicesAusentes = false; // nothing is stored

@@ -15,9 +15,11 @@
 #include <QFileInfo>
 #include <vector>
 
-namespace Comandos {
+namespace Comandos
+{
 
-namespace {
+namespace
+{
 
 std::vector<TComando> &Tabela()
 {
@@ -62,7 +64,10 @@ QStringList &Desenhos()
 
 } // namespace
 
-TRegistroDesenho::TRegistroDesenho(const QString &nome) { Desenhos() << nome; }
+TRegistroDesenho::TRegistroDesenho(const QString &nome)
+{
+    Desenhos() << nome;
+}
 
 bool Desenha(const QStringList &argumentos)
 {
@@ -74,7 +79,10 @@ bool Desenha(const QStringList &argumentos)
     return comando && Desenhos().contains(comando->nome);
 }
 
-TRegistro::TRegistro(TComando comando) { Tabela().push_back(std::move(comando)); }
+TRegistro::TRegistro(TComando comando)
+{
+    Tabela().push_back(std::move(comando));
+}
 
 QTextStream &Saida()
 {

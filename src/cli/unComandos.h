@@ -7,7 +7,8 @@
 class TCsv;
 class TTarefa;
 
-namespace Comandos {
+namespace Comandos
+{
 
 // One command of torvcli: its words (for example "referencia importar"), a line of help and
 // what it runs with the remaining arguments; the exit code.

@@ -168,11 +168,12 @@ const TRegistro registroRelatorio(
      Relatorio});
 const TRegistroDesenho desenhoRelatorio(QStringLiteral("arquivos relatorio"));
 
-const TRegistro registro({QStringLiteral("arquivos"),
-                          QStringLiteral("[--arquivo IDENTIFICADOR | --csv]: os arquivos gerados para envio à NOLVA com a "
-                                         "situação de cada um (Atendido, Rejeitado, sem resposta), ou as empresas e "
-                                         "os trabalhadores de um arquivo"),
-                          Listar});
+const TRegistro
+    registro({QStringLiteral("arquivos"),
+              QStringLiteral("[--arquivo IDENTIFICADOR | --csv]: os arquivos gerados para envio à NOLVA com a "
+                             "situação de cada um (Atendido, Rejeitado, sem resposta), ou as empresas e "
+                             "os trabalhadores de um arquivo"),
+              Listar});
 
 } // namespace
 } // namespace Comandos

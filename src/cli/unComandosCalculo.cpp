@@ -72,17 +72,15 @@ QString ObjetoJson(const TVinculoCalculado &v)
         const TParcela &p = v.Parcelas[i];
         parcelas << QStringLiteral("\"%1\": {\"vencimento\": %2, \"deposito\": %3, \"jam\": %4, \"multa\": %5, "
                                    "\"contribuicao\": %6, \"multa_contribuicao\": %7, \"base_multa\": %8}")
-                        .arg(TCalculoRegistro::NomeParcela(i), DataJson(p.DataDevida), Valor(p.Deposito),
-                             Valor(p.Jam), Valor(p.Multa), Valor(p.Contribuicao), Valor(p.MultaContribuicao),
-                             Valor(p.ParcelaBase));
+                        .arg(TCalculoRegistro::NomeParcela(i), DataJson(p.DataDevida), Valor(p.Deposito), Valor(p.Jam),
+                             Valor(p.Multa), Valor(p.Contribuicao), Valor(p.MultaContribuicao), Valor(p.ParcelaBase));
     }
     return QStringLiteral("{\"tipo\": %1, \"inscricao\": %2, \"pis\": \"%3\", \"categoria\": %4, \"admissao\": %5, "
                           "\"ok\": %6, \"erro\": %7, \"total\": %8, \"jam_saldo\": %9, \"parcelas\": {")
                .arg(QString::number(v.Chave.TipoInscricao), QString::number(v.Chave.Inscricao),
-                    QStringLiteral("%1").arg(v.Chave.PIS, 11, 10, QLatin1Char('0')),
-                    QString::number(v.Chave.Categoria), DataJson(v.Chave.DataAdmissao),
-                    v.Ok ? QStringLiteral("true") : QStringLiteral("false"), QString::number(v.Erro), Valor(v.Total),
-                    Valor(v.JamSaldo)) +
+                    QStringLiteral("%1").arg(v.Chave.PIS, 11, 10, QLatin1Char('0')), QString::number(v.Chave.Categoria),
+                    DataJson(v.Chave.DataAdmissao), v.Ok ? QStringLiteral("true") : QStringLiteral("false"),
+                    QString::number(v.Erro), Valor(v.Total), Valor(v.JamSaldo)) +
            parcelas.join(QStringLiteral(", ")) + QStringLiteral("}}");
 }
 
@@ -106,8 +104,11 @@ QString LinhaTexto(const TVinculoCalculado &v)
 QList<QVariant> LinhaCsv(const TVinculoCalculado &v)
 {
     QList<QVariant> campos{U::FormatarInscricao(v.Chave.TipoInscricao, v.Chave.Inscricao),
-                           U::FormatarPIS(QString::number(v.Chave.PIS)), v.Nome, v.Chave.Categoria,
-                           Datas::ParaQDate(v.Chave.DataAdmissao), Situacao(v)};
+                           U::FormatarPIS(QString::number(v.Chave.PIS)),
+                           v.Nome,
+                           v.Chave.Categoria,
+                           Datas::ParaQDate(v.Chave.DataAdmissao),
+                           Situacao(v)};
     for (const TParcela &p : v.Parcelas)
         campos << p.Total();
     campos << v.Total;
@@ -153,11 +154,12 @@ int Calcular(const QStringList &argumentos)
     return 0;
 }
 
-const TRegistro registroCalcular({QStringLiteral("calcular"),
-                                  QStringLiteral("[--empresa INSCRICAO] [--pis PIS] [--json | --csv] memória de cálculo dos "
-                                                 "vínculos na data de pagamento do recolhimento aberto (nada é "
-                                                 "gravado)"),
-                                  Calcular});
+const TRegistro
+    registroCalcular({QStringLiteral("calcular"),
+                      QStringLiteral("[--empresa INSCRICAO] [--pis PIS] [--json | --csv] memória de cálculo dos "
+                                     "vínculos na data de pagamento do recolhimento aberto (nada é "
+                                     "gravado)"),
+                      Calcular});
 
 } // namespace
 } // namespace Comandos

@@ -43,8 +43,9 @@ QString LinhaTrabalhador(const TTrabalhadorGuia &t)
 
 QList<QVariant> CsvGuia(const TGuiaConsultada &g)
 {
-    return {G::Situacao(g), G::FormatarInscricao(g.TipoInscricao, g.Inscricao), g.RazaoSocial,
-            Datas::ParaQDate(g.DataRecolhimento), g.Valor, g.CodigoBarras};
+    return {G::Situacao(g), G::FormatarInscricao(g.TipoInscricao, g.Inscricao),
+            g.RazaoSocial,  Datas::ParaQDate(g.DataRecolhimento),
+            g.Valor,        g.CodigoBarras};
 }
 
 int Listar(const QStringList &entrada)

@@ -124,10 +124,11 @@ int ListarAchados(int tipoArquivo)
 namespace
 {
 
-const TRegistro registro({QStringLiteral("inconsistencias"),
-                          QStringLiteral("[--tipo N] [--csv] as inconsistências registradas (1 folha, 2 saldo, 3 fechamento, "
-                                         "4 ocorrência, 5 guias processadas)"),
-                          Inconsistencias});
+const TRegistro
+    registro({QStringLiteral("inconsistencias"),
+              QStringLiteral("[--tipo N] [--csv] as inconsistências registradas (1 folha, 2 saldo, 3 fechamento, "
+                             "4 ocorrência, 5 guias processadas)"),
+              Inconsistencias});
 
 } // namespace
 } // namespace Comandos

@@ -334,8 +334,9 @@ const TRegistro registroMarcar({QStringLiteral("movimento marcar"),
                                 Marcar});
 const TRegistro registroSimular(
     {QStringLiteral("movimento simular"),
-     QStringLiteral("[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json | --csv] simula o cálculo do recolhimento "
-                    "aberto: por empresa e por vínculo, as quatro parcelas e o total"),
+     QStringLiteral(
+         "[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json | --csv] simula o cálculo do recolhimento "
+         "aberto: por empresa e por vínculo, as quatro parcelas e o total"),
      Simular});
 const TRegistro registroFechar(
     {QStringLiteral("movimento fechar"),

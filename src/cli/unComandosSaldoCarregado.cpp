@@ -141,9 +141,9 @@ QList<QVariant> CsvConta(const TContaSaldoCarregada &c, const QString &razao)
             c.NumeroEmpregadoNolva};
 }
 
-const QStringList kCabecalhoContas{QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
-                                   QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"),
-                                   QStringLiteral("Admissão"),  QStringLiteral("Categoria"),
+const QStringList kCabecalhoContas{QStringLiteral("Inscrição"),       QStringLiteral("Razão Social"),
+                                   QStringLiteral("PIS/PASEP"),       QStringLiteral("Nome"),
+                                   QStringLiteral("Admissão"),        QStringLiteral("Categoria"),
                                    QStringLiteral("Dt. Créd. Juros"), QStringLiteral("Saldo Rescisório"),
                                    QStringLiteral("Nº Empregado")};
 
@@ -211,7 +211,7 @@ int Consultar(const QStringList &entrada)
     if (opcoes.Tem("--empresa")) {
         if (!empresa)
             return Recusado(QStringLiteral("SR0092"),
-                          QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
+                            QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
         if (!C::ListarContas(empresa->TipoInscricao, empresa->Inscricao, contas, mensagem, coluna, opcoes.decrescente))
             return Recusado(QStringLiteral("SR") + mensagem);
         if (pis > 0)
@@ -300,7 +300,7 @@ int Excluir(const QStringList &argumentos)
         return 1;
     if (!empresa)
         return Recusado(QStringLiteral("SR0092"),
-                      QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
+                        QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
 
     if (!umaConta) {
         if (!opcoes.sim)
@@ -364,7 +364,7 @@ int Relatorio(const QStringList &argumentos)
         return 1;
     if (opcoes.Tem("--empresa") && !empresa)
         return Recusado(QStringLiteral("SR0092"),
-                      QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
+                        QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
     const TRelatorio relatorio =
         empresa ? RelatorioSaldoTrabalhadores(empresa->TipoInscricao, empresa->Inscricao, coluna, opcoes.decrescente)
                 : RelatorioSaldoEmpresas();

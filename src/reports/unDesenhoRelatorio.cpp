@@ -351,8 +351,7 @@ void TDesenhoRelatorio::DesenharLinha(QPainter &pintor, const TMedidas &m, const
         const double largura = m.largura[i] - 2 * m.folgaHorizontal;
         const Qt::Alignment horizontal = coluna.Alinhamento & Qt::AlignHorizontal_Mask;
         double yLinha = y + m.folgaVertical;
-        for (const QString &linha :
-              Linhas(celulas[i], fonte, m.dispositivo, largura, coluna.Quebrar, LinhasMaximas)) {
+        for (const QString &linha : Linhas(celulas[i], fonte, m.dispositivo, largura, coluna.Quebrar, LinhasMaximas)) {
             pintor.drawText(QRectF(m.esquerda[i] + m.folgaHorizontal, yLinha, largura, entrelinha),
                             horizontal | Qt::AlignTop | Qt::TextSingleLine, linha);
             yLinha += entrelinha;

@@ -40,8 +40,8 @@ TRelatorio TRelatorio::Novo(const QString &titulo, const QString &prefixoArquivo
     relatorio.Titulo = titulo;
     relatorio.DataImpressao = QDateTime::currentDateTime();
     relatorio.Rodape = QStringLiteral("TORV ELETRÔNICA ") + TUtilitarios::VersaoSistema(true);
-    relatorio.NomeArquivo = QStringLiteral("%1_%2.pdf")
-                                .arg(prefixoArquivo, relatorio.DataImpressao.toString(QStringLiteral("yyyyMMdd")));
+    relatorio.NomeArquivo =
+        QStringLiteral("%1_%2.pdf").arg(prefixoArquivo, relatorio.DataImpressao.toString(QStringLiteral("yyyyMMdd")));
     return relatorio;
 }
 

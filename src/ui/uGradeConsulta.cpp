@@ -91,9 +91,9 @@ QAction *PermitirExportarCsv(QTableWidget *grade, const QString &nomeProposto)
     grade->setContextMenuPolicy(Qt::ActionsContextMenu);
     grade->addAction(acao);
     QObject::connect(acao, &QAction::triggered, grade, [grade, nomeProposto] {
-        const QString arquivo = QFileDialog::getSaveFileName(
-            grade->window(), QStringLiteral("Exportar CSV"), QDir::home().filePath(nomeProposto),
-            QStringLiteral("Planilha CSV (*.csv)"));
+        const QString arquivo =
+            QFileDialog::getSaveFileName(grade->window(), QStringLiteral("Exportar CSV"),
+                                         QDir::home().filePath(nomeProposto), QStringLiteral("Planilha CSV (*.csv)"));
         if (arquivo.isEmpty())
             return;
         if (!CsvDaGrade(grade).Gravar(arquivo))

@@ -320,13 +320,11 @@ void TfrmPrincipal::CriarMenusContexto()
     m_contextoEmpresa->addMenu(QStringLiteral("Novo"))->addAction(m_acoes.novoTrabalhador);
     m_contextoEmpresa->addActions({m_acoes.alterar, m_acoes.excluir, m_acoes.localizar});
     m_contextoVinculo = menu("mnuContextoVinculo");
-    m_contextoVinculo->addActions(
-        {m_acoes.novoVinculo, m_acoes.alterar, m_acoes.excluir, m_acoes.imprimirGuia, m_acoes.memoriaCalculo,
-         m_acoes.localizar});
+    m_contextoVinculo->addActions({m_acoes.novoVinculo, m_acoes.alterar, m_acoes.excluir, m_acoes.imprimirGuia,
+                                   m_acoes.memoriaCalculo, m_acoes.localizar});
     m_contextoMovimento = menu("mnuContextoMovimento");
-    m_contextoMovimento->addActions(
-        {m_acoes.marcar, m_acoes.desmarcar, m_acoes.retirar, m_acoes.simulacao, m_acoes.memoriaCalculo,
-         m_acoes.localizar});
+    m_contextoMovimento->addActions({m_acoes.marcar, m_acoes.desmarcar, m_acoes.retirar, m_acoes.simulacao,
+                                     m_acoes.memoriaCalculo, m_acoes.localizar});
 }
 
 QMenu *TfrmPrincipal::MenuContexto() const

@@ -59,8 +59,7 @@ protected:
     {
         const QString pdf = QDir(Pasta()).filePath(QStringLiteral("memoria.pdf"));
         QFile::remove(pdf);
-        const TSaidaTorvcli e =
-            Rodar(QStringList{QStringLiteral("memoria"), QStringLiteral("--pdf"), pdf} + opcoes);
+        const TSaidaTorvcli e = Rodar(QStringList{QStringLiteral("memoria"), QStringLiteral("--pdf"), pdf} + opcoes);
         EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
         QProcess leitor;
         leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -125,15 +124,15 @@ void ConferirVinculo(const QStringList &linhas, qint64 pis, const QJsonObject &c
         const QJsonObject p = parcelas[QLatin1String(nome)].toObject();
         const QStringList valores = Valores(linhas[i]);
         ASSERT_GE(valores.size(), 6) << linhas[i].toStdString();
-        EXPECT_EQ(valores.mid(valores.size() - 6),
-                  (QStringList{Moeda(p[QStringLiteral("deposito")]), Moeda(p[QStringLiteral("jam")]),
-                               Moeda(p[QStringLiteral("multa")]), Moeda(p[QStringLiteral("contribuicao")]),
-                               Moeda(p[QStringLiteral("multa_contribuicao")]),
-                               U::FormatarMoeda(p[QStringLiteral("deposito")].toDouble() +
-                                                p[QStringLiteral("jam")].toDouble() +
-                                                p[QStringLiteral("multa")].toDouble() +
-                                                p[QStringLiteral("contribuicao")].toDouble() +
-                                                p[QStringLiteral("multa_contribuicao")].toDouble())}))
+        EXPECT_EQ(
+            valores.mid(valores.size() - 6),
+            (QStringList{Moeda(p[QStringLiteral("deposito")]), Moeda(p[QStringLiteral("jam")]),
+                         Moeda(p[QStringLiteral("multa")]), Moeda(p[QStringLiteral("contribuicao")]),
+                         Moeda(p[QStringLiteral("multa_contribuicao")]),
+                         U::FormatarMoeda(p[QStringLiteral("deposito")].toDouble() +
+                                          p[QStringLiteral("jam")].toDouble() + p[QStringLiteral("multa")].toDouble() +
+                                          p[QStringLiteral("contribuicao")].toDouble() +
+                                          p[QStringLiteral("multa_contribuicao")].toDouble())}))
             << linhas[i].toStdString();
         if (QLatin1String(nome) == QLatin1String("400")) {
             EXPECT_EQ(valores.first(), Moeda(p[QStringLiteral("base_multa")])) << linhas[i].toStdString();
@@ -172,7 +171,8 @@ TEST_F(MemoriaCalculo, CadaVinculoTemOsValoresDoCalcularEAsEmpresasSeusTotais)
         EXPECT_TRUE(onde > primeira && onde < segunda) << pis;
     }
     EXPECT_GT(Linha(todos, QStringLiteral("PIS/PASEP ") + Pis(PisD)), segunda);
-    EXPECT_EQ(Depois(todos, QStringLiteral("Total da empresa: "), primeira), U::FormatarMoeda(total(PisA) + total(PisB)));
+    EXPECT_EQ(Depois(todos, QStringLiteral("Total da empresa: "), primeira),
+              U::FormatarMoeda(total(PisA) + total(PisB)));
     EXPECT_EQ(Depois(todos, QStringLiteral("Total da empresa: "), segunda), U::FormatarMoeda(total(PisD)));
     EXPECT_EQ(Depois(todos, QStringLiteral("Total do recolhimento: ")),
               U::FormatarMoeda(total(PisA) + total(PisB) + total(PisD)));
@@ -184,9 +184,9 @@ TEST_F(MemoriaCalculo, CadaVinculoTemOsValoresDoCalcularEAsEmpresasSeusTotais)
     EXPECT_EQ(Depois(empresa, QStringLiteral("Total do recolhimento: ")), U::FormatarMoeda(total(PisA) + total(PisB)));
 
     // One bond.
-    const QStringList vinculo = Memoria({QStringLiteral("--empresa"), QString::number(Cnpj), QStringLiteral("--pis"),
-                                         QString::number(PisA), QStringLiteral("--admissao"),
-                                         QStringLiteral("01/03/2010")});
+    const QStringList vinculo =
+        Memoria({QStringLiteral("--empresa"), QString::number(Cnpj), QStringLiteral("--pis"), QString::number(PisA),
+                 QStringLiteral("--admissao"), QStringLiteral("01/03/2010")});
     ConferirVinculo(vinculo, PisA, calculados[PisA]);
     EXPECT_EQ(Linha(vinculo, QStringLiteral("PIS/PASEP ") + Pis(PisB)), -1);
     EXPECT_EQ(Depois(vinculo, QStringLiteral("Total do recolhimento: ")), U::FormatarMoeda(total(PisA)));

@@ -5,10 +5,10 @@
 
 #include "uAbreMovimento.h"
 #include "uGradeConsulta.h"
-#include "unCsv.h"
 #include "uPainelEditores.h"
 #include "uPrincipal.h"
 #include "uSimulaMovimento.h"
+#include "unCsv.h"
 #include "unSelagem.h"
 #include "unSelagemEnvelope.h"
 
@@ -21,8 +21,8 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
@@ -109,11 +109,11 @@ TEST(JanelaSimulacao, GradeExportadaEmCsvComoEstaNaTela)
     const QByteArray bytes = lido.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     // The hidden column stays out; amounts are numbers with a decimal comma, not the shown text.
-    EXPECT_EQ(TCsv::Ler(QString::fromUtf8(bytes)),
-              (QList<QStringList>{
-                  {"Inscrição", "Razão Social", "Data Prevista Pgto", "Valor a Recolher"},
-                  {"11.222.333/0001-81", QStringLiteral("PÃO; \"QUENTE\" LTDA"), "15/07/2024", "1234567,89"},
-                  {"101234567899", "OBRA DA RUA", "15/07/2024", "-0,50"}}));
+    EXPECT_EQ(
+        TCsv::Ler(QString::fromUtf8(bytes)),
+        (QList<QStringList>{{"Inscrição", "Razão Social", "Data Prevista Pgto", "Valor a Recolher"},
+                            {"11.222.333/0001-81", QStringLiteral("PÃO; \"QUENTE\" LTDA"), "15/07/2024", "1234567,89"},
+                            {"101234567899", "OBRA DA RUA", "15/07/2024", "-0,50"}}));
 }
 
 TEST(JanelaSimulacao, DetalhesMostramAsQuatroParcelasDoTrabalhadorSelecionado)

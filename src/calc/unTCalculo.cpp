@@ -68,6 +68,15 @@ int ColunaOpcao(TDateTime opcao, TDateTime dataCorte)
     return Datas::SoData(dataCorte) < Data(1971, 9, 23) ? 4 : 5;
 }
 
+// The whole months from a due date to the payment: none until the same day of the next month.
+int MesesCompletos(TDateTime devida, TDateTime pagamento)
+{
+    if (!Real(devida) || !Real(pagamento) || pagamento <= devida)
+        return 0;
+    const int meses = U::MesesEntre(pagamento, devida) - (Datas::Dia(pagamento) < Datas::Dia(devida) ? 1 : 0);
+    return qMax(0, meses);
+}
+
 bool CodigoEntre(const QString &codigo, std::initializer_list<const char *> codigos)
 {
     for (const char *c : codigos)
@@ -143,13 +152,14 @@ void TCalculo::Limpar()
     Parcelas = {};
     BaseMultaSaldo = 0.0;
     JamSaldo = 0.0;
+    BaseMulta = {};
 }
 
 double TCalculo::Total() const
 {
     double total = 0.0;
     for (const TParcela &p : Parcelas)
-        total += p.Deposito + p.Jam + p.Contribuicao + p.MultaContribuicao + p.Multa;
+        total += p.Total();
     return total;
 }
 
@@ -357,6 +367,9 @@ TParcela TCalculo::CalcularParcela(int parcela, QChar contribuicaoDevida, QChar 
             p.Ok = false;
             return p;
         }
+        p.IndiceAtraso = indice;
+        p.DataEdital = dataEdital;
+        p.MesesAtraso = MesesCompletos(dataDevida, dataPagamento);
     }
 
     double jam = 0.0;
@@ -369,6 +382,7 @@ TParcela TCalculo::CalcularParcela(int parcela, QChar contribuicaoDevida, QChar 
             p.Ok = false;
             return p;
         }
+        p.IndiceJam = jam;
     }
 
     double b = base;
@@ -381,12 +395,16 @@ TParcela TCalculo::CalcularParcela(int parcela, QChar contribuicaoDevida, QChar 
     const bool contribuicao = contribuicaoDevida == QLatin1Char('S');
 
     const auto f1 = [&](double a, double bb) {
+        p.AliquotaDeposito = a;
+        p.AliquotaContribuicao = bb - a;
         const double t = tr(b * bb);
         p.Deposito = tr(b * a);
         p.Contribuicao = t - p.Deposito;
     };
     const auto f2 = [&](double k, QChar s, double bb, double c, double d) {
         const double t = d != 0.0 ? tr(d * (b * indice)) : tr(b * indice);
+        p.AliquotaDeposito = c;
+        p.AliquotaContribuicao = s == QLatin1Char('S') ? bb - c : bb;
         p.Deposito = tr(c * b);
         p.Contribuicao = s == QLatin1Char('S') ? tr(bb * b) - p.Deposito : tr(bb * b);
         p.Jam = tr(p.Deposito * jam);
@@ -394,9 +412,13 @@ TParcela TCalculo::CalcularParcela(int parcela, QChar contribuicaoDevida, QChar 
         p.MultaContribuicao = tr((p.Jam + q) / k);
         p.Multa = q - p.MultaContribuicao;
     };
-    const auto f3 = [&](double a) { p.Deposito = tr(b * a); };
+    const auto f3 = [&](double a) {
+        p.AliquotaDeposito = a;
+        p.Deposito = tr(b * a);
+    };
     const auto f4 = [&](double a, double bb) {
         const double t = bb != 0.0 ? tr(bb * (b * indice)) : tr(b * indice);
+        p.AliquotaDeposito = a;
         p.Deposito = tr(a * b);
         p.Jam = tr(p.Deposito * jam);
         p.Multa = t - (p.Deposito + p.Jam);
@@ -502,6 +524,8 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
     if (Real(dissidio)) {
         // With a collective agreement its amount is the whole base: nothing else is added.
         baseMulta = rescisao.ValorDissidio;
+        BaseMulta.Dissidio = true;
+        BaseMulta.Saldo = baseMulta;
     } else {
         baseMulta = rescisao.SaldoRescisorio;
         if (baseMulta > 0.0 && rescisao.OrigemSaldo.trimmed() == QLatin1String("C")) {
@@ -523,6 +547,9 @@ bool TCalculo::CalcularVinculo(TVinculo &vinculo)
         }
         // Then the deposits of the balance complements.
         baseMulta += rescisao.DepositoComplementoSaldo;
+        BaseMulta.Saldo = rescisao.SaldoRescisorio;
+        BaseMulta.JamSaldo = JamSaldo;
+        BaseMulta.Complementos = rescisao.DepositoComplementoSaldo;
     }
     BaseMultaSaldo = baseMulta;
 

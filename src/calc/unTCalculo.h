@@ -34,6 +34,30 @@ struct TParcela {
     double ParcelaBase = 0.0; // deposit + interest added to the fine base; for the fine, the base used
     double JamSaldo = 0.0;
     bool Ok = false;
+    // What the amounts were computed with, for the calculation memo: the deposit's rate and the
+    // contribution's own rate; when late, the late-payment index and the interest index of the
+    // edict and the whole months between the due date and the payment.
+    double AliquotaDeposito = 0.0;
+    double AliquotaContribuicao = 0.0;
+    double IndiceAtraso = 0.0;
+    double IndiceJam = 0.0;
+    TDateTime DataEdital = DataVazia;
+    int MesesAtraso = 0;
+
+    // The sum of the five amounts.
+    double Total() const { return Deposito + Jam + Contribuicao + MultaContribuicao + Multa; }
+};
+
+// The parts of the fine's base from the balance (portion 400 adds the deposits and interest of
+// the other three portions to it): the rescission balance, the interest credited on it since the
+// account's last credit, and the deposits of the balance complements; with a collective agreement,
+// its amount alone.
+struct TBaseMulta {
+    bool Dissidio = false;
+    double Saldo = 0.0;
+    double JamSaldo = 0.0;
+    double Complementos = 0.0;
+    double Total() const { return Saldo + JamSaldo + Complementos; }
 };
 
 // Computes, for one ended bond, every amount the employer collects in the rescission guide: the
@@ -68,6 +92,7 @@ public:
     std::array<TParcela, 4> Parcelas; // 406, 407, 408, 400
     double BaseMultaSaldo = 0.0;
     double JamSaldo = 0.0;
+    TBaseMulta BaseMulta; // the parts of BaseMultaSaldo
 
     // The payment date of the open collection; the empty date when none is open.
     static TDateTime LerDataPagamento();

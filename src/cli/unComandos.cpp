@@ -3,6 +3,7 @@
 #include "unSelagemEnvelope.h"
 
 #include "unAcompanhamentoTerminal.h"
+#include "unCsv.h"
 #include "unTarefa.h"
 
 #include "unExcecoes.h"
@@ -14,9 +15,11 @@
 #include <QFileInfo>
 #include <vector>
 
-namespace Comandos {
+namespace Comandos
+{
 
-namespace {
+namespace
+{
 
 std::vector<TComando> &Tabela()
 {
@@ -61,7 +64,10 @@ QStringList &Desenhos()
 
 } // namespace
 
-TRegistroDesenho::TRegistroDesenho(const QString &nome) { Desenhos() << nome; }
+TRegistroDesenho::TRegistroDesenho(const QString &nome)
+{
+    Desenhos() << nome;
+}
 
 bool Desenha(const QStringList &argumentos)
 {
@@ -73,7 +79,10 @@ bool Desenha(const QStringList &argumentos)
     return comando && Desenhos().contains(comando->nome);
 }
 
-TRegistro::TRegistro(TComando comando) { Tabela().push_back(std::move(comando)); }
+TRegistro::TRegistro(TComando comando)
+{
+    Tabela().push_back(std::move(comando));
+}
 
 QTextStream &Saida()
 {
@@ -85,6 +94,22 @@ QTextStream &Erro()
 {
     static QTextStream erro(stderr);
     return erro;
+}
+
+int SaidaCsv(const TCsv &csv)
+{
+    Saida().flush();
+    QFile saida;
+    if (!saida.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    saida.write(csv.Bytes());
+    saida.flush();
+    return 0;
+}
+
+bool RetirarOpcao(QStringList &argumentos, const QString &opcao)
+{
+    return argumentos.removeAll(opcao) > 0;
 }
 
 bool ExecutarTarefa(TTarefa &tarefa, const QStringList &rotulos)

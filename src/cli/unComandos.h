@@ -4,9 +4,11 @@
 #include <QTextStream>
 #include <functional>
 
+class TCsv;
 class TTarefa;
 
-namespace Comandos {
+namespace Comandos
+{
 
 // One command of torvcli: its words (for example "referencia importar"), a line of help and
 // what it runs with the remaining arguments; the exit code.
@@ -35,6 +37,12 @@ QTextStream &Erro();
 // The one file a command reads: its absolute path; empty, with the exit code in saida, when the
 // arguments are not one file name (2, after the usage line) or the file does not exist (1).
 QString ArquivoUnico(const QStringList &argumentos, const char *uso, int &saida);
+
+// Prints a table as CSV (with its byte order mark, so that the output redirected to a file opens
+// right in a spreadsheet); the exit code 0.
+int SaidaCsv(const TCsv &csv);
+// Takes a flag (such as "--csv") out of the arguments; whether it was there.
+bool RetirarOpcao(QStringList &argumentos, const QString &opcao);
 
 // Runs a long job with its phases shown on the error output when it is a terminal; the job's result.
 bool ExecutarTarefa(TTarefa &tarefa, const QStringList &rotulos);

@@ -2,6 +2,8 @@
 // carried, as the generated-files window lists them.
 #include "unComandos.h"
 
+#include "unCsv.h"
+
 #include "unArquivosGerados.h"
 #include "unDesenhoRelatorio.h"
 #include "unProtocolo.h"
@@ -19,7 +21,7 @@ namespace A = ArquivosGerados;
 using U = TUtilitarios;
 
 const QString kPrefixo = QStringLiteral("AE");
-const char *const kUso = "Uso: torvcli arquivos [--arquivo IDENTIFICADOR]\n";
+const char *const kUso = "Uso: torvcli arquivos [--arquivo IDENTIFICADOR | --csv]\n";
 const char *const kUsoRelatorio =
     "Uso: torvcli arquivos relatorio [--arquivo IDENTIFICADOR] [--empresa INSCRICAO] --pdf ARQUIVO\n";
 
@@ -65,9 +67,21 @@ int Detalhar(const QString &identificador)
     return 0;
 }
 
-int Listar(const QStringList &argumentos)
+int ListarCsv(const QList<TArquivoGerado> &arquivos)
 {
-    if (argumentos.size() == 2 && argumentos[0] == QLatin1String("--arquivo") &&
+    TCsv tabela({QStringLiteral("Identificador"), QStringLiteral("Tipo"), QStringLiteral("Data de Geração"),
+                 QStringLiteral("Arquivo"), QStringLiteral("Protocolo"), QStringLiteral("Situação")});
+    for (const TArquivoGerado &a : arquivos)
+        tabela.AdicionarLinha({a.Identificador, a.DescricaoTipo, A::FormatarGeracao(a.DataGeracao), a.NomeArquivo,
+                               a.Protocolo, Situacao(a)});
+    return SaidaCsv(tabela);
+}
+
+int Listar(const QStringList &entrada)
+{
+    QStringList argumentos = entrada;
+    const bool csv = RetirarOpcao(argumentos, QStringLiteral("--csv"));
+    if (!csv && argumentos.size() == 2 && argumentos[0] == QLatin1String("--arquivo") &&
         TProtocolo::IdentificadorValido(argumentos[1].trimmed()))
         return Detalhar(argumentos[1].trimmed());
     if (!argumentos.isEmpty()) {
@@ -80,6 +94,8 @@ int Listar(const QStringList &argumentos)
         return Recusado(kPrefixo + mensagem);
     if (arquivos.isEmpty())
         return Recusado(kPrefixo + QStringLiteral("0310"));
+    if (csv)
+        return ListarCsv(arquivos);
     for (const TArquivoGerado &a : std::as_const(arquivos))
         Saida() << a.Identificador << '\t' << a.DescricaoTipo << '\t' << A::FormatarGeracao(a.DataGeracao) << '\t'
                 << a.NomeArquivo << '\t' << (a.Protocolo.isEmpty() ? QStringLiteral("-") : a.Protocolo) << '\t'
@@ -152,11 +168,12 @@ const TRegistro registroRelatorio(
      Relatorio});
 const TRegistroDesenho desenhoRelatorio(QStringLiteral("arquivos relatorio"));
 
-const TRegistro registro({QStringLiteral("arquivos"),
-                          QStringLiteral("[--arquivo IDENTIFICADOR]: os arquivos gerados para envio à NOLVA com a "
-                                         "situação de cada um (Atendido, Rejeitado, sem resposta), ou as empresas e "
-                                         "os trabalhadores de um arquivo"),
-                          Listar});
+const TRegistro
+    registro({QStringLiteral("arquivos"),
+              QStringLiteral("[--arquivo IDENTIFICADOR | --csv]: os arquivos gerados para envio à NOLVA com a "
+                             "situação de cada um (Atendido, Rejeitado, sem resposta), ou as empresas e "
+                             "os trabalhadores de um arquivo"),
+              Listar});
 
 } // namespace
 } // namespace Comandos

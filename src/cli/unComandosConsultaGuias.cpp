@@ -2,6 +2,8 @@
 // deletes them.
 #include "unComandos.h"
 
+#include "unCsv.h"
+
 #include "unConsultaGuias.h"
 #include "unProtocolo.h"
 #include "unUtilitarios.h"
@@ -18,7 +20,7 @@ using U = TUtilitarios;
 
 const QString kPrefixo = QStringLiteral("KD");
 const char *const kUsoListar = "Uso: torvcli guias listar [--arquivo IDENTIFICADOR] [--processadas|--informativas] "
-                               "[--trabalhadores]\n";
+                               "[--trabalhadores] [--csv]\n";
 const char *const kUsoExcluir = "Uso: torvcli guias excluir --codigo LINHA_DIGITAVEL [--sim]\n";
 
 QString LinhaGuia(const TGuiaConsultada &g)
@@ -39,8 +41,17 @@ QString LinhaTrabalhador(const TTrabalhadorGuia &t)
         .join(QLatin1Char('\t'));
 }
 
-int Listar(const QStringList &argumentos)
+QList<QVariant> CsvGuia(const TGuiaConsultada &g)
 {
+    return {G::Situacao(g), G::FormatarInscricao(g.TipoInscricao, g.Inscricao),
+            g.RazaoSocial,  Datas::ParaQDate(g.DataRecolhimento),
+            g.Valor,        g.CodigoBarras};
+}
+
+int Listar(const QStringList &entrada)
+{
+    QStringList argumentos = entrada;
+    const bool csv = RetirarOpcao(argumentos, QStringLiteral("--csv"));
     G::TTipo tipo = G::TTipo::Todas;
     QString identificador;
     bool trabalhadores = false;
@@ -69,6 +80,26 @@ int Listar(const QStringList &argumentos)
         return Recusado(kPrefixo + mensagem);
     if (guias.isEmpty())
         return Recusado(kPrefixo + QStringLiteral("0087"));
+    if (csv && !trabalhadores) {
+        TCsv tabela({QStringLiteral("Situação"), QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
+                     QStringLiteral("Data de Recolhimento"), QStringLiteral("Valor"), QStringLiteral("Código")});
+        for (const TGuiaConsultada &g : std::as_const(guias))
+            tabela.AdicionarLinha(CsvGuia(g));
+        return SaidaCsv(tabela);
+    }
+    if (csv) {
+        TCsv tabela({QStringLiteral("Código"), QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"),
+                     QStringLiteral("Admissão"), QStringLiteral("Valor")});
+        for (const TGuiaConsultada &g : std::as_const(guias)) {
+            QList<TTrabalhadorGuia> lista;
+            if (!G::ListarTrabalhadores(g.CodigoBarras, lista, mensagem))
+                return Recusado(kPrefixo + mensagem);
+            for (const TTrabalhadorGuia &t : std::as_const(lista))
+                tabela.AdicionarLinha({g.CodigoBarras, U::FormatarPIS(QString::number(t.PIS)), t.Nome,
+                                       Datas::ParaQDate(t.Admissao), t.Valor});
+        }
+        return SaidaCsv(tabela);
+    }
     double total = 0;
     for (const TGuiaConsultada &g : std::as_const(guias)) {
         Saida() << LinhaGuia(g) << '\n';
@@ -142,7 +173,7 @@ int Excluir(const QStringList &argumentos)
 
 const TRegistro registroListar(
     {QStringLiteral("guias listar"),
-     QStringLiteral("[--arquivo IDENTIFICADOR] [--processadas|--informativas] [--trabalhadores]: as guias de "
+     QStringLiteral("[--arquivo IDENTIFICADOR] [--processadas|--informativas] [--trabalhadores] [--csv]: as guias de "
                     "recolhimento como a consulta de guias mostra (S quitada, N validada): as enviadas à NOLVA "
                     "com protocolo ou processadas, ou todas as de um arquivo"),
      Listar});

@@ -2,6 +2,8 @@
 // and of the register, one line each, as the inconsistency reports list them.
 #include "unComandos.h"
 
+#include "unCsv.h"
+
 #include "unInconsistencia.h"
 #include "unUtilitarios.h"
 
@@ -12,7 +14,7 @@ namespace
 
 using U = TUtilitarios;
 
-const char *const kUso = "Uso: torvcli inconsistencias [--tipo N]\n";
+const char *const kUso = "Uso: torvcli inconsistencias [--tipo N] [--csv]\n";
 
 // A value read from a damaged line may not be a number: it is shown as it came.
 QString Inscricao(const TInconsistencia &i)
@@ -59,8 +61,10 @@ bool LerTipo(const QStringList &argumentos, QString &tipo)
     return numero && n > 0;
 }
 
-int Inconsistencias(const QStringList &argumentos)
+int Inconsistencias(const QStringList &entrada)
 {
+    QStringList argumentos = entrada;
+    const bool csv = RetirarOpcao(argumentos, QStringLiteral("--csv"));
     QString tipo;
     if (!LerTipo(argumentos, tipo)) {
         Erro() << kUso;
@@ -69,6 +73,9 @@ int Inconsistencias(const QStringList &argumentos)
     TInconsistencia inconsistencias;
     inconsistencias.ListarInconsistencias(tipo);
     QString texto;
+    TCsv tabela({QStringLiteral("Tipo de Arquivo"), QStringLiteral("Linha"), QStringLiteral("Registro"),
+                 QStringLiteral("Mensagem"), QStringLiteral("Descrição"), QStringLiteral("Conteúdo"),
+                 QStringLiteral("Inscrição"), QStringLiteral("PIS/PASEP"), QStringLiteral("Nome")});
     for (; !inconsistencias.Fim(); inconsistencias.Proximo()) {
         const TInconsistencia &i = inconsistencias;
         const QStringList campos = {
@@ -82,9 +89,15 @@ int Inconsistencias(const QStringList &argumentos)
             Campo(Pis(i)),
             Campo(i.NomeEmpregado),
         };
-        texto += campos.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        if (csv)
+            tabela.AdicionarLinha(QList<QVariant>(campos.cbegin(), campos.cend()));
+        else
+            texto += campos.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
-    Saida() << texto;
+    if (csv)
+        SaidaCsv(tabela);
+    else
+        Saida() << texto;
     if (inconsistencias.Quantidade() == 0)
         Erro() << "Nenhuma inconsistência registrada.\n";
     return 0;
@@ -111,10 +124,11 @@ int ListarAchados(int tipoArquivo)
 namespace
 {
 
-const TRegistro registro({QStringLiteral("inconsistencias"),
-                          QStringLiteral("[--tipo N] as inconsistências registradas (1 folha, 2 saldo, 3 fechamento, "
-                                         "4 ocorrência, 5 guias processadas)"),
-                          Inconsistencias});
+const TRegistro
+    registro({QStringLiteral("inconsistencias"),
+              QStringLiteral("[--tipo N] [--csv] as inconsistências registradas (1 folha, 2 saldo, 3 fechamento, "
+                             "4 ocorrência, 5 guias processadas)"),
+              Inconsistencias});
 
 } // namespace
 } // namespace Comandos

@@ -2,6 +2,8 @@
 // simulation of the amounts of the bonds taking part, as text or JSON.
 #include "unComandos.h"
 
+#include "unCsv.h"
+
 #include "unAlvoArvore.h"
 
 #include "unArvore.h"
@@ -166,6 +168,31 @@ QString TextoSimulacao(const TResultadoSimulacao &r)
     return texto;
 }
 
+TCsv CsvSimulacao(const TResultadoSimulacao &r)
+{
+    TCsv tabela({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QStringLiteral("PIS/PASEP"),
+                 QStringLiteral("Nome"), QStringLiteral("Categoria"), QStringLiteral("Admissão"),
+                 QStringLiteral("Movimentação"), QStringLiteral("Data Prevista Pgto"), QStringLiteral("406"),
+                 QStringLiteral("407"), QStringLiteral("408"), QStringLiteral("400"), QStringLiteral("Total")});
+    for (const TEmpresaSimulada &e : r.Empresas) {
+        for (const TVinculoSimulado &v : r.VinculosEmpresa(e.TipoInscricao, e.Inscricao)) {
+            QList<QVariant> linha{U::FormatarInscricao(e.TipoInscricao, e.Inscricao),
+                                  e.RazaoSocial.toUpper(),
+                                  U::FormatarPIS(QStringLiteral("%1").arg(v.Chave.PIS, 11, 10, QLatin1Char('0'))),
+                                  v.Nome,
+                                  v.Chave.Categoria,
+                                  Datas::ParaQDate(v.Chave.DataAdmissao),
+                                  Datas::ParaQDate(v.DataMovimentacao),
+                                  Datas::ParaQDate(r.DataPagamento)};
+            for (const TParcela &p : v.Parcelas)
+                linha << p.Total();
+            linha << v.Total;
+            tabela.AdicionarLinha(linha);
+        }
+    }
+    return tabela;
+}
+
 void ListarInconsistencias()
 {
     TInconsistencia inconsistencias;
@@ -177,11 +204,14 @@ void ListarInconsistencias()
                << inconsistencias.DescricaoMensagem << '\n';
 }
 
-int Simular(const QStringList &argumentos)
+int Simular(const QStringList &entrada)
 {
+    QStringList argumentos = entrada;
+    const bool csv = RetirarOpcao(argumentos, QStringLiteral("--csv"));
     TAlvoArvore opcoes;
-    if (!LerAlvoArvore(argumentos, QStringLiteral("--json"), opcoes)) {
-        Erro() << "Uso: torvcli movimento simular [--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json]\n";
+    if (!LerAlvoArvore(argumentos, QStringLiteral("--json"), opcoes) || (csv && opcoes.marcado)) {
+        Erro() << "Uso: torvcli movimento simular [--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json | "
+                  "--csv]\n";
         return 2;
     }
     TArvore arvore;
@@ -208,6 +238,8 @@ int Simular(const QStringList &argumentos)
             ListarInconsistencias();
         return 1;
     }
+    if (csv)
+        return SaidaCsv(CsvSimulacao(resultado));
     Saida() << (opcoes.marcado /* --json */ ? Json(resultado) : TextoSimulacao(resultado));
     return 0;
 }
@@ -302,8 +334,9 @@ const TRegistro registroMarcar({QStringLiteral("movimento marcar"),
                                 Marcar});
 const TRegistro registroSimular(
     {QStringLiteral("movimento simular"),
-     QStringLiteral("[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json] simula o cálculo do recolhimento "
-                    "aberto: por empresa e por vínculo, as quatro parcelas e o total"),
+     QStringLiteral(
+         "[--empresa INSCRICAO [--pis PIS [--admissao DATA]]] [--json | --csv] simula o cálculo do recolhimento "
+         "aberto: por empresa e por vínculo, as quatro parcelas e o total"),
      Simular});
 const TRegistro registroFechar(
     {QStringLiteral("movimento fechar"),

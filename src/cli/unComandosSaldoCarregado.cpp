@@ -2,6 +2,8 @@
 // the consultation window shows, deletes and prints them.
 #include "unComandos.h"
 
+#include "unCsv.h"
+
 #include "unConsultaSaldoCarregado.h"
 #include "unDesenhoRelatorio.h"
 #include "unRelatorioSaldoCarregado.h"
@@ -20,7 +22,7 @@ namespace C = ConsultaSaldoCarregado;
 using U = TUtilitarios;
 
 const char *const kUsoConsultar =
-    "Uso: torvcli saldos consultar [--empresa INSCRICAO] [--pis PIS] [--ordem COLUNA] [--decrescente]\n"
+    "Uso: torvcli saldos consultar [--empresa INSCRICAO] [--pis PIS] [--ordem COLUNA] [--decrescente] [--csv]\n"
     "  COLUNA: pis, nome, admissao, categoria, credito ou saldo\n";
 const char *const kUsoExcluir =
     "Uso: torvcli saldos excluir --empresa INSCRICAO [--pis PIS --admissao DD/MM/AAAA --categoria N "
@@ -126,8 +128,51 @@ bool Empresas(QList<TEmpresaSaldoCarregado> &empresas, qint64 inscricao, const T
 
 // ------------------------------------------------------------------------------ consultar
 
-int Consultar(const QStringList &argumentos)
+QList<QVariant> CsvConta(const TContaSaldoCarregada &c, const QString &razao)
 {
+    return {C::FormatarInscricao(c.Chave.TipoInscricao, c.Chave.Inscricao),
+            razao,
+            U::FormatarPIS(QString::number(c.Chave.PIS)),
+            c.Nome,
+            Datas::ParaQDate(c.Chave.DataAdmissao),
+            c.Chave.Categoria,
+            Datas::ParaQDate(c.DataCreditoJuros),
+            c.Saldo,
+            c.NumeroEmpregadoNolva};
+}
+
+const QStringList kCabecalhoContas{QStringLiteral("Inscrição"),       QStringLiteral("Razão Social"),
+                                   QStringLiteral("PIS/PASEP"),       QStringLiteral("Nome"),
+                                   QStringLiteral("Admissão"),        QStringLiteral("Categoria"),
+                                   QStringLiteral("Dt. Créd. Juros"), QStringLiteral("Saldo Rescisório"),
+                                   QStringLiteral("Nº Empregado")};
+
+QString RazaoSocial(const QList<TEmpresaSaldoCarregado> &empresas, const TChaveVinculo &chave)
+{
+    for (const TEmpresaSaldoCarregado &e : empresas)
+        if (e.TipoInscricao == chave.TipoInscricao && e.Inscricao == chave.Inscricao)
+            return e.RazaoSocial;
+    return QString();
+}
+
+int ConsultarCsv(const QList<TEmpresaSaldoCarregado> &empresas, const QList<TContaSaldoCarregada> *contas)
+{
+    if (!contas) {
+        TCsv tabela({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QStringLiteral("Saldo Empresa")});
+        for (const TEmpresaSaldoCarregado &e : empresas)
+            tabela.AdicionarLinha({C::FormatarInscricao(e.TipoInscricao, e.Inscricao), e.RazaoSocial, e.Saldo});
+        return SaidaCsv(tabela);
+    }
+    TCsv tabela(kCabecalhoContas);
+    for (const TContaSaldoCarregada &c : *contas)
+        tabela.AdicionarLinha(CsvConta(c, RazaoSocial(empresas, c.Chave)));
+    return SaidaCsv(tabela);
+}
+
+int Consultar(const QStringList &entrada)
+{
+    QStringList argumentos = entrada;
+    const bool csv = RetirarOpcao(argumentos, QStringLiteral("--csv"));
     TOpcoes opcoes;
     if (!LerOpcoes(argumentos, {QStringLiteral("--empresa"), QStringLiteral("--pis"), QStringLiteral("--ordem")},
                    {QStringLiteral("--decrescente")}, opcoes)) {
@@ -150,6 +195,8 @@ int Consultar(const QStringList &argumentos)
         return Recusado(QStringLiteral("SR0178"));
 
     if (!opcoes.Tem("--empresa") && !opcoes.Tem("--pis")) {
+        if (csv)
+            return ConsultarCsv(empresas, nullptr);
         double total = 0;
         for (const TEmpresaSaldoCarregado &e : std::as_const(empresas)) {
             Saida() << Empresa(e) << '\t' << C::FormatarSaldo(e.Saldo) << '\n';
@@ -164,13 +211,15 @@ int Consultar(const QStringList &argumentos)
     if (opcoes.Tem("--empresa")) {
         if (!empresa)
             return Recusado(QStringLiteral("SR0092"),
-                          QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
+                            QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
         if (!C::ListarContas(empresa->TipoInscricao, empresa->Inscricao, contas, mensagem, coluna, opcoes.decrescente))
             return Recusado(QStringLiteral("SR") + mensagem);
         if (pis > 0)
             contas.removeIf([pis](const TContaSaldoCarregada &c) { return c.Chave.PIS != pis; });
         if (contas.isEmpty())
             return Recusado(QStringLiteral("SR0092"));
+        if (csv)
+            return ConsultarCsv(empresas, &contas);
         Saida() << "Empresa: " << Empresa(*empresa) << '\t' << C::FormatarSaldo(empresa->Saldo) << '\n';
         double total = 0;
         for (const TContaSaldoCarregada &c : std::as_const(contas)) {
@@ -186,11 +235,10 @@ int Consultar(const QStringList &argumentos)
         return Recusado(QStringLiteral("SR") + mensagem);
     if (contas.isEmpty())
         return Recusado(QStringLiteral("SR0092"));
+    if (csv)
+        return ConsultarCsv(empresas, &contas);
     for (const TContaSaldoCarregada &c : std::as_const(contas)) {
-        QString razao;
-        for (const TEmpresaSaldoCarregado &e : std::as_const(empresas))
-            if (e.TipoInscricao == c.Chave.TipoInscricao && e.Inscricao == c.Chave.Inscricao)
-                razao = e.RazaoSocial;
+        const QString razao = RazaoSocial(empresas, c.Chave);
         Saida() << C::FormatarInscricao(c.Chave.TipoInscricao, c.Chave.Inscricao) << '\t' << razao << '\t'
                 << LinhaConta(c) << '\n';
     }
@@ -252,7 +300,7 @@ int Excluir(const QStringList &argumentos)
         return 1;
     if (!empresa)
         return Recusado(QStringLiteral("SR0092"),
-                      QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
+                        QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
 
     if (!umaConta) {
         if (!opcoes.sim)
@@ -316,7 +364,7 @@ int Relatorio(const QStringList &argumentos)
         return 1;
     if (opcoes.Tem("--empresa") && !empresa)
         return Recusado(QStringLiteral("SR0092"),
-                      QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
+                        QStringLiteral("empresa sem saldo carregado: ") + opcoes.Valor("--empresa"));
     const TRelatorio relatorio =
         empresa ? RelatorioSaldoTrabalhadores(empresa->TipoInscricao, empresa->Inscricao, coluna, opcoes.decrescente)
                 : RelatorioSaldoEmpresas();
@@ -333,7 +381,7 @@ int Relatorio(const QStringList &argumentos)
 
 const TRegistro registroConsultar(
     {QStringLiteral("saldos consultar"),
-     QStringLiteral("[--empresa INSCRICAO] [--pis PIS] [--ordem COLUNA] [--decrescente]: as empresas com saldo "
+     QStringLiteral("[--empresa INSCRICAO] [--pis PIS] [--ordem COLUNA] [--decrescente] [--csv]: as empresas com saldo "
                     "rescisório carregado e a soma de cada uma, as contas de uma empresa ou as contas de um PIS"),
      Consultar});
 const TRegistro registroExcluir(

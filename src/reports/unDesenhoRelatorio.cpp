@@ -141,14 +141,22 @@ TDesenhoRelatorio::TMedidas TDesenhoRelatorio::Medir(const QPaintDevice &disposi
     return m;
 }
 
-double TDesenhoRelatorio::AlturaLinha(const TMedidas &m, const QStringList &celulas) const
+double TDesenhoRelatorio::AlturaLinha(const TMedidas &m, const TGrupoRelatorio &grupo, int l) const
 {
+    const QStringList &celulas = grupo.Linhas[l];
     int linhas = 1;
+    const QFont &fonte = grupo.Destaques.contains(l) ? m.cabecalho : m.texto;
+    if (grupo.Notas.contains(l) && !celulas.isEmpty()) {
+        linhas = static_cast<int>(
+            Linhas(celulas[0], fonte, m.dispositivo, m.area.width() - 2 * m.folgaHorizontal, true, LinhasMaximas)
+                .size());
+        return linhas * m.Entrelinha(m.texto) + 2 * m.folgaVertical;
+    }
     for (int i = 0; i < m_relatorio.Colunas.size() && i < celulas.size(); ++i) {
         const TColunaRelatorio &coluna = m_relatorio.Colunas[i];
         if (!coluna.Quebrar)
             continue;
-        linhas = qMax(linhas, static_cast<int>(Linhas(celulas[i], m.texto, m.dispositivo,
+        linhas = qMax(linhas, static_cast<int>(Linhas(celulas[i], fonte, m.dispositivo,
                                                       m.largura[i] - 2 * m.folgaHorizontal, true, LinhasMaximas)
                                                    .size()));
     }
@@ -190,7 +198,7 @@ QList<TPaginaRelatorio> TDesenhoRelatorio::Paginar(const TMedidas &m) const
         const bool comTitulo = !grupo.Titulo.isEmpty();
         const TBlocoRelatorio cabecalho{TBlocoRelatorio::Grupo, g, 0, false, alturaGrupo};
         for (int l = 0; l < grupo.Linhas.size(); ++l) {
-            const TBlocoRelatorio linha{TBlocoRelatorio::Linha, g, l, false, AlturaLinha(m, grupo.Linhas[l])};
+            const TBlocoRelatorio linha{TBlocoRelatorio::Linha, g, l, false, AlturaLinha(m, grupo, l)};
             // A heading never ends a page: it goes over with the group's first row.
             const double necessario = linha.Altura + (comTitulo && l == 0 ? cabecalho.Altura : 0);
             const bool quebra = !cabe(necessario) && !paginas.last().Blocos.isEmpty();
@@ -321,17 +329,29 @@ void TDesenhoRelatorio::DesenharGrupo(QPainter &pintor, const TMedidas &m, const
 
 void TDesenhoRelatorio::DesenharLinha(QPainter &pintor, const TMedidas &m, const TBlocoRelatorio &bloco, double y) const
 {
-    const QStringList &celulas = m_relatorio.Grupos[bloco.IndiceGrupo].Linhas[bloco.IndiceLinha];
-    pintor.setFont(m.texto);
+    const TGrupoRelatorio &grupo = m_relatorio.Grupos[bloco.IndiceGrupo];
+    const QStringList &celulas = grupo.Linhas[bloco.IndiceLinha];
+    // A row in bold takes the column headings' font, of the same size.
+    const QFont &fonte = grupo.Destaques.contains(bloco.IndiceLinha) ? m.cabecalho : m.texto;
+    pintor.setFont(fonte);
     pintor.setPen(Qt::black);
     const double entrelinha = m.Entrelinha(m.texto);
-    for (int i = 0; i < m_relatorio.Colunas.size() && i < celulas.size(); ++i) {
+    if (grupo.Notas.contains(bloco.IndiceLinha) && !celulas.isEmpty()) {
+        const double largura = m.area.width() - 2 * m.folgaHorizontal;
+        double yLinha = y + m.folgaVertical;
+        for (const QString &linha : Linhas(celulas[0], fonte, m.dispositivo, largura, true, LinhasMaximas)) {
+            pintor.drawText(QRectF(m.folgaHorizontal, yLinha, largura, entrelinha),
+                            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, linha);
+            yLinha += entrelinha;
+        }
+    }
+    for (int i = 0; i < m_relatorio.Colunas.size() && i < celulas.size() && !grupo.Notas.contains(bloco.IndiceLinha);
+         ++i) {
         const TColunaRelatorio &coluna = m_relatorio.Colunas[i];
         const double largura = m.largura[i] - 2 * m.folgaHorizontal;
         const Qt::Alignment horizontal = coluna.Alinhamento & Qt::AlignHorizontal_Mask;
         double yLinha = y + m.folgaVertical;
-        for (const QString &linha :
-             Linhas(celulas[i], m.texto, m.dispositivo, largura, coluna.Quebrar, LinhasMaximas)) {
+        for (const QString &linha : Linhas(celulas[i], fonte, m.dispositivo, largura, coluna.Quebrar, LinhasMaximas)) {
             pintor.drawText(QRectF(m.esquerda[i] + m.folgaHorizontal, yLinha, largura, entrelinha),
                             horizontal | Qt::AlignTop | Qt::TextSingleLine, linha);
             yLinha += entrelinha;

@@ -66,7 +66,7 @@ private:
     struct TMedidas;
     TMedidas Medir(const QPaintDevice &dispositivo, const QSizeF &area) const;
     QList<TPaginaRelatorio> Paginar(const TMedidas &medidas) const;
-    double AlturaLinha(const TMedidas &medidas, const QStringList &celulas) const;
+    double AlturaLinha(const TMedidas &medidas, const TGrupoRelatorio &grupo, int linha) const;
     void DesenharPagina(QPainter &pintor, const TMedidas &medidas, const TPaginaRelatorio &pagina, int numero,
                         int total) const;
     double DesenharCabecalho(QPainter &pintor, const TMedidas &medidas) const;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPageLayout>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,10 @@ struct TColunaRelatorio {
 struct TGrupoRelatorio {
     QString Titulo;
     QList<QStringList> Linhas;
+    // Rows (by index) printed in bold, as totals are.
+    QSet<int> Destaques;
+    // Rows whose one text runs across the whole width, over the columns (a remark, a sub-heading).
+    QSet<int> Notas;
 };
 
 // A printed report described as data: whoever builds it decides what it says, the renderer
@@ -38,7 +43,16 @@ struct TRelatorio {
 
     // Starts a group with a heading; the rows added next go under it.
     void AdicionarGrupo(const QString &titulo);
-    // Adds a row to the last group (to a group without heading when there is none).
-    void AdicionarLinha(const QStringList &celulas);
+    // Adds a row to the last group (to a group without heading when there is none); a row in
+    // bold with destaque.
+    void AdicionarLinha(const QStringList &celulas, bool destaque = false);
+    // Adds to the last group a text printed across the whole width.
+    void AdicionarNota(const QString &texto, bool destaque = false);
     int QuantidadeLinhas() const;
+
+    // A report with its title, the print date, the program at the foot and a file name made of
+    // the given prefix and the date.
+    static TRelatorio Novo(const QString &titulo, const QString &prefixoArquivo);
+    // "Responsável: " with the responsible party's inscription and name; empty without one.
+    static QString Responsavel();
 };

@@ -11,17 +11,6 @@ namespace
 namespace C = ConsultaSaldoCarregado;
 using U = TUtilitarios;
 
-TRelatorio Novo(const QString &titulo, const QString &arquivo)
-{
-    TRelatorio relatorio;
-    relatorio.Titulo = titulo;
-    relatorio.DataImpressao = QDateTime::currentDateTime();
-    relatorio.Rodape = QStringLiteral("TORV ELETRÔNICA ") + U::VersaoSistema(true);
-    relatorio.NomeArquivo =
-        QStringLiteral("%1_%2.pdf").arg(arquivo, relatorio.DataImpressao.toString(QStringLiteral("yyyyMMdd")));
-    return relatorio;
-}
-
 // The total as the reports print it: zero too.
 QString Total(double valor)
 {
@@ -52,7 +41,8 @@ QString NomeColuna(const QString &coluna)
 
 TRelatorio RelatorioSaldoEmpresas()
 {
-    TRelatorio relatorio = Novo(QStringLiteral("Saldo Rescisório por Empresa"), QStringLiteral("saldo_empresas"));
+    TRelatorio relatorio =
+        TRelatorio::Novo(QStringLiteral("Saldo Rescisório por Empresa"), QStringLiteral("saldo_empresas"));
     relatorio.Colunas = {
         {QStringLiteral("Inscrição"), 20, Qt::AlignLeft, false},
         {QStringLiteral("Razão Social"), 55, Qt::AlignLeft, true},
@@ -75,8 +65,8 @@ TRelatorio RelatorioSaldoEmpresas()
 
 TRelatorio RelatorioSaldoTrabalhadores(int tipo, qint64 inscricao, const QString &coluna, bool decrescente)
 {
-    TRelatorio relatorio = Novo(QStringLiteral("Saldo Rescisório por Trabalhador"),
-                                QStringLiteral("saldo_trabalhadores_%1").arg(inscricao));
+    TRelatorio relatorio = TRelatorio::Novo(QStringLiteral("Saldo Rescisório por Trabalhador"),
+                                            QStringLiteral("saldo_trabalhadores_%1").arg(inscricao));
     relatorio.Orientacao = QPageLayout::Landscape;
     relatorio.Colunas = {
         {QStringLiteral("PIS/PASEP"), 13, Qt::AlignLeft, false},

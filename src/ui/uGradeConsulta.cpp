@@ -1,6 +1,12 @@
 #include "uGradeConsulta.h"
 
+#include "unCsv.h"
+#include "unUtilitarios.h"
+
+#include <QAction>
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -46,6 +52,57 @@ TCelula *CelulaValor(const QString &texto, double valor)
     return celula;
 }
 
+TCsv CsvDaGrade(const QTableWidget *grade)
+{
+    QList<int> colunas;
+    QStringList titulos;
+    for (int c = 0; c < grade->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        colunas << c;
+        const QTableWidgetItem *titulo = grade->horizontalHeaderItem(c);
+        titulos << (titulo ? titulo->text() : QString());
+    }
+    TCsv csv(titulos);
+    for (int linha = 0; linha < grade->rowCount(); ++linha) {
+        if (grade->isRowHidden(linha))
+            continue;
+        QList<QVariant> celulas;
+        for (const int c : std::as_const(colunas)) {
+            const QTableWidgetItem *item = grade->item(linha, c);
+            if (!item) {
+                celulas << QString();
+                continue;
+            }
+            const QVariant chave = item->data(ChaveOrdem);
+            const bool valor = (item->textAlignment() & Qt::AlignRight) && !item->text().isEmpty() &&
+                               (chave.typeId() == QMetaType::Double || chave.typeId() == QMetaType::Float);
+            celulas << (valor ? QVariant(chave.toDouble()) : QVariant(item->text()));
+        }
+        csv.AdicionarLinha(celulas);
+    }
+    return csv;
+}
+
+QAction *PermitirExportarCsv(QTableWidget *grade, const QString &nomeProposto)
+{
+    auto *acao = new QAction(QStringLiteral("Exportar CSV"), grade);
+    acao->setObjectName(QStringLiteral("acaoExportarCsv"));
+    grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grade->addAction(acao);
+    QObject::connect(acao, &QAction::triggered, grade, [grade, nomeProposto] {
+        const QString arquivo =
+            QFileDialog::getSaveFileName(grade->window(), QStringLiteral("Exportar CSV"),
+                                         QDir::home().filePath(nomeProposto), QStringLiteral("Planilha CSV (*.csv)"));
+        if (arquivo.isEmpty())
+            return;
+        if (!CsvDaGrade(grade).Gravar(arquivo))
+            TUtilitarios::MostrarMensagem(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo,
+                                          TTipoDialogo::Erro);
+    });
+    return acao;
+}
+
 QTableWidget *NovaGrade(const QString &nome, const QStringList &titulos, QWidget *pai, int colunaOrdem,
                         bool variasLinhas)
 {
@@ -58,6 +115,8 @@ QTableWidget *NovaGrade(const QString &nome, const QStringList &titulos, QWidget
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->horizontalHeader()->setSortIndicatorShown(true);
     grade->horizontalHeader()->setSortIndicator(colunaOrdem, Qt::AscendingOrder);
+    // "dbgEmpresa" proposes "Empresa.csv".
+    PermitirExportarCsv(grade, nome.mid(nome.startsWith(QLatin1String("dbg")) ? 3 : 0) + QStringLiteral(".csv"));
     return grade;
 }
 

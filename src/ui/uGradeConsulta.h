@@ -5,7 +5,9 @@
 #include <QTableWidgetItem>
 #include <QVariant>
 
+class QAction;
 class QBoxLayout;
+class TCsv;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -44,6 +46,13 @@ int Selecionada(const QTableWidget *grade);
 // The indices of the selected rows, in grid order.
 QList<int> Selecionadas(const QTableWidget *grade);
 void SelecionarLinha(QTableWidget *grade, int linha);
+
+// The grid's visible columns and rows, in the order shown, as CSV: an amount cell (right-aligned,
+// with a number as its key) as its number, every other cell as shown.
+TCsv CsvDaGrade(const QTableWidget *grade);
+// Adds "Exportar CSV" to the grid's context menu: it asks for a file (proposing the name) and
+// writes the grid to it, telling the user when it could not.
+QAction *PermitirExportarCsv(QTableWidget *grade, const QString &nomeProposto);
 
 // A button of the window's row of buttons, added to it; never the default of the window.
 QPushButton *NovoBotao(QWidget *janela, QBoxLayout *linha, const QString &texto, const char *nome);

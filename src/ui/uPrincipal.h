@@ -80,6 +80,8 @@ public:
     void Fechar();
     // uPrincipalGuias.cpp: the statement of the selected processed bond's settled guide.
     void ImprimirGuiaProcessada();
+    // The calculation memo of the selected line: the whole collection, an employer or a bond.
+    void MemoriaCalculo();
     // uPrincipalCadastro.cpp: the register typed by hand through the editors.
     void NovaEmpresa();
     void NovoTrabalhador();
@@ -153,6 +155,7 @@ private:
         QAction *importarFolha = nullptr;
         QAction *simulacao = nullptr;
         QAction *imprimirGuia = nullptr;
+        QAction *memoriaCalculo = nullptr;
         QAction *novoVinculo = nullptr; // "Novo" of the bond's context menu, always disabled
         QAction *barraNovo = nullptr;
         QAction *barraAlterar = nullptr;

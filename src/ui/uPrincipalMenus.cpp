@@ -316,6 +316,9 @@ void TfrmPrincipal::CriarMenusContexto()
     m_acoes.imprimirGuia->setObjectName(QStringLiteral("acaoImprimirGuia"));
     connect(m_acoes.imprimirGuia, &QAction::triggered, this, &TfrmPrincipal::ImprimirGuiaProcessada);
     m_disponiveis << m_acoes.imprimirGuia;
+    m_acoes.memoriaCalculo = new QAction(QStringLiteral("Memória de Cálculo"), this);
+    m_acoes.memoriaCalculo->setObjectName(QStringLiteral("acaoMemoriaCalculo"));
+    connect(m_acoes.memoriaCalculo, &QAction::triggered, this, &TfrmPrincipal::MemoriaCalculo);
     m_acoes.novoVinculo = new QAction(QStringLiteral("Novo"), this);
     m_acoes.novoVinculo->setEnabled(false);
 
@@ -331,11 +334,11 @@ void TfrmPrincipal::CriarMenusContexto()
     m_contextoEmpresa->addMenu(QStringLiteral("Novo"))->addAction(m_acoes.novoTrabalhador);
     m_contextoEmpresa->addActions({m_acoes.alterar, m_acoes.excluir, m_acoes.localizar});
     m_contextoVinculo = menu("mnuContextoVinculo");
-    m_contextoVinculo->addActions(
-        {m_acoes.novoVinculo, m_acoes.alterar, m_acoes.excluir, m_acoes.imprimirGuia, m_acoes.localizar});
+    m_contextoVinculo->addActions({m_acoes.novoVinculo, m_acoes.alterar, m_acoes.excluir, m_acoes.imprimirGuia,
+                                   m_acoes.memoriaCalculo, m_acoes.localizar});
     m_contextoMovimento = menu("mnuContextoMovimento");
-    m_contextoMovimento->addActions(
-        {m_acoes.marcar, m_acoes.desmarcar, m_acoes.retirar, m_acoes.simulacao, m_acoes.localizar});
+    m_contextoMovimento->addActions({m_acoes.marcar, m_acoes.desmarcar, m_acoes.retirar, m_acoes.simulacao,
+                                     m_acoes.memoriaCalculo, m_acoes.localizar});
 }
 
 QMenu *TfrmPrincipal::MenuContexto() const

@@ -1,5 +1,7 @@
 #include "uSimulaMovimento.h"
 
+#include "uGradeConsulta.h"
+#include "uMemoriaCalculo.h"
 #include "unUtilitarios.h"
 
 #include <QDialogButtonBox>
@@ -37,14 +39,21 @@ QTableWidget *Grade(QWidget *pai, const char *nome, const QStringList &titulos, 
         cabecalho->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
         grade->horizontalHeaderItem(coluna)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    GradeConsulta::PermitirExportarCsv(grade, QStringLiteral("simulacao.csv"));
     return grade;
 }
 
-void Celula(QTableWidget *grade, int linha, int coluna, const QString &texto, bool valor = false)
+void Celula(QTableWidget *grade, int linha, int coluna, const QString &texto)
 {
-    auto *item = new QTableWidgetItem(texto);
-    if (valor)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grade->setItem(linha, coluna, new QTableWidgetItem(texto));
+}
+
+// An amount: shown as Brazilians write it, right-aligned, its number kept for the CSV export.
+void CelulaValor(QTableWidget *grade, int linha, int coluna, double valor)
+{
+    auto *item = new QTableWidgetItem(TfrmSimulaMovimento::Valor(valor));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setData(GradeConsulta::ChaveOrdem, valor);
     grade->setItem(linha, coluna, item);
 }
 
@@ -82,6 +91,9 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
     coluna->addWidget(m_paginas);
     auto *fechar = new QDialogButtonBox(QDialogButtonBox::Close, this);
     fechar->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Fechar"));
+    auto *memoria = fechar->addButton(QStringLiteral("&Memória de Cálculo"), QDialogButtonBox::ActionRole);
+    memoria->setObjectName(QStringLiteral("btnMemoriaCalculo"));
+    connect(memoria, &QPushButton::clicked, this, [this] { MostrarMemoriaCalculo(this, FiltroMemoria()); });
     coluna->addWidget(fechar);
 
     connect(fechar, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -114,7 +126,7 @@ void TfrmSimulaMovimento::PreencherEmpresas()
         Celula(m_empresas, i, 0, Inscricao(e.TipoInscricao, e.Inscricao));
         Celula(m_empresas, i, 1, e.RazaoSocial.toUpper());
         Celula(m_empresas, i, 2, data);
-        Celula(m_empresas, i, 3, Valor(e.Total), true);
+        CelulaValor(m_empresas, i, 3, e.Total);
         Celula(m_empresas, i, 4, QString::number(e.TipoInscricao));
     }
     m_empresas->resizeColumnsToContents();
@@ -138,11 +150,29 @@ void TfrmSimulaMovimento::PreencherTrabalhadores()
         Celula(m_trabalhadores, i, 0, U::FormatarPIS(QStringLiteral("%1").arg(v.Chave.PIS, 11, 10, QLatin1Char('0'))));
         Celula(m_trabalhadores, i, 1, v.Nome);
         Celula(m_trabalhadores, i, 2, U::DataParaTexto(v.Chave.DataAdmissao));
-        Celula(m_trabalhadores, i, 3, Valor(v.Total), true);
+        CelulaValor(m_trabalhadores, i, 3, v.Total);
     }
     m_trabalhadores->resizeColumnsToContents();
     if (m_trabalhadores->rowCount() > 0)
         m_trabalhadores->selectRow(0);
+}
+
+TFiltroCalculo TfrmSimulaMovimento::FiltroMemoria() const
+{
+    TFiltroCalculo filtro;
+    filtro.SoRecolhimento = true;
+    if (m_paginas->currentIndex() == 1) {
+        if (const TVinculoSimulado *v = TrabalhadorSelecionado()) {
+            filtro.Inscricao = v->Chave.Inscricao;
+            filtro.PIS = v->Chave.PIS;
+            filtro.Admissao = v->Chave.DataAdmissao;
+            return filtro;
+        }
+    }
+    const int linha = m_empresas->currentRow();
+    if (linha >= 0 && linha < m_resultado.Empresas.size())
+        filtro.Inscricao = m_resultado.Empresas[linha].Inscricao;
+    return filtro;
 }
 
 const TVinculoSimulado *TfrmSimulaMovimento::TrabalhadorSelecionado() const
@@ -181,17 +211,17 @@ QDialog *TfrmSimulaMovimento::CriarDetalhes()
         const double total = p.Deposito + p.Jam + p.Multa + p.Contribuicao + p.MultaContribuicao;
         soma += total;
         Celula(grade, i, 0, QLatin1String(kParcelas[i]));
-        Celula(grade, i, 1, Valor(bases[i]), true);
+        CelulaValor(grade, i, 1, bases[i]);
         Celula(grade, i, 2, Datas::Vazia(p.DataDevida) ? QString() : U::DataParaTexto(p.DataDevida));
-        Celula(grade, i, 3, Valor(p.Deposito), true);
-        Celula(grade, i, 4, Valor(p.Jam), true);
-        Celula(grade, i, 5, Valor(p.Multa), true);
-        Celula(grade, i, 6, Valor(p.Contribuicao), true);
-        Celula(grade, i, 7, Valor(p.MultaContribuicao), true);
-        Celula(grade, i, 8, Valor(total), true);
+        CelulaValor(grade, i, 3, p.Deposito);
+        CelulaValor(grade, i, 4, p.Jam);
+        CelulaValor(grade, i, 5, p.Multa);
+        CelulaValor(grade, i, 6, p.Contribuicao);
+        CelulaValor(grade, i, 7, p.MultaContribuicao);
+        CelulaValor(grade, i, 8, total);
     }
     Celula(grade, 4, 0, QStringLiteral("Total"));
-    Celula(grade, 4, 8, Valor(soma), true);
+    CelulaValor(grade, 4, 8, soma);
     grade->resizeColumnsToContents();
     coluna->addWidget(grade);
     auto *fechar = new QDialogButtonBox(QDialogButtonBox::Close, janela);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "unCalculoRegistro.h"
 #include "unMovimento.h"
 
 #include <QDialog>
@@ -26,6 +27,10 @@ public:
     // The details window of the selected worker, built (not shown); null without a selection.
     QDialog *CriarDetalhes();
     void btnDetalhesClick();
+
+    // What the memo of the window covers: the selected worker's bond on the "Trabalhador" page,
+    // otherwise the selected employer.
+    TFiltroCalculo FiltroMemoria() const;
 
     // Amounts as the windows show them: "#,##0.00".
     static QString Valor(double valor);

@@ -6,6 +6,8 @@
 
 #include "unSistema.h"
 
+#include <QRegularExpression>
+
 using namespace ApoioMovimento;
 
 namespace
@@ -126,6 +128,42 @@ TEST_F(LinhaComandoConsultaGuias, RelatorioDoArquivoEmPdf)
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erro.contains(QStringLiteral("AE0297"))) << e.erro.toStdString();
     EXPECT_EQ(Rodar({QStringLiteral("arquivos"), QStringLiteral("relatorio")}).codigo, 2);
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LinhaComandoConsultaGuias, ArquivosEGuiasEmCsv)
+{
+    Processar();
+    ASSERT_FALSE(HasFatalFailure());
+    Sistema::FecharBaseDados();
+
+    const QList<QStringList> arquivos = LinhasCsv(Rodar({QStringLiteral("arquivos"), QStringLiteral("--csv")}));
+    ASSERT_EQ(arquivos.size(), 2);
+    EXPECT_EQ(arquivos[0],
+              (QStringList{"Identificador", "Tipo", "Data de Geração", "Arquivo", "Protocolo", "Situação"}));
+    EXPECT_EQ(arquivos[1][0], m_identificador);
+
+    const QList<QStringList> guias = LinhasCsv(Rodar(
+        {QStringLiteral("guias"), QStringLiteral("listar"), QStringLiteral("--processadas"), QStringLiteral("--csv")}));
+    ASSERT_EQ(guias.size(), 2);
+    EXPECT_EQ(guias[0],
+              (QStringList{"Situação", "Inscrição", "Razão Social", "Data de Recolhimento", "Valor", "Código"}));
+    EXPECT_EQ(guias[1][1], QStringLiteral("11.222.333/0001-81"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+,\\d\\d$")).match(guias[1][4]).hasMatch())
+        << guias[1][4].toStdString();
+    EXPECT_EQ(guias[1][5], m_codigo);
+
+    const QList<QStringList> trabalhadores =
+        LinhasCsv(Rodar({QStringLiteral("guias"), QStringLiteral("listar"), QStringLiteral("--processadas"),
+                         QStringLiteral("--trabalhadores"), QStringLiteral("--csv")}));
+    ASSERT_EQ(trabalhadores.size(), 2);
+    EXPECT_EQ(trabalhadores[1],
+              (QStringList{m_codigo, "123.45678.91-9", "JOSE DA SILVA", "01/03/2010", trabalhadores[1][4]}));
     ASSERT_TRUE(Sistema::AbrirBaseDados());
 }
 

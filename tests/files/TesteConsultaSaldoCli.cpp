@@ -91,6 +91,22 @@ TEST_F(LinhaComandoSaldoCarregado, ConsultaPorEmpresaContaEPis)
                            "Contas: 2"}));
 }
 
+TEST_F(LinhaComandoSaldoCarregado, ConsultaEmCsv)
+{
+    QList<QStringList> linhas = LinhasCsv(Saldos({QStringLiteral("consultar"), QStringLiteral("--csv")}));
+    EXPECT_EQ(linhas, (QList<QStringList>{{"Inscrição", "Razão Social", "Saldo Empresa"},
+                                          {"11.222.333/0001-81", "EMPRESA 11222333000181", "200,00"},
+                                          {"12.345.678/0001-95", "EMPRESA 12345678000195", "40,00"}}));
+    linhas = LinhasCsv(Saldos({QStringLiteral("consultar"), QStringLiteral("--empresa"),
+                               QStringLiteral("11.222.333/0001-81"), QStringLiteral("--ordem"), QStringLiteral("saldo"),
+                               QStringLiteral("--decrescente"), QStringLiteral("--csv")}));
+    ASSERT_EQ(linhas.size(), 4 + 1);
+    EXPECT_EQ(linhas[0].value(7), QStringLiteral("Saldo Rescisório"));
+    EXPECT_EQ(linhas[1], (QStringList{"11.222.333/0001-81", "EMPRESA 11222333000181", "123.45678.91-9", "CARLOS ALVES",
+                                      "01/03/2010", "1", "10/05/2024", "100,00", "1"}));
+    EXPECT_EQ(linhas[2].value(6), QString()); // no credit date
+}
+
 TEST_F(LinhaComandoSaldoCarregado, RecusasEUsosErrados)
 {
     struct TCaso {

@@ -167,6 +167,18 @@ TEST_F(RelatorioInconsistencias, GravarPdfDoTipo)
     EXPECT_FALSE(QFile::exists(saldo));
 }
 
+TEST_F(RelatorioInconsistencias, LinhaDeComandoEmCsv)
+{
+    Sistema::FecharBaseDados(); // torvcli opens the database itself
+    const QList<QStringList> linhas =
+        LinhasCsv(RodarTorvcli(Pasta(), {QStringLiteral("inconsistencias"), QStringLiteral("--tipo"),
+                                         QStringLiteral("1"), QStringLiteral("--csv")}));
+    EXPECT_EQ(linhas, (QList<QStringList>{{"Tipo de Arquivo", "Linha", "Registro", "Mensagem", "Descrição", "Conteúdo",
+                                           "Inscrição", "PIS/PASEP", "Nome"},
+                                          {"1", "5", "20", "0207", "Empresa já cadastrada.", "ABC",
+                                           "11.222.333/0001-81", "123.45678.91-9", "JOSE DA SILVA"}}));
+}
+
 TEST_F(RelatorioInconsistencias, LinhaDeComando)
 {
     Sistema::FecharBaseDados(); // torvcli opens the database itself

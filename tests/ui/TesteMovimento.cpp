@@ -4,9 +4,11 @@
 #include "ApoioModal.h"
 
 #include "uAbreMovimento.h"
+#include "uGradeConsulta.h"
 #include "uPainelEditores.h"
 #include "uPrincipal.h"
 #include "uSimulaMovimento.h"
+#include "unCsv.h"
 #include "unSelagem.h"
 #include "unSelagemEnvelope.h"
 
@@ -20,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
@@ -82,6 +85,35 @@ TEST(JanelaSimulacao, GradesMostramEmpresasETrabalhadoresDaEmpresaSelecionada)
     janela.Paginas()->setCurrentIndex(1);
     ASSERT_EQ(trabalhadores->rowCount(), 1);
     EXPECT_EQ(Celula(trabalhadores, 0, 1), QStringLiteral("MARIA SOUZA"));
+}
+
+TEST(JanelaSimulacao, GradeExportadaEmCsvComoEstaNaTela)
+{
+    TResultadoSimulacao r;
+    r.DataPagamento = Data(2024, 7, 15);
+    r.Empresas = {{1, ApoioCadastro::CnpjA, QStringLiteral("Pão; \"Quente\" Ltda"), 1234567.891},
+                  {2, ApoioCadastro::CeiA, QStringLiteral("obra da rua"), -0.5}};
+    TfrmSimulaMovimento janela(r);
+    QTableWidget *empresas = janela.GradeEmpresa();
+    const QList<QAction *> acoes = empresas->actions();
+    ASSERT_EQ(acoes.size(), 1);
+    EXPECT_EQ(acoes[0]->text(), QStringLiteral("Exportar CSV"));
+    EXPECT_EQ(empresas->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("empresas.csv"));
+    ASSERT_TRUE(GradeConsulta::CsvDaGrade(empresas).Gravar(arquivo));
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    const QByteArray bytes = lido.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    // The hidden column stays out; amounts are numbers with a decimal comma, not the shown text.
+    EXPECT_EQ(
+        TCsv::Ler(QString::fromUtf8(bytes)),
+        (QList<QStringList>{{"Inscrição", "Razão Social", "Data Prevista Pgto", "Valor a Recolher"},
+                            {"11.222.333/0001-81", QStringLiteral("PÃO; \"QUENTE\" LTDA"), "15/07/2024", "1234567,89"},
+                            {"101234567899", "OBRA DA RUA", "15/07/2024", "-0,50"}}));
 }
 
 TEST(JanelaSimulacao, DetalhesMostramAsQuatroParcelasDoTrabalhadorSelecionado)

@@ -86,8 +86,9 @@ int Importar(const QStringList &argumentos)
     if (arquivoGuias.isEmpty())
         arquivoGuias = recibo.ArquivoGuias;
     if (arquivoGuias.isEmpty() || !QFileInfo(arquivoGuias).isFile())
-        return Recusado(kPrefixo + QStringLiteral("0488"),
-                        QStringLiteral("o arquivo de guias não existe: \"%1\"; indique-o com --guias").arg(arquivoGuias));
+        return Recusado(
+            kPrefixo + QStringLiteral("0488"),
+            QStringLiteral("o arquivo de guias não existe: \"%1\"; indique-o com --guias").arg(arquivoGuias));
     if (!recibo.ImportarGuias(arquivoGuias))
         return RecusadoRecibo(recibo);
     Saida() << "Guias importadas de: " << arquivoGuias << '\n';

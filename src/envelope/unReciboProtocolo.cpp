@@ -89,7 +89,8 @@ TReciboProtocolo::TSituacao TReciboProtocolo::Aplicar()
     guias.Arquivo = Identificador;
     const bool temGuias = guias.LocalizarPorArquivo();
     if (!temGuias && !guias.Mensagem.isEmpty()) {
-        Recusar(QStringLiteral("0486"), QStringLiteral("as guias do arquivo não podem ser lidas (%1)").arg(guias.Mensagem));
+        Recusar(QStringLiteral("0486"),
+                QStringLiteral("as guias do arquivo não podem ser lidas (%1)").arg(guias.Mensagem));
         return TSituacao::Recusado;
     }
     TProtocolo protocolo;
@@ -130,8 +131,8 @@ bool TReciboProtocolo::ImportarGuias(const QString &arquivoGuias)
     if (!ExtrairDoEnvelope(QFileInfo(arquivoGuias).absoluteFilePath(), Identificador, componente, pasta.path()))
         return Recusar(UltimoCodigoEnvelope(), UltimoMotivoEnvelope());
     // Rows of any other file make the restore refuse the whole table file.
-    TBackup restauracao(kTabelaGuias, QStringLiteral(" WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
-                                          TUtilitarios::SqlTexto(Identificador));
+    TBackup restauracao(kTabelaGuias,
+                        QStringLiteral(" WHERE NU_IDENTIFICADOR_ARQUIVO = ") + TUtilitarios::SqlTexto(Identificador));
     try {
         TTransacaoPropria transacao(*BancoDados());
         if (!restauracao.ImportarTabelas(pasta.path()))

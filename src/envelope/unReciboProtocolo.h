@@ -18,9 +18,9 @@ class TReciboProtocolo
 {
 public:
     enum class TSituacao {
-        Recusado,     // Mensagem says why
-        Protocolado,  // the protocol is stored on the file's registry; its guides are there
-        SemGuias,     // the file's guides are not stored yet: ImportarGuias with the sealed file
+        Recusado,    // Mensagem says why
+        Protocolado, // the protocol is stored on the file's registry; its guides are there
+        SemGuias,    // the file's guides are not stored yet: ImportarGuias with the sealed file
     };
 
     // Reads the receipt and checks its signature.

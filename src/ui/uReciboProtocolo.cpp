@@ -20,8 +20,9 @@ void MostrarRecusa(const TReciboProtocolo &recibo)
 
 QString ArquivoExiste(const QString &arquivo)
 {
-    return QFileInfo(arquivo).isFile() ? QString()
-                                       : QStringLiteral("O arquivo \"%1\" não existe.").arg(QDir::toNativeSeparators(arquivo));
+    return QFileInfo(arquivo).isFile()
+               ? QString()
+               : QStringLiteral("O arquivo \"%1\" não existe.").arg(QDir::toNativeSeparators(arquivo));
 }
 
 QString EscolherRecibo(QWidget *pai)

@@ -261,6 +261,26 @@ bool TProtocolo::Alterar()
                  U::SqlTexto(Atendido)));
 }
 
+bool TProtocolo::GravarProtocolo(const QString &protocolo, TDateTime dataEnvio)
+{
+    const QString atribuicoes = QStringLiteral(" SET CO_PROTOCOLO = %1, DT_ENVIO_PROTOCOLO = %2")
+                                    .arg(U::SqlTexto(protocolo), U::SqlData(dataEnvio, false));
+    try {
+        TTransacaoPropria transacao(Banco());
+        if (!ExecutarNoArquivo(QStringLiteral("UPDATE SFGTBG13_ARQUIVO") + atribuicoes) ||
+            !Executar(QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA") + atribuicoes + QStringLiteral(" WHERE ") +
+                      CondicaoArquivo(Identificador)))
+            return false;
+        transacao.Confirmar();
+    } catch (const EErro &) {
+        Mensagem = kErroBanco;
+        return false;
+    }
+    Protocolo = protocolo;
+    DataEnvio = dataEnvio;
+    return true;
+}
+
 bool TProtocolo::Excluir()
 {
     return ExecutarNoArquivo(QStringLiteral("DELETE FROM SFGTBG13_ARQUIVO"));

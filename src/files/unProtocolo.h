@@ -78,6 +78,9 @@ public:
     bool GravarGerado(const QString &identificador, int tipoArquivo, const QString &nomeArquivo,
                       const QString &protocolo = QString());
     bool Alterar();
+    // Stores the bank's protocol code and sending date on the row of Identificador and on the
+    // file's employer rows, all or nothing; false with "0348" when the file is not registered.
+    bool GravarProtocolo(const QString &protocolo, TDateTime dataEnvio);
     // Deletes the row of Identificador; true when a row was deleted.
     bool Excluir();
     // Deletes every row of Identificador in every table that carries it (the registry row, its

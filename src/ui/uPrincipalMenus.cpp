@@ -7,6 +7,7 @@
 #include "uConsultaSaldoCarregadoIS.h"
 #include "uIcones.h"
 #include "uImportarFolha.h"
+#include "uReciboProtocolo.h"
 #include "uReenvioGuias.h"
 #include "uRelatorioInconsistencias.h"
 #include "uRelatoriosCadastro.h"
@@ -99,7 +100,7 @@ void TfrmPrincipal::EntradasRelatorios(QMenu *menu, bool barra)
             Selecionar(linha->No);
     });
     m_disponiveis << porGuias;
-    Entradas(guias, {QStringLiteral("Por &Protocolo")});
+    entrada(guias, QStringLiteral("Por &Protocolo"), "acaoPorProtocolo", ImportarReciboProtocolo);
     if (!barra)
         return;
     Entradas(menu, {QStringLiteral("Arquivo Guias para R&ecolhimento")});

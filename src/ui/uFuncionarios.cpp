@@ -1,6 +1,8 @@
 #include "uFuncionarios.h"
 
 #include "uCamposInscricao.h"
+#include "uOcorrenciaSaldo.h"
+#include "uSaldoFinsRescisorios.h"
 #include "uPrincipal.h"
 #include "uUtilitariosTela.h"
 #include "unConferenciaCadastro.h"
@@ -8,6 +10,7 @@
 #include "unExcecoes.h"
 #include "unGravacaoVinculo.h"
 #include "unRescisao.h"
+#include "unSaldoVinculo.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
@@ -114,6 +117,13 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget *pai)
     QGridLayout *saldo = NovoGrupo(financeiros, QStringLiteral("Valor Base para Fins Rescisórios"), 2, 1);
     Valor(saldo, QStringLiteral("Informado pela NOLVA:"), QStringLiteral("EdtSaldoResc"), 0)->setReadOnly(true);
     Valor(saldo, QStringLiteral("Informado pelo Empregador:"), QStringLiteral("EdtSaldoRescInfoEmp"), 1);
+    auto *finsResc = new QPushButton(QStringLiteral("..."), saldo->parentWidget());
+    finsResc->setObjectName(QStringLiteral("btnFinsResc"));
+    finsResc->setToolTip(QStringLiteral("Contas da NOLVA que compõem o saldo"));
+    finsResc->setFixedWidth(finsResc->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    finsResc->setEnabled(false);
+    saldo->addWidget(finsResc, 0, 2);
+    connect(finsResc, &QPushButton::clicked, this, [this] { btnFinsRescClick(); });
     QGridLayout *banco = NovoGrupo(financeiros, QStringLiteral(" Dados Bancários "), 3, 0);
     QLineEdit *numeroBanco = Texto(banco, QStringLiteral("Banco:"), QStringLiteral("edtBanco"), 3, 0);
     QLineEdit *agencia = Texto(banco, QStringLiteral("Agência:"), QStringLiteral("edtAgencia"), 4, 1);
@@ -138,6 +148,8 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget *pai)
     for (QLineEdit *data : {admissao, dataMovimento})
         connect(data, &QLineEdit::editingFinished, this, [this] { AjustarRemuneracaoAnterior(); });
     Paginas()->setEnabled(false);
+    QPushButton *ocorrencia = BotaoExtra(QStringLiteral("&Ocorrência Saldo"), QStringLiteral("btnOcorrenciaSaldo"));
+    connect(ocorrencia, &QPushButton::clicked, this, [this] { btnOcorrenciaSaldoClick(); });
 }
 
 TfrmFuncionarios::~TfrmFuncionarios() = default;
@@ -278,6 +290,7 @@ void TfrmFuncionarios::AjustarSaldoBase()
     const bool existeSaldo = ModoCadastro != 0 && contas.ExisteSaldo();
     auto *banco = Controle<QLineEdit>("EdtSaldoResc");
     auto *empresa = Controle<QLineEdit>("EdtSaldoRescInfoEmp");
+    auto *finsResc = Controle<QPushButton>("btnFinsResc");
     const bool semDissidio = !(r.ValorDissidio > 0) && !(r.DataDissidio > 0);
     const bool comSaldo = ModoCadastro != 0 && semDissidio && t.Vinculo().CodigoMovimentacao != QLatin1String("I3") &&
                           t.Vinculo().Categoria != 5;
@@ -285,13 +298,16 @@ void TfrmFuncionarios::AjustarSaldoBase()
         banco->setText(TextoValor(0.0));
         empresa->setText(TextoValor(r.SaldoRescisorio));
         empresa->setEnabled(true);
+        finsResc->setEnabled(false);
     } else if (comSaldo) {
         banco->setText(TextoValor(r.SaldoRescisorio));
         empresa->setText(TextoValor(0.0));
         empresa->setEnabled(false);
+        finsResc->setEnabled(true);
     } else {
         banco->setText(TextoValor(0.0));
         empresa->setEnabled(!existeSaldo);
+        finsResc->setEnabled(false);
     }
 }
 
@@ -340,6 +356,7 @@ void TfrmFuncionarios::NovoTrabalhador(const TRecArvore &empresa)
 void TfrmFuncionarios::IniciarAlteracao()
 {
     AjustarBotoes(false);
+    Controle<QPushButton>("btnOcorrenciaSaldo")->setEnabled(ModoCadastro == 1);
     Paginas()->setEnabled(true);
     MudarTipoPensao();
     TravarChave();
@@ -447,6 +464,15 @@ void TfrmFuncionarios::SalvarNovo()
 void TfrmFuncionarios::SalvarAlteracao()
 {
     TTrabalhador &t = *m_trabalhador;
+    // A balance apart from the bank's accounts is looked at again before it is stored.
+    if (Controle<QPushButton>("btnFinsResc")->isEnabled() &&
+        SaldoVinculo::DifereDasContas(t.Vinculo().Rescisao().SaldoRescisorio, t.Vinculo().Chave()) &&
+        Confirmar(QStringLiteral("0414"), true)) {
+        btnAlterarClick();
+        Paginas()->setCurrentIndex(1);
+        btnFinsRescClick();
+        return;
+    }
     // Complements do not stand beside a collective agreement: they go only when the user agrees.
     const bool complementos = GravacaoVinculo::ApagaComplementos(t);
     if (!Confirmar(complementos ? QStringLiteral("0371") : QStringLiteral("0147"), !complementos))
@@ -480,6 +506,34 @@ void TfrmFuncionarios::btnCancelarClick()
     Paginas()->setEnabled(false);
     TFramePadrao::btnCancelarClick();
     TravarChave();
+}
+
+void TfrmFuncionarios::btnFinsRescClick()
+{
+    auto *banco = Controle<QLineEdit>("EdtSaldoResc");
+    double atual = 0.0;
+    U::LerValorDigitado(banco->text(), atual);
+    TfrmSaldoFinsRescisorios dialogo(m_trabalhador->Vinculo().Chave(), atual, this);
+    QString mensagem;
+    if (!dialogo.Carregar(mensagem)) {
+        Mensagem(mensagem, static_cast<int>(TTipoDialogo::Erro));
+        return;
+    }
+    if (dialogo.exec() == QDialog::Accepted)
+        banco->setText(TextoValor(dialogo.SaldoEscolhido()));
+}
+
+void TfrmFuncionarios::btnOcorrenciaSaldoClick()
+{
+    TTrabalhador &t = *m_trabalhador;
+    TfrmOcorrenciaSaldo janela(t.Vinculo().Chave(), U::FormatarPIS(t.PIS) + QStringLiteral(" - ") + t.Nome, this);
+    QString mensagem;
+    if (!janela.Carregar(mensagem)) {
+        const bool semContas = mensagem == QLatin1String("0092");
+        Mensagem(mensagem, static_cast<int>(semContas ? TTipoDialogo::Informacao : TTipoDialogo::Erro));
+        return;
+    }
+    janela.exec();
 }
 
 void TfrmFuncionarios::btnExcluirClick()

@@ -37,7 +37,7 @@ TfrmEmpresas::TfrmEmpresas(TEmpresa &empresa, QWidget *pai)
     QLineEdit *ddd = Texto(endereco, QStringLiteral("DDD:"), QStringLiteral("edtDDD"), 4, 5);
     QLineEdit *telefone = Texto(endereco, QStringLiteral("Telefone:"), QStringLiteral("edtTelefone"), 8, 6);
     CamposInscricao::PrepararTelefone(cep, ddd, telefone, this);
-    for (QLineEdit *campo : {ddd, telefone})
+    for (QLineEdit *campo : {cep, ddd, telefone})
         AvancarQuandoCheio(campo);
 
     Lista(NovoGrupo(pagina, QStringLiteral(" CNAE "), 2, 0), QString(), QStringLiteral("cmbCNAE"), 0);

@@ -5,9 +5,12 @@
 #include "unUtilitarios.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -63,6 +66,14 @@ void LimitarTamanho(QLineEdit *campo, int limite)
                 .arg(limite);
         QTimer::singleShot(0, campo, [aviso] { Dialogos().Mostrar(aviso, TTipoDialogo::Aviso, 0, Botao::Ok); });
     });
+}
+
+// Moves on as a Tab typed into the field would: to the next control that takes the focus (never a
+// label), the field left finishing its editing.
+void Tabular(QWidget *campo)
+{
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(campo, &tab);
 }
 
 } // namespace
@@ -229,7 +240,7 @@ void TFramePadrao::SomenteAlfaNumerico(QLineEdit *campo)
 void TFramePadrao::Avancar()
 {
     if (QWidget *foco = focusWidget())
-        foco->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        Tabular(foco);
 }
 
 void TFramePadrao::AvancarQuandoCheio(QLineEdit *campo)
@@ -246,6 +257,31 @@ void TFramePadrao::AvancarAoEscolher(QComboBox *lista)
         if (lista->hasFocus())
             Avancar();
     });
+}
+
+void TFramePadrao::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    // Installing again replaces the earlier installation, so each field is filtered once.
+    for (QLineEdit *campo : findChildren<QLineEdit *>())
+        if (!qobject_cast<QComboBox *>(campo->parent()))
+            campo->installEventFilter(this);
+    for (QComboBox *lista : findChildren<QComboBox *>())
+        lista->installEventFilter(this);
+}
+
+bool TFramePadrao::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    const bool semModificador = (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto *lista = qobject_cast<QComboBox *>(objeto);
+    if (!enter || !semModificador || (lista && lista->view()->isVisible()))
+        return QWidget::eventFilter(objeto, evento);
+    Tabular(static_cast<QWidget *>(objeto));
+    return true;
 }
 
 void TFramePadrao::LimparCampos()

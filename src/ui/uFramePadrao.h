@@ -93,6 +93,11 @@ protected:
 
     template <class T> T *Controle(const char *nome) const { return findChild<T *>(QLatin1String(nome)); }
 
+    // Enter in a text field or a closed list moves on as Tab does: it never reaches a window's
+    // default button while the form is being typed.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
 private:
     QLabel *m_titulo = nullptr;
     QTabWidget *m_paginas = nullptr;

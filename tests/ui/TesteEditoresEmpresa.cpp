@@ -8,6 +8,7 @@
 #include "uResponsavel.h"
 #include "unResponsavel.h"
 
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -121,6 +122,58 @@ TEST_F(EditoresEmpresa, PrimeiraExecucaoCadastraResponsavelPeloFormulario)
     entrada.BotaoAvancar()->click();
     EXPECT_EQ(entrada.result(), QDialog::Accepted);
     EXPECT_EQ(RazaoGravada(ApoioCadastro::CnpjB), QStringLiteral("CONTABIL SAO JOSE"));
+}
+
+// A key typed into the field that holds the focus.
+void Teclar(int tecla, const QString &texto = QString())
+{
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QKeyEvent evento(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(foco, &evento);
+}
+
+// In the first-run window the form is typed with Enter as with Tab: a half-typed form is neither
+// checked nor stored by the window's default "&Avançar". A full postal code moves on by itself.
+TEST_F(EditoresEmpresa, EnterAvancaComoTabSemDispararAvancar)
+{
+    Executar(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA"));
+    TfrmEntrada entrada(AcoesEntrada());
+    entrada.show();
+    QApplication::setActiveWindow(&entrada);
+    entrada.OpcaoResponsavel()->setChecked(true);
+    entrada.BotaoAvancar()->click();
+    ASSERT_NE(entrada.Editor(), nullptr);
+    Digitar(entrada.Editor(), {{QStringLiteral("CmbTipo"), QStringLiteral("1")},
+                               {QStringLiteral("edtRazao"), QStringLiteral("CONTABIL")}});
+    struct TCaso {
+        const char *campo;
+        int tecla;
+        const char *proximo;
+    };
+    const TCaso casos[] = {
+        {"CmbTipo", Qt::Key_Return, "edtInscricao"},
+        {"edtRazao", Qt::Key_Return, "EdtNome"},
+        {"edtBairro", Qt::Key_Enter, "edtCEP"},
+    };
+    dialogos.mensagens.clear();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        entrada.Editor()->findChild<QWidget *>(QLatin1String(caso.campo))->setFocus();
+        Teclar(caso.tecla);
+        EXPECT_EQ(Foco(entrada.Editor()), QString::fromLatin1(caso.proximo));
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.Codigos().join(QLatin1Char(' ')).toStdString();
+    EXPECT_NE(entrada.result(), QDialog::Accepted);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA")), 0);
+
+    for (const QChar digito : QStringLiteral("0131010")) {
+        Teclar(Qt::Key_0 + digito.digitValue(), QString(digito));
+        ASSERT_EQ(Foco(entrada.Editor()), QStringLiteral("edtCEP")) << "not full yet";
+    }
+    Teclar(Qt::Key_0, QStringLiteral("0"));
+    EXPECT_EQ(Foco(entrada.Editor()), QStringLiteral("edtCidade"));
+    EXPECT_EQ(Texto(entrada.Editor(), "edtCEP"), QStringLiteral("01310-100"));
 }
 
 TEST_F(EditoresEmpresa, ResponsavelAlteradoEmUmaTransacaoOuNada)

@@ -285,6 +285,22 @@ TEST_F(EditoresEmpresa, NovaEmpresaDoProprioResponsavelViraA)
     EXPECT_EQ(janela->Registros().Registros().first().Tipo, QStringLiteral("A"));
 }
 
+// A stored CNAE is chosen by its value, a code below 1000000 (stored without its leading zero)
+// included.
+TEST_F(EditoresEmpresa, CnaeGravadoEscolhidoPeloValor)
+{
+    const std::pair<int, const char *> casos[] = {{111301, "111301"}, {6201501, "6201501"}};
+    AbrirJanela();
+    for (const auto &[cnae, item] : casos) {
+        SCOPED_TRACE(cnae);
+        ASSERT_EQ(Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = %1").arg(cnae)), 1);
+        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_IBGE = %1 WHERE NU_INSCRICAO = %2").arg(cnae).arg(Cnpj));
+        SelecionarRaiz();
+        SelecionarEmpresa(Cnpj);
+        EXPECT_EQ(Texto(Empresas(), "cmbCNAE"), QString::fromLatin1(item));
+    }
+}
+
 TEST_F(EditoresEmpresa, AlteracaoCanceladaRestauraCampos)
 {
     AbrirJanela();

@@ -1,6 +1,7 @@
 #include "uFramePadrao.h"
 
 #include "uPrincipal.h"
+#include "unConsultaSaldoCarregado.h"
 #include "unDialogos.h"
 #include "unUtilitarios.h"
 
@@ -77,6 +78,11 @@ void Tabular(QWidget *campo)
 }
 
 } // namespace
+
+QString RotuloEmpresa(int tipo, qint64 inscricao, const QString &nome)
+{
+    return ConsultaSaldoCarregado::FormatarInscricao(tipo, inscricao) + QStringLiteral(" - ") + nome;
+}
 
 QString TextoValor(double valor)
 {

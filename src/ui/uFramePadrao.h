@@ -108,6 +108,9 @@ private:
     QPushButton *m_cancelar = nullptr;
 };
 
+// The employer as the bond editors show it: its inscription (a CNPJ formatted, a CEI as the bare
+// number), " - " and its name.
+QString RotuloEmpresa(int tipo, qint64 inscricao, const QString &nome);
 // Money as the editors show it: "1.234,56".
 QString TextoValor(double valor);
 // A date as the editors show it ("dd/mm/aaaa"), empty for the empty date.

@@ -46,15 +46,6 @@ QString ComZeros(const QString &texto, int digitos)
     return ok && numero != 0 ? QStringLiteral("%1").arg(numero, digitos, 10, QLatin1Char('0')) : texto.trimmed();
 }
 
-bool MesmoMes(TDateTime a, TDateTime b)
-{
-    if (Datas::Vazia(a) || Datas::Vazia(b) || a == DataInvalida || b == DataInvalida)
-        return false;
-    const QDate x = Datas::ParaQDate(a);
-    const QDate y = Datas::ParaQDate(b);
-    return x.year() == y.year() && x.month() == y.month();
-}
-
 } // namespace
 
 TfrmFuncionarios::TfrmFuncionarios(QWidget *pai)
@@ -205,11 +196,7 @@ void TfrmFuncionarios::TravarChave()
 
 void TfrmFuncionarios::EscreverEmpresa()
 {
-    const QString inscricao =
-        m_empresa.TipoInscricao == 1
-            ? U::FormatarCNPJ(QStringLiteral("%1").arg(m_empresa.Inscricao, 14, 10, QLatin1Char('0')))
-            : QString::number(m_empresa.Inscricao);
-    const QString texto = inscricao + QStringLiteral(" - ") + m_nomeEmpresa;
+    const QString texto = RotuloEmpresa(m_empresa.TipoInscricao, m_empresa.Inscricao, m_nomeEmpresa);
     Controle<QLabel>("LblEmpresa")->setText(texto);
     Controle<QLabel>("lblInsc_Razao2")->setText(texto.trimmed());
 }
@@ -318,7 +305,7 @@ void TfrmFuncionarios::AjustarRemuneracaoAnterior()
     ConferenciaCadastro::LerData(Controle<QLineEdit>("dtAdmissao")->text(), admissao);
     ConferenciaCadastro::LerData(Controle<QLineEdit>("dtMovimentacao")->text(), movimento);
     auto *anterior = Controle<QLineEdit>("edtAntResc");
-    const bool mesmoMes = MesmoMes(admissao, movimento);
+    const bool mesmoMes = ConferenciaCadastro::MesmoMes(admissao, movimento);
     if (mesmoMes)
         anterior->setText(TextoValor(0.0));
     anterior->setEnabled(!mesmoMes);

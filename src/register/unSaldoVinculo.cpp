@@ -62,8 +62,9 @@ QString Ocorrencia(const TContaSaldoCarregada &conta, const QHash<int, QString> 
         return QStringLiteral("Conta não localizada na NOLVA");
     QStringList achados;
     if (conta.SituacaoContaEmpresa != 0)
-        achados << situacoesEmpresa.value(conta.SituacaoContaEmpresa,
-                                          QStringLiteral("Situação da conta da empresa %1").arg(conta.SituacaoContaEmpresa));
+        achados << situacoesEmpresa.value(
+            conta.SituacaoContaEmpresa,
+            QStringLiteral("Situação da conta da empresa %1").arg(conta.SituacaoContaEmpresa));
     if (conta.SituacaoConta != 0)
         achados << QStringLiteral("Conta sem saldo (situação %1)").arg(conta.SituacaoConta);
     if (conta.SituacaoPIS == 2)

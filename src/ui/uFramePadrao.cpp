@@ -5,10 +5,10 @@
 #include "unDialogos.h"
 #include "unUtilitarios.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "uCamposInscricao.h"
 #include "uOcorrenciaSaldo.h"
-#include "uSaldoFinsRescisorios.h"
 #include "uPrincipal.h"
+#include "uSaldoFinsRescisorios.h"
 #include "uUtilitariosTela.h"
 #include "unConferenciaCadastro.h"
 #include "unEmpresa.h"

@@ -44,11 +44,11 @@ TfrmSaldoFinsRescisorios::TfrmSaldoFinsRescisorios(const TChaveVinculo &chave, d
     auto *nota = new QLabel(QStringLiteral("Marque as contas da NOLVA que compõem o saldo do trabalhador:"), this);
     nota->setObjectName(QStringLiteral("lblInstrucao"));
     coluna->addWidget(nota);
-    m_grade = GradeConsulta::NovaGrade(
-        QStringLiteral("grdContas"),
-        {QStringLiteral("Somar"), QStringLiteral("Conta NOLVA"), QStringLiteral("Situação do PIS"),
-         QStringLiteral("Crédito de Juros"), QStringLiteral("Saldo")},
-        this);
+    m_grade = GradeConsulta::NovaGrade(QStringLiteral("grdContas"),
+                                       {QStringLiteral("Somar"), QStringLiteral("Conta NOLVA"),
+                                        QStringLiteral("Situação do PIS"), QStringLiteral("Crédito de Juros"),
+                                        QStringLiteral("Saldo")},
+                                       this);
     m_grade->horizontalHeader()->setSortIndicatorShown(false);
     m_grade->horizontalHeader()->setStretchLastSection(true);
     coluna->addWidget(m_grade, 1);
@@ -83,8 +83,9 @@ bool TfrmSaldoFinsRescisorios::Carregar(QString &mensagem)
         somar->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         somar->setCheckState(SaldoVinculo::EntraNoSaldo(conta) ? Qt::Checked : Qt::Unchecked);
         m_grade->setItem(linha, Somar, somar);
-        m_grade->setItem(linha, Conta,
-                         GradeConsulta::Celula(QString::number(conta.NumeroEmpregadoNolva), conta.NumeroEmpregadoNolva));
+        m_grade->setItem(
+            linha, Conta,
+            GradeConsulta::Celula(QString::number(conta.NumeroEmpregadoNolva), conta.NumeroEmpregadoNolva));
         m_grade->setItem(linha, SituacaoPis,
                          GradeConsulta::Celula(TextoSituacaoPis(conta.SituacaoPIS), conta.SituacaoPIS));
         m_grade->setItem(linha, CreditoJuros,

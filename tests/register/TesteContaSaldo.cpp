@@ -265,8 +265,8 @@ TEST_F(ContaSaldo, SaldoDigitadoContraAsContasDoVinculo)
         bool difere;
     };
     const TCaso casos[] = {
-        {k, 0.30, false}, {k, 0.1 + 0.2, false}, {k, 0.10, true}, {k, 0.31, true}, {Chave(PisB), 0.0, false},
-        {Chave(PisB), 0.01, true},
+        {k, 0.30, false}, {k, 0.1 + 0.2, false},     {k, 0.10, true},
+        {k, 0.31, true},  {Chave(PisB), 0.0, false}, {Chave(PisB), 0.01, true},
     };
     for (const TCaso &caso : casos)
         EXPECT_EQ(SaldoVinculo::DifereDasContas(caso.saldo, caso.chave), caso.difere) << caso.saldo;

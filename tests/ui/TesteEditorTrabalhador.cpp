@@ -402,9 +402,9 @@ TEST_F(EditorTrabalhador, BotoesDeSaldoSeguemAOrigemEOEstado)
         bool saldoEmpregador;
     };
     const TCaso casos[] = {
-        {PisA, 0, true, true, false}, // accounts: the bank's balance, reviewed through the button
-        {PisB, 0, true, false, true}, // no account: the employer informs it
-        {PisC, 0, true, false, false}, // collective agreement: no balance base
+        {PisA, 0, true, true, false},   // accounts: the bank's balance, reviewed through the button
+        {PisB, 0, true, false, true},   // no account: the employer informs it
+        {PisC, 0, true, false, false},  // collective agreement: no balance base
         {PisA, 2, false, false, false}, // closed: neither button
     };
     AbrirJanela();
@@ -494,8 +494,9 @@ TEST_F(EditorTrabalhador, OcorrenciaSaldoMostraCadaContaDoVinculo)
     InserirConta(Chave(), 444, 0.0, 1, 1);
     Executar(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET NU_SITUACAO_CONTA_EMPRESA = 1 WHERE "
                             "NU_EMPREGADO_NOLVA = 444"));
-    Executar(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET AA_MAIOR_COMPETENCIA = 2024, "
-                            "MM_MAIOR_COMPETENCIA = 5, DT_GRAVACAO_ARQUIVO = '2024-06-03' WHERE NU_EMPREGADO_NOLVA = 111"));
+    Executar(
+        QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET AA_MAIOR_COMPETENCIA = 2024, "
+                       "MM_MAIOR_COMPETENCIA = 5, DT_GRAVACAO_ARQUIVO = '2024-06-03' WHERE NU_EMPREGADO_NOLVA = 111"));
     GravarVinculo(PisB);
     AbrirJanela();
     SelecionarVinculo(PisA);
@@ -515,13 +516,14 @@ TEST_F(EditorTrabalhador, OcorrenciaSaldoMostraCadaContaDoVinculo)
     dialogos.mensagens.clear();
     Clicar(Editor(), "btnOcorrenciaSaldo");
     EXPECT_TRUE(dialogos.mensagens.isEmpty());
-    EXPECT_EQ(visto, (QStringList{
-                         QStringLiteral("|JOSE DA SILVA|||0,00|Conta não localizada na NOLVA"),
-                         QStringLiteral("111|JOSE DA SILVA|05/2024|03/06/2024|1.000,00|Conta regular"),
-                         QStringLiteral("222|JOSE DA SILVA|||234,56|Nome diverge do cadastro: saldo fora do valor base"),
-                         QStringLiteral("444|JOSE DA SILVA|||0,00|Empresa sem conta vinculada de FGTS cadastrada na "
-                                        "NOLVA; Conta sem saldo (situação 1)"),
-                         QStringLiteral("1.234,56")}))
+    EXPECT_EQ(
+        visto,
+        (QStringList{QStringLiteral("|JOSE DA SILVA|||0,00|Conta não localizada na NOLVA"),
+                     QStringLiteral("111|JOSE DA SILVA|05/2024|03/06/2024|1.000,00|Conta regular"),
+                     QStringLiteral("222|JOSE DA SILVA|||234,56|Nome diverge do cadastro: saldo fora do valor base"),
+                     QStringLiteral("444|JOSE DA SILVA|||0,00|Empresa sem conta vinculada de FGTS cadastrada na "
+                                    "NOLVA; Conta sem saldo (situação 1)"),
+                     QStringLiteral("1.234,56")}))
         << visto.join(QLatin1Char('\n')).toStdString();
 
     SelecionarVinculo(PisB);

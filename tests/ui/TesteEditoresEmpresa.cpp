@@ -294,7 +294,8 @@ TEST_F(EditoresEmpresa, CnaeGravadoEscolhidoPeloValor)
     for (const auto &[cnae, item] : casos) {
         SCOPED_TRACE(cnae);
         ASSERT_EQ(Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = %1").arg(cnae)), 1);
-        Executar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_IBGE = %1 WHERE NU_INSCRICAO = %2").arg(cnae).arg(Cnpj));
+        Executar(
+            QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_IBGE = %1 WHERE NU_INSCRICAO = %2").arg(cnae).arg(Cnpj));
         SelecionarRaiz();
         SelecionarEmpresa(Cnpj);
         EXPECT_EQ(Texto(Empresas(), "cmbCNAE"), QString::fromLatin1(item));

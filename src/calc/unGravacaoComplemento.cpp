@@ -17,9 +17,6 @@ QString Permissao(TComplementoSaldo &complemento)
     return complemento.ValidarPermissao() ? QString() : complemento.Mensagem;
 }
 
-namespace
-{
-
 bool CompetenciaGravada(const TComplementoSaldo &c)
 {
     return U::ExisteRegistro(QStringLiteral("NU_INSCRICAO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"),
@@ -29,8 +26,6 @@ bool CompetenciaGravada(const TComplementoSaldo &c)
                                                              U::SqlInteiro(U::TextoParaInteiro(c.Ano)),
                                                              U::SqlInteiro(U::TextoParaInteiro(c.Mes))));
 }
-
-} // namespace
 
 TFalhaCadastro Conferir(TComplementoSaldo &c, const QString &mes, const QString &ano, const QString &remuneracao)
 {

@@ -20,6 +20,8 @@ QString Permissao(TComplementoSaldo &complemento);
 // month, year and remuneration.
 TFalhaCadastro Conferir(TComplementoSaldo &complemento, const QString &mes, const QString &ano,
                         const QString &remuneracao);
+// Whether the bond already has a complement of the record's number and competence.
+bool CompetenciaGravada(const TComplementoSaldo &complemento);
 // Inserts the complement with its deposit and brings the bond's total up to date together; false
 // with "0372" (no deposit can be computed) or "0144", nothing stored.
 bool Incluir(TComplementoSaldo &complemento);

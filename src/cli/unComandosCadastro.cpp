@@ -362,14 +362,7 @@ int ExcluirComplemento(const QStringList &argumentos)
     TComplementoSaldo complemento;
     if (!Complemento(campos, complemento))
         return 1;
-    const bool existe =
-        U::ExisteRegistro(QStringLiteral("NU_INSCRICAO"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"),
-                          complemento.Chave().Condicao() +
-                              QStringLiteral(" AND NU_COMPLEMENTO = %1 AND AA_COMPETENCIA = %2 AND MM_COMPETENCIA = %3")
-                                  .arg(U::SqlInteiro(complemento.NumeroComplemento.toInt()),
-                                       U::SqlInteiro(U::TextoParaInteiro(complemento.Ano)),
-                                       U::SqlInteiro(U::TextoParaInteiro(complemento.Mes))));
-    if (!existe)
+    if (!GravacaoComplemento::CompetenciaGravada(complemento))
         return Recusado(QStringLiteral("0290"), QStringLiteral("campo: --competencia"));
     if (!GravacaoComplemento::Excluir(complemento))
         return Recusado(complemento.Mensagem);

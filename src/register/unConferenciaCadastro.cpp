@@ -108,6 +108,15 @@ TDataDigitada LerData(const QString &texto, TDateTime &data)
     return lida == DataVazia ? TDataDigitada::Vazia : TDataDigitada::Valida;
 }
 
+bool MesmoMes(TDateTime a, TDateTime b)
+{
+    if (Datas::Vazia(a) || Datas::Vazia(b) || a == DataInvalida || b == DataInvalida)
+        return false;
+    const QDate x = Datas::ParaQDate(a);
+    const QDate y = Datas::ParaQDate(b);
+    return x.year() == y.year() && x.month() == y.month();
+}
+
 TFalhaCadastro Responsavel(TResponsavel &r)
 {
     std::vector<TPasso> passos = {
@@ -157,15 +166,6 @@ namespace
 {
 
 // The month-before pay cannot be typed when the bond starts and ends in the same month.
-bool MesmoMes(TDateTime a, TDateTime b)
-{
-    if (Datas::Vazia(a) || Datas::Vazia(b))
-        return false;
-    const QDate x = Datas::ParaQDate(a);
-    const QDate y = Datas::ParaQDate(b);
-    return x.year() == y.year() && x.month() == y.month();
-}
-
 // The first of the three pays that holds 0 and can be typed.
 QString RemuneracaoZerada(const TVinculo &v, const TRescisao &r)
 {

@@ -42,6 +42,9 @@ inline constexpr const char *ValorInvalido = "0011";
 
 // A typed date ("dd/mm/aaaa", with or without the slashes): its kind, and the date when valid.
 TDataDigitada LerData(const QString &texto, TDateTime &data);
+// Whether two dates fall in the same month of the same year; false when either is empty or not a
+// date (the pay of the month before the rescission is then asked).
+bool MesmoMes(TDateTime a, TDateTime b);
 
 // The responsible party's checks, in their order.
 TFalhaCadastro Responsavel(TResponsavel &responsavel);

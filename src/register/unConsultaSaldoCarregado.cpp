@@ -99,6 +99,11 @@ void LerContas(TContaSaldoTrabalhador &contas, QList<TContaSaldoCarregada> &list
         c.SituacaoPIS = static_cast<int>(r.Campo(QStringLiteral("NU_SITUACAO_PIS")).AsInteger());
         c.DataCreditoJuros = r.Campo(QStringLiteral("DT_CREDITO_JUROS")).AsDateTime();
         c.Saldo = r.Campo(QStringLiteral("VR_SALDO_RESCISORIO")).AsFloat();
+        c.SituacaoConta = static_cast<int>(r.Campo(QStringLiteral("NU_SITUACAO_CONTA_EMPREGADO")).AsInteger());
+        c.SituacaoContaEmpresa = static_cast<int>(r.Campo(QStringLiteral("NU_SITUACAO_CONTA_EMPRESA")).AsInteger());
+        c.AnoMaiorCompetencia = static_cast<int>(r.Campo(QStringLiteral("AA_MAIOR_COMPETENCIA")).AsInteger());
+        c.MesMaiorCompetencia = static_cast<int>(r.Campo(QStringLiteral("MM_MAIOR_COMPETENCIA")).AsInteger());
+        c.DataGravacao = r.Campo(QStringLiteral("DT_GRAVACAO_ARQUIVO")).AsDateTime();
         lista << c;
     }
 }
@@ -171,6 +176,22 @@ bool ListarContasPis(qint64 pis, QList<TContaSaldoCarregada> &contas, QString &m
     conta.Carregar = false;
     if (!conta.ListarPorPis(pis, QStringLiteral("CTAEPR.NU_TIPO_INSO_EMPRA, CTAEPR.NU_INSCRICAO, "
                                                 "CTAEPR.DT_ADMISSAO_VINCULO, CTAEPR.NU_EMPREGADO_NOLVA"))) {
+        mensagem = conta.Mensagem;
+        return false;
+    }
+    LerContas(conta, contas);
+    return true;
+}
+
+bool ListarContasVinculo(const TChaveVinculo &chave, bool semConta, QList<TContaSaldoCarregada> &contas,
+                         QString &mensagem)
+{
+    contas.clear();
+    mensagem.clear();
+    TContaSaldoTrabalhador conta;
+    conta.Carregar = false;
+    conta.DefinirChave(chave);
+    if (!conta.ListarPorVinculo(semConta ? QList<int>{0, 1, 2, 3} : QList<int>{})) {
         mensagem = conta.Mensagem;
         return false;
     }

@@ -24,6 +24,11 @@ struct TContaSaldoCarregada {
     int SituacaoPIS = 0;
     TDateTime DataCreditoJuros = DataVazia;
     double Saldo = 0.0;
+    int SituacaoConta = 0;        // 0 with balance, 1 and 2 without, 3 no account found
+    int SituacaoContaEmpresa = 0; // 0 regular
+    int AnoMaiorCompetencia = 0;
+    int MesMaiorCompetencia = 0;
+    TDateTime DataGravacao = DataVazia;
 };
 
 // What a delete did, for the window to show.
@@ -64,6 +69,11 @@ bool ListarContas(int tipo, qint64 inscricao, QList<TContaSaldoCarregada> &conta
                   const QString &coluna = QLatin1String(OrdemNome), bool decrescente = false);
 // The accounts of one PIS under every employer, by employer.
 bool ListarContasPis(qint64 pis, QList<TContaSaldoCarregada> &contas, QString &mensagem);
+
+// The accounts of one bond by the bank's number; with semConta also the rows saying the bank
+// found no account (situation 3).
+bool ListarContasVinculo(const TChaveVinculo &chave, bool semConta, QList<TContaSaldoCarregada> &contas,
+                         QString &mensagem);
 
 // Deletes an employer's loaded balances: the accounts of its bonds that are neither closed nor
 // processed, the pending name changes of those bonds, their rescission balances refreshed, and

@@ -122,10 +122,8 @@ void TfrmDadosComplementares::Carregar(const TRecArvore &linha)
     m_linha = linha;
     TEmpresa empresa;
     empresa.LocalizarEmpresa(linha.TipoInscricao, linha.Inscricao);
-    const QString inscricao = linha.TipoInscricao == 1
-                                  ? U::FormatarCNPJ(QStringLiteral("%1").arg(linha.Inscricao, 14, 10, QLatin1Char('0')))
-                                  : QString::number(linha.Inscricao);
-    m_empresa = inscricao + QStringLiteral(" - ") + (empresa.Fim() ? QString() : empresa.RazaoSocial.trimmed());
+    m_empresa =
+        RotuloEmpresa(linha.TipoInscricao, linha.Inscricao, empresa.Fim() ? QString() : empresa.RazaoSocial.trimmed());
     const QString pis = QStringLiteral("%1").arg(linha.PIS, 11, 10, QLatin1Char('0'));
     TTrabalhador trabalhador;
     trabalhador.LocalizarPIS(pis);

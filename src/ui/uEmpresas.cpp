@@ -37,7 +37,7 @@ TfrmEmpresas::TfrmEmpresas(TEmpresa &empresa, QWidget *pai)
     QLineEdit *ddd = Texto(endereco, QStringLiteral("DDD:"), QStringLiteral("edtDDD"), 4, 5);
     QLineEdit *telefone = Texto(endereco, QStringLiteral("Telefone:"), QStringLiteral("edtTelefone"), 8, 6);
     CamposInscricao::PrepararTelefone(cep, ddd, telefone, this);
-    for (QLineEdit *campo : {ddd, telefone})
+    for (QLineEdit *campo : {cep, ddd, telefone})
         AvancarQuandoCheio(campo);
 
     Lista(NovoGrupo(pagina, QStringLiteral(" CNAE "), 2, 0), QString(), QStringLiteral("cmbCNAE"), 0);
@@ -87,8 +87,9 @@ void TfrmEmpresas::MostrarRegistro()
     TEmpresa &e = m_empresa;
     Controle<QComboBox>("cmbTipo")->setCurrentIndex(e.TipoInscricao - 1);
     CamposInscricao::AjustarMascara(Controle<QComboBox>("cmbTipo"), Controle<QLineEdit>("edtInscricao"));
+    // By its value: the list reads a code below 1000000 without the leading zero ("111301").
     const int cnae = TUtilitarios::TextoParaInteiro(e.CNAE);
-    EscolherTexto(Controle<QComboBox>("cmbCNAE"), QStringLiteral("%1").arg(cnae, 7, 10, QLatin1Char('0')));
+    EscolherCodigo(Controle<QComboBox>("cmbCNAE"), cnae > 0 ? QString::number(cnae) : QString());
     EscolherTexto(Controle<QComboBox>("cmbFPAS"), e.FPAS);
     Controle<QComboBox>("cmbSimples")->setCurrentIndex(e.Simples - 1);
     Controle<QLineEdit>("edtInscricao")->setText(e.TipoInscricao > 0 ? e.InscricaoFormatada() : QString());

@@ -1,13 +1,17 @@
 #include "uFramePadrao.h"
 
 #include "uPrincipal.h"
+#include "unConsultaSaldoCarregado.h"
 #include "unDialogos.h"
 #include "unUtilitarios.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -65,7 +69,20 @@ void LimitarTamanho(QLineEdit *campo, int limite)
     });
 }
 
+// Moves on as a Tab typed into the field would: to the next control that takes the focus (never a
+// label), the field left finishing its editing.
+void Tabular(QWidget *campo)
+{
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(campo, &tab);
+}
+
 } // namespace
+
+QString RotuloEmpresa(int tipo, qint64 inscricao, const QString &nome)
+{
+    return ConsultaSaldoCarregado::FormatarInscricao(tipo, inscricao) + QStringLiteral(" - ") + nome;
+}
 
 QString TextoValor(double valor)
 {
@@ -229,7 +246,7 @@ void TFramePadrao::SomenteAlfaNumerico(QLineEdit *campo)
 void TFramePadrao::Avancar()
 {
     if (QWidget *foco = focusWidget())
-        foco->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        Tabular(foco);
 }
 
 void TFramePadrao::AvancarQuandoCheio(QLineEdit *campo)
@@ -246,6 +263,31 @@ void TFramePadrao::AvancarAoEscolher(QComboBox *lista)
         if (lista->hasFocus())
             Avancar();
     });
+}
+
+void TFramePadrao::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    // Installing again replaces the earlier installation, so each field is filtered once.
+    for (QLineEdit *campo : findChildren<QLineEdit *>())
+        if (!qobject_cast<QComboBox *>(campo->parent()))
+            campo->installEventFilter(this);
+    for (QComboBox *lista : findChildren<QComboBox *>())
+        lista->installEventFilter(this);
+}
+
+bool TFramePadrao::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    const bool semModificador = (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto *lista = qobject_cast<QComboBox *>(objeto);
+    if (!enter || !semModificador || (lista && lista->view()->isVisible()))
+        return QWidget::eventFilter(objeto, evento);
+    Tabular(static_cast<QWidget *>(objeto));
+    return true;
 }
 
 void TFramePadrao::LimparCampos()

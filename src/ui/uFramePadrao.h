@@ -93,6 +93,11 @@ protected:
 
     template <class T> T *Controle(const char *nome) const { return findChild<T *>(QLatin1String(nome)); }
 
+    // Enter in a text field or a closed list moves on as Tab does: it never reaches a window's
+    // default button while the form is being typed.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
 private:
     QLabel *m_titulo = nullptr;
     QTabWidget *m_paginas = nullptr;
@@ -103,6 +108,9 @@ private:
     QPushButton *m_cancelar = nullptr;
 };
 
+// The employer as the bond editors show it: its inscription (a CNPJ formatted, a CEI as the bare
+// number), " - " and its name.
+QString RotuloEmpresa(int tipo, qint64 inscricao, const QString &nome);
 // Money as the editors show it: "1.234,56".
 QString TextoValor(double valor);
 // A date as the editors show it ("dd/mm/aaaa"), empty for the empty date.

@@ -1,13 +1,16 @@
 #include "uFuncionarios.h"
 
 #include "uCamposInscricao.h"
+#include "uOcorrenciaSaldo.h"
 #include "uPrincipal.h"
+#include "uSaldoFinsRescisorios.h"
 #include "uUtilitariosTela.h"
 #include "unConferenciaCadastro.h"
 #include "unEmpresa.h"
 #include "unExcecoes.h"
 #include "unGravacaoVinculo.h"
 #include "unRescisao.h"
+#include "unSaldoVinculo.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
@@ -41,15 +44,6 @@ QString ComZeros(const QString &texto, int digitos)
     bool ok = false;
     const qint64 numero = texto.trimmed().toLongLong(&ok);
     return ok && numero != 0 ? QStringLiteral("%1").arg(numero, digitos, 10, QLatin1Char('0')) : texto.trimmed();
-}
-
-bool MesmoMes(TDateTime a, TDateTime b)
-{
-    if (Datas::Vazia(a) || Datas::Vazia(b) || a == DataInvalida || b == DataInvalida)
-        return false;
-    const QDate x = Datas::ParaQDate(a);
-    const QDate y = Datas::ParaQDate(b);
-    return x.year() == y.year() && x.month() == y.month();
 }
 
 } // namespace
@@ -114,6 +108,13 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget *pai)
     QGridLayout *saldo = NovoGrupo(financeiros, QStringLiteral("Valor Base para Fins Rescisórios"), 2, 1);
     Valor(saldo, QStringLiteral("Informado pela NOLVA:"), QStringLiteral("EdtSaldoResc"), 0)->setReadOnly(true);
     Valor(saldo, QStringLiteral("Informado pelo Empregador:"), QStringLiteral("EdtSaldoRescInfoEmp"), 1);
+    auto *finsResc = new QPushButton(QStringLiteral("..."), saldo->parentWidget());
+    finsResc->setObjectName(QStringLiteral("btnFinsResc"));
+    finsResc->setToolTip(QStringLiteral("Contas da NOLVA que compõem o saldo"));
+    finsResc->setFixedWidth(finsResc->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    finsResc->setEnabled(false);
+    saldo->addWidget(finsResc, 0, 2);
+    connect(finsResc, &QPushButton::clicked, this, [this] { btnFinsRescClick(); });
     QGridLayout *banco = NovoGrupo(financeiros, QStringLiteral(" Dados Bancários "), 3, 0);
     QLineEdit *numeroBanco = Texto(banco, QStringLiteral("Banco:"), QStringLiteral("edtBanco"), 3, 0);
     QLineEdit *agencia = Texto(banco, QStringLiteral("Agência:"), QStringLiteral("edtAgencia"), 4, 1);
@@ -138,6 +139,8 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget *pai)
     for (QLineEdit *data : {admissao, dataMovimento})
         connect(data, &QLineEdit::editingFinished, this, [this] { AjustarRemuneracaoAnterior(); });
     Paginas()->setEnabled(false);
+    QPushButton *ocorrencia = BotaoExtra(QStringLiteral("&Ocorrência Saldo"), QStringLiteral("btnOcorrenciaSaldo"));
+    connect(ocorrencia, &QPushButton::clicked, this, [this] { btnOcorrenciaSaldoClick(); });
 }
 
 TfrmFuncionarios::~TfrmFuncionarios() = default;
@@ -193,11 +196,7 @@ void TfrmFuncionarios::TravarChave()
 
 void TfrmFuncionarios::EscreverEmpresa()
 {
-    const QString inscricao =
-        m_empresa.TipoInscricao == 1
-            ? U::FormatarCNPJ(QStringLiteral("%1").arg(m_empresa.Inscricao, 14, 10, QLatin1Char('0')))
-            : QString::number(m_empresa.Inscricao);
-    const QString texto = inscricao + QStringLiteral(" - ") + m_nomeEmpresa;
+    const QString texto = RotuloEmpresa(m_empresa.TipoInscricao, m_empresa.Inscricao, m_nomeEmpresa);
     Controle<QLabel>("LblEmpresa")->setText(texto);
     Controle<QLabel>("lblInsc_Razao2")->setText(texto.trimmed());
 }
@@ -278,6 +277,7 @@ void TfrmFuncionarios::AjustarSaldoBase()
     const bool existeSaldo = ModoCadastro != 0 && contas.ExisteSaldo();
     auto *banco = Controle<QLineEdit>("EdtSaldoResc");
     auto *empresa = Controle<QLineEdit>("EdtSaldoRescInfoEmp");
+    auto *finsResc = Controle<QPushButton>("btnFinsResc");
     const bool semDissidio = !(r.ValorDissidio > 0) && !(r.DataDissidio > 0);
     const bool comSaldo = ModoCadastro != 0 && semDissidio && t.Vinculo().CodigoMovimentacao != QLatin1String("I3") &&
                           t.Vinculo().Categoria != 5;
@@ -285,13 +285,16 @@ void TfrmFuncionarios::AjustarSaldoBase()
         banco->setText(TextoValor(0.0));
         empresa->setText(TextoValor(r.SaldoRescisorio));
         empresa->setEnabled(true);
+        finsResc->setEnabled(false);
     } else if (comSaldo) {
         banco->setText(TextoValor(r.SaldoRescisorio));
         empresa->setText(TextoValor(0.0));
         empresa->setEnabled(false);
+        finsResc->setEnabled(true);
     } else {
         banco->setText(TextoValor(0.0));
         empresa->setEnabled(!existeSaldo);
+        finsResc->setEnabled(false);
     }
 }
 
@@ -302,7 +305,7 @@ void TfrmFuncionarios::AjustarRemuneracaoAnterior()
     ConferenciaCadastro::LerData(Controle<QLineEdit>("dtAdmissao")->text(), admissao);
     ConferenciaCadastro::LerData(Controle<QLineEdit>("dtMovimentacao")->text(), movimento);
     auto *anterior = Controle<QLineEdit>("edtAntResc");
-    const bool mesmoMes = MesmoMes(admissao, movimento);
+    const bool mesmoMes = ConferenciaCadastro::MesmoMes(admissao, movimento);
     if (mesmoMes)
         anterior->setText(TextoValor(0.0));
     anterior->setEnabled(!mesmoMes);
@@ -340,6 +343,7 @@ void TfrmFuncionarios::NovoTrabalhador(const TRecArvore &empresa)
 void TfrmFuncionarios::IniciarAlteracao()
 {
     AjustarBotoes(false);
+    Controle<QPushButton>("btnOcorrenciaSaldo")->setEnabled(ModoCadastro == 1);
     Paginas()->setEnabled(true);
     MudarTipoPensao();
     TravarChave();
@@ -447,6 +451,15 @@ void TfrmFuncionarios::SalvarNovo()
 void TfrmFuncionarios::SalvarAlteracao()
 {
     TTrabalhador &t = *m_trabalhador;
+    // A balance apart from the bank's accounts is looked at again before it is stored.
+    if (Controle<QPushButton>("btnFinsResc")->isEnabled() &&
+        SaldoVinculo::DifereDasContas(t.Vinculo().Rescisao().SaldoRescisorio, t.Vinculo().Chave()) &&
+        Confirmar(QStringLiteral("0414"), true)) {
+        btnAlterarClick();
+        Paginas()->setCurrentIndex(1);
+        btnFinsRescClick();
+        return;
+    }
     // Complements do not stand beside a collective agreement: they go only when the user agrees.
     const bool complementos = GravacaoVinculo::ApagaComplementos(t);
     if (!Confirmar(complementos ? QStringLiteral("0371") : QStringLiteral("0147"), !complementos))
@@ -480,6 +493,34 @@ void TfrmFuncionarios::btnCancelarClick()
     Paginas()->setEnabled(false);
     TFramePadrao::btnCancelarClick();
     TravarChave();
+}
+
+void TfrmFuncionarios::btnFinsRescClick()
+{
+    auto *banco = Controle<QLineEdit>("EdtSaldoResc");
+    double atual = 0.0;
+    U::LerValorDigitado(banco->text(), atual);
+    TfrmSaldoFinsRescisorios dialogo(m_trabalhador->Vinculo().Chave(), atual, this);
+    QString mensagem;
+    if (!dialogo.Carregar(mensagem)) {
+        Mensagem(mensagem, static_cast<int>(TTipoDialogo::Erro));
+        return;
+    }
+    if (dialogo.exec() == QDialog::Accepted)
+        banco->setText(TextoValor(dialogo.SaldoEscolhido()));
+}
+
+void TfrmFuncionarios::btnOcorrenciaSaldoClick()
+{
+    TTrabalhador &t = *m_trabalhador;
+    TfrmOcorrenciaSaldo janela(t.Vinculo().Chave(), U::FormatarPIS(t.PIS) + QStringLiteral(" - ") + t.Nome, this);
+    QString mensagem;
+    if (!janela.Carregar(mensagem)) {
+        const bool semContas = mensagem == QLatin1String("0092");
+        Mensagem(mensagem, static_cast<int>(semContas ? TTipoDialogo::Informacao : TTipoDialogo::Erro));
+        return;
+    }
+    janela.exec();
 }
 
 void TfrmFuncionarios::btnExcluirClick()

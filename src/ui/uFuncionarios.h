@@ -26,6 +26,10 @@ public:
     void btnSalvarClick() override;
     void btnCancelarClick() override;
     void btnExcluirClick() override;
+    // The bank's accounts of the bond: the chosen ones' sum goes into the bank's balance field.
+    void btnFinsRescClick();
+    // What the bank's balance files said about each account of the bond.
+    void btnOcorrenciaSaldoClick();
 
     // A new worker under the employer line.
     void NovoTrabalhador(const TRecArvore &empresa);

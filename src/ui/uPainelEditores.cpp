@@ -50,8 +50,10 @@ void TPainelEditores::Mostrar(TEditor editor, const TRecArvore &linha)
         m_editorTrabalhador->LimparCampos();
         if (m_editorTrabalhador->Carregar(linha))
             m_editorTrabalhador->MostrarRegistro();
-        // A closed or processed bond cannot be altered.
+        // A closed or processed bond cannot be altered, nor its balance occurrences looked at.
         m_editorTrabalhador->BotaoAlterar()->setEnabled(!linha.Fechada());
+        m_editorTrabalhador->findChild<QPushButton *>(QStringLiteral("btnOcorrenciaSaldo"))
+            ->setEnabled(!linha.Fechada());
         break;
     case Complemento:
         m_editorComplemento->Carregar(linha);

@@ -42,7 +42,7 @@ TfrmResponsavel::TfrmResponsavel(TResponsavel &responsavel, QWidget *pai)
     Lista(endereco, QStringLiteral("UF:"), QStringLiteral("cmbUF"), 4);
     pagina->setRowStretch(3, 1);
     CamposInscricao::PrepararTelefone(cep, ddd, telefone, this);
-    for (QLineEdit *campo : {ddd, telefone})
+    for (QLineEdit *campo : {cep, ddd, telefone})
         AvancarQuandoCheio(campo);
     connect(numero, &QLineEdit::textEdited, this, [this, tipo, numero] {
         const int digitos = TUtilitarios::ExtrairDigitos(numero->text()).size();

@@ -2,6 +2,7 @@
 // that refreshes the rescission balance, and a deletion that takes only the rows that match.
 #include "ApoioVinculo.h"
 
+#include "unSaldoVinculo.h"
 #include "unTContaSaldoTrabalhador.h"
 
 #include <functional>
@@ -245,6 +246,41 @@ TEST_F(ContaSaldo, ListarPorEstadoMovimentoEPorEmpresa)
     EXPECT_EQ(c.PIS, PisB);
     EXPECT_EQ(c.Vinculo().EstadoMovimento, 2);
     EXPECT_EQ(c.Trabalhador().Nome, QStringLiteral("JOSE DA SILVA"));
+}
+
+// The balance typed in the worker editor against the bond's accounts: compared to the cent (sums
+// of cents that a double does not hold exactly are still equal), every account counted whatever
+// its PIS situation, and the chosen accounts summed alone.
+TEST_F(ContaSaldo, SaldoDigitadoContraAsContasDoVinculo)
+{
+    GravarVinculo(PisA);
+    GravarVinculo(PisB);
+    const TChaveVinculo k = Chave(PisA);
+    InserirConta(k, 1, 0.10, 1);
+    InserirConta(k, 2, 0.20, 2);
+    InserirConta(k, 3, 0.0, 0, 3);
+    struct TCaso {
+        TChaveVinculo chave;
+        double saldo;
+        bool difere;
+    };
+    const TCaso casos[] = {
+        {k, 0.30, false}, {k, 0.1 + 0.2, false},     {k, 0.10, true},
+        {k, 0.31, true},  {Chave(PisB), 0.0, false}, {Chave(PisB), 0.01, true},
+    };
+    for (const TCaso &caso : casos)
+        EXPECT_EQ(SaldoVinculo::DifereDasContas(caso.saldo, caso.chave), caso.difere) << caso.saldo;
+
+    QList<TContaSaldoCarregada> contas;
+    QString mensagem;
+    ASSERT_TRUE(ConsultaSaldoCarregado::ListarContasVinculo(k, false, contas, mensagem));
+    ASSERT_EQ(contas.size(), 2) << "the row of no account is left out";
+    EXPECT_EQ(SaldoVinculo::Soma(contas), 0.30);
+    EXPECT_EQ(SaldoVinculo::Soma(contas, {false, true}), 0.20);
+    EXPECT_TRUE(SaldoVinculo::EntraNoSaldo(contas.at(0)));
+    EXPECT_FALSE(SaldoVinculo::EntraNoSaldo(contas.at(1)));
+    ASSERT_TRUE(ConsultaSaldoCarregado::ListarContasVinculo(k, true, contas, mensagem));
+    EXPECT_EQ(contas.size(), 3);
 }
 
 } // namespace

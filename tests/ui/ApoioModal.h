@@ -47,3 +47,11 @@ inline QStringList Coluna(const QTableWidget *grade, int coluna)
         textos << Celula(grade, linha, coluna);
     return textos;
 }
+
+// Where the pictures of the windows go (the folder in TORV_FOTOS), for a look by eye.
+inline void Fotografar(QWidget &janela, const char *nome)
+{
+    const QString pasta = qEnvironmentVariable("TORV_FOTOS");
+    if (!pasta.isEmpty())
+        janela.grab().save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
+}

@@ -23,14 +23,6 @@ using namespace ApoioMovimento;
 namespace
 {
 
-// Where the pictures of the windows go, for a look by eye.
-void Fotografar(QWidget &janela, const char *nome)
-{
-    const QString pasta = qEnvironmentVariable("TORV_FOTOS");
-    if (!pasta.isEmpty())
-        janela.grab().save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
-}
-
 class JanelasGuias : public TTesteGuiasGeradas
 {
 protected:

@@ -2,8 +2,11 @@
 // worker, bond and rescission data stored together or not at all, Cancel, the stored worker found
 // by PIS, and the complements removed when a collective agreement is entered.
 #include "ApoioEditores.h"
+#include "ApoioModal.h"
 #include "uFuncionarios.h"
+#include "uOcorrenciaSaldo.h"
 #include "uPainelEditores.h"
+#include "uSaldoFinsRescisorios.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -51,6 +54,26 @@ protected:
     {
         ASSERT_TRUE(janela->Registros().LocalizarChave(1, 1, QStringLiteral("F"), Data(2010, 3, 1), pis, Cnpj));
         janela->Selecionar(janela->Registros().Atual().No);
+    }
+    bool Habilitado(const char *nome) const
+    {
+        auto *campo = Editor()->findChild<QWidget *>(QLatin1String(nome));
+        return campo && campo->isEnabled();
+    }
+    // A bond whose balance came from two bank accounts: one counted (1.000,00) and one whose name
+    // differs from the register (234,56), left out by the bank's refresh.
+    void VinculoComContas(qint64 pis = PisA) const
+    {
+        GravarVinculo(pis);
+        InserirConta(Chave(pis), 111, 1000.00, 1);
+        InserirConta(Chave(pis), 222, 234.56, 2);
+        TTrabalhador t;
+        ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, 1, Data(2010, 3, 1), pis, Cnpj));
+    }
+    QString SaldoGravado(qint64 pis = PisA) const
+    {
+        return Valor(QStringLiteral("VR_SALDO_RESCISORIO"),
+                     QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(pis));
     }
     qint64 Linhas(const char *tabela) const
     {
@@ -359,6 +382,153 @@ TEST_F(EditorTrabalhador, ExclusaoDoVinculoPerguntaERemoveDaArvore)
     EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400036"), QStringLiteral("400068")}));
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
     EXPECT_FALSE(LinhasVisiveis().contains(QStringLiteral("JOSE DA SILVA")));
+}
+
+// The balance button follows where the balance comes from; the occurrence button the bond's state
+// and the mode.
+TEST_F(EditorTrabalhador, BotoesDeSaldoSeguemAOrigemEOEstado)
+{
+    VinculoComContas(PisA);
+    GravarVinculo(PisB);
+    VinculoComContas(PisC);
+    Executar(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = '2024-07-16', VR_DISSIDIO = 5000 "
+                            "WHERE NU_PIS = %1")
+                 .arg(PisC));
+    struct TCaso {
+        qint64 pis;
+        int estado;
+        bool ocorrenciaNaConsulta;
+        bool finsResc;
+        bool saldoEmpregador;
+    };
+    const TCaso casos[] = {
+        {PisA, 0, true, true, false},   // accounts: the bank's balance, reviewed through the button
+        {PisB, 0, true, false, true},   // no account: the employer informs it
+        {PisC, 0, true, false, false},  // collective agreement: no balance base
+        {PisA, 2, false, false, false}, // closed: neither button
+    };
+    AbrirJanela();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(caso.pis).arg(caso.estado).toStdString());
+        Executar(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 WHERE NU_PIS = %2")
+                     .arg(caso.estado)
+                     .arg(caso.pis));
+        janela->Recarregar();
+        SelecionarVinculo(caso.pis);
+        EXPECT_EQ(Habilitado("btnOcorrenciaSaldo"), caso.ocorrenciaNaConsulta);
+        if (caso.estado != 0)
+            continue;
+        Comando("acaoAlterar");
+        EXPECT_TRUE(Habilitado("btnOcorrenciaSaldo"));
+        EXPECT_EQ(Habilitado("btnFinsResc"), caso.finsResc);
+        EXPECT_EQ(Habilitado("EdtSaldoRescInfoEmp"), caso.saldoEmpregador);
+        Clicar(Editor(), "btnCancelar");
+    }
+    Novo();
+    EXPECT_FALSE(Habilitado("btnOcorrenciaSaldo")) << "a new bond has no balance yet";
+    EXPECT_FALSE(Habilitado("btnFinsResc"));
+    Clicar(Editor(), "btnCancelar");
+}
+
+// A balance apart from the sum of the bank's accounts asks "0414" (Yes the default). No stores it
+// as it is; Yes opens the accounts, whose chosen sum goes into the bank's field, and stores
+// nothing until saved again.
+TEST_F(EditorTrabalhador, SaldoDiferenteDasContasPerguntaEAbreAsContas)
+{
+    VinculoComContas();
+    AbrirJanela();
+    SelecionarVinculo(PisA);
+    Comando("acaoAlterar");
+    EXPECT_EQ(Texto(Editor(), "EdtSaldoResc"), QStringLiteral("1.000,00"));
+    dialogos.mensagens.clear();
+    dialogos.respostas = {Resposta::Nao, Resposta::Sim};
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(),
+              (QStringList{QStringLiteral("400414"), QStringLiteral("400147"), QStringLiteral("400001")}));
+    ASSERT_FALSE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(dialogos.mensagens.first().botaoPadrao, 0) << "Yes is the default";
+    EXPECT_EQ(SaldoGravado(), QStringLiteral("1000"));
+
+    SelecionarVinculo(PisA);
+    Comando("acaoAlterar");
+    QStringList visto;
+    QuandoModal<TfrmSaldoFinsRescisorios>([&visto](TfrmSaldoFinsRescisorios *dialogo) {
+        auto *grade = dialogo->findChild<QTableWidget *>(QStringLiteral("grdContas"));
+        const auto campo = [dialogo](const char *nome) {
+            return dialogo->findChild<QLineEdit *>(QLatin1String(nome))->text();
+        };
+        visto << Coluna(grade, 1).join(QLatin1Char(' ')) << Coluna(grade, 4).join(QLatin1Char(' '))
+              << QString::number(grade->item(0, 0)->checkState()) + QString::number(grade->item(1, 0)->checkState())
+              << campo("edtSaldoAtual") << campo("edtSomaContas") << campo("edtSaldoEscolhido");
+        grade->item(1, 0)->setCheckState(Qt::Checked);
+        visto << campo("edtSaldoEscolhido");
+        Fotografar(*dialogo, "saldo-fins-rescisorios");
+        dialogo->findChild<QPushButton *>(QStringLiteral("btnConfirmar"))->click();
+    });
+    dialogos.mensagens.clear();
+    dialogos.respostas = {Resposta::Sim};
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("400414")});
+    EXPECT_EQ(visto, (QStringList{QStringLiteral("111 222"), QStringLiteral("1.000,00 234,56"), QStringLiteral("20"),
+                                  QStringLiteral("1.000,00"), QStringLiteral("1.234,56"), QStringLiteral("1.000,00"),
+                                  QStringLiteral("1.234,56")}));
+    EXPECT_EQ(Texto(Editor(), "EdtSaldoResc"), QStringLiteral("1.234,56"));
+    EXPECT_EQ(Editor()->Paginas()->currentIndex(), 1);
+    EXPECT_TRUE(Editor()->BotaoSalvar()->isVisible()) << "still in alteration";
+    Fotografar(*Editor(), "trabalhador-dados-financeiros");
+    EXPECT_EQ(SaldoGravado(), QStringLiteral("1000"));
+
+    dialogos.mensagens.clear();
+    dialogos.respostas = {Resposta::Sim};
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400147"), QStringLiteral("400001")}));
+    EXPECT_EQ(SaldoGravado(), QStringLiteral("1234.56"));
+}
+
+// The occurrence window lists every row the bank left for the bond, accounts not found included,
+// with what was said about each; a bond without rows says so and opens nothing.
+TEST_F(EditorTrabalhador, OcorrenciaSaldoMostraCadaContaDoVinculo)
+{
+    VinculoComContas();
+    InserirConta(Chave(), 0, 0.0, 0, 3);
+    InserirConta(Chave(), 444, 0.0, 1, 1);
+    Executar(QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET NU_SITUACAO_CONTA_EMPRESA = 1 WHERE "
+                            "NU_EMPREGADO_NOLVA = 444"));
+    Executar(
+        QStringLiteral("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET AA_MAIOR_COMPETENCIA = 2024, "
+                       "MM_MAIOR_COMPETENCIA = 5, DT_GRAVACAO_ARQUIVO = '2024-06-03' WHERE NU_EMPREGADO_NOLVA = 111"));
+    GravarVinculo(PisB);
+    AbrirJanela();
+    SelecionarVinculo(PisA);
+    QStringList visto;
+    QuandoModal<TfrmOcorrenciaSaldo>([&visto](TfrmOcorrenciaSaldo *ocorrencias) {
+        auto *grade = ocorrencias->findChild<QTableWidget *>(QStringLiteral("grdOcorrencias"));
+        for (int linha = 0; linha < grade->rowCount(); ++linha) {
+            QStringList celulas;
+            for (int coluna = 0; coluna < grade->columnCount(); ++coluna)
+                celulas << Celula(grade, linha, coluna);
+            visto << celulas.join(QLatin1Char('|'));
+        }
+        visto << ocorrencias->findChild<QLineEdit *>(QStringLiteral("edtSomaSaldos"))->text();
+        Fotografar(*ocorrencias, "ocorrencia-saldo");
+        ocorrencias->findChild<QPushButton *>(QStringLiteral("btnFechar"))->click();
+    });
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnOcorrenciaSaldo");
+    EXPECT_TRUE(dialogos.mensagens.isEmpty());
+    EXPECT_EQ(
+        visto,
+        (QStringList{QStringLiteral("|JOSE DA SILVA|||0,00|Conta não localizada na NOLVA"),
+                     QStringLiteral("111|JOSE DA SILVA|05/2024|03/06/2024|1.000,00|Conta regular"),
+                     QStringLiteral("222|JOSE DA SILVA|||234,56|Nome diverge do cadastro: saldo fora do valor base"),
+                     QStringLiteral("444|JOSE DA SILVA|||0,00|Empresa sem conta vinculada de FGTS cadastrada na "
+                                    "NOLVA; Conta sem saldo (situação 1)"),
+                     QStringLiteral("1.234,56")}))
+        << visto.join(QLatin1Char('\n')).toStdString();
+
+    SelecionarVinculo(PisB);
+    Clicar(Editor(), "btnOcorrenciaSaldo");
+    EXPECT_EQ(dialogos.Codigos(), QStringList{QStringLiteral("400092")});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "uResponsavel.h"
 #include "unResponsavel.h"
 
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -123,6 +124,58 @@ TEST_F(EditoresEmpresa, PrimeiraExecucaoCadastraResponsavelPeloFormulario)
     EXPECT_EQ(RazaoGravada(ApoioCadastro::CnpjB), QStringLiteral("CONTABIL SAO JOSE"));
 }
 
+// A key typed into the field that holds the focus.
+void Teclar(int tecla, const QString &texto = QString())
+{
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QKeyEvent evento(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(foco, &evento);
+}
+
+// In the first-run window the form is typed with Enter as with Tab: a half-typed form is neither
+// checked nor stored by the window's default "&Avançar". A full postal code moves on by itself.
+TEST_F(EditoresEmpresa, EnterAvancaComoTabSemDispararAvancar)
+{
+    Executar(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA"));
+    TfrmEntrada entrada(AcoesEntrada());
+    entrada.show();
+    QApplication::setActiveWindow(&entrada);
+    entrada.OpcaoResponsavel()->setChecked(true);
+    entrada.BotaoAvancar()->click();
+    ASSERT_NE(entrada.Editor(), nullptr);
+    Digitar(entrada.Editor(), {{QStringLiteral("CmbTipo"), QStringLiteral("1")},
+                               {QStringLiteral("edtRazao"), QStringLiteral("CONTABIL")}});
+    struct TCaso {
+        const char *campo;
+        int tecla;
+        const char *proximo;
+    };
+    const TCaso casos[] = {
+        {"CmbTipo", Qt::Key_Return, "edtInscricao"},
+        {"edtRazao", Qt::Key_Return, "EdtNome"},
+        {"edtBairro", Qt::Key_Enter, "edtCEP"},
+    };
+    dialogos.mensagens.clear();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        entrada.Editor()->findChild<QWidget *>(QLatin1String(caso.campo))->setFocus();
+        Teclar(caso.tecla);
+        EXPECT_EQ(Foco(entrada.Editor()), QString::fromLatin1(caso.proximo));
+    }
+    EXPECT_TRUE(dialogos.mensagens.isEmpty()) << dialogos.Codigos().join(QLatin1Char(' ')).toStdString();
+    EXPECT_NE(entrada.result(), QDialog::Accepted);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA")), 0);
+
+    for (const QChar digito : QStringLiteral("0131010")) {
+        Teclar(Qt::Key_0 + digito.digitValue(), QString(digito));
+        ASSERT_EQ(Foco(entrada.Editor()), QStringLiteral("edtCEP")) << "not full yet";
+    }
+    Teclar(Qt::Key_0, QStringLiteral("0"));
+    EXPECT_EQ(Foco(entrada.Editor()), QStringLiteral("edtCidade"));
+    EXPECT_EQ(Texto(entrada.Editor(), "edtCEP"), QStringLiteral("01310-100"));
+}
+
 TEST_F(EditoresEmpresa, ResponsavelAlteradoEmUmaTransacaoOuNada)
 {
     // A new inscription takes the place of the party: inserted, the collection header and the
@@ -230,6 +283,23 @@ TEST_F(EditoresEmpresa, NovaEmpresaDoProprioResponsavelViraA)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'A'")), 1);
     EXPECT_EQ(Linhas().first(), QStringLiteral("0 ESCRITORIO NOVO NOME"));
     EXPECT_EQ(janela->Registros().Registros().first().Tipo, QStringLiteral("A"));
+}
+
+// A stored CNAE is chosen by its value, a code below 1000000 (stored without its leading zero)
+// included.
+TEST_F(EditoresEmpresa, CnaeGravadoEscolhidoPeloValor)
+{
+    const std::pair<int, const char *> casos[] = {{111301, "111301"}, {6201501, "6201501"}};
+    AbrirJanela();
+    for (const auto &[cnae, item] : casos) {
+        SCOPED_TRACE(cnae);
+        ASSERT_EQ(Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = %1").arg(cnae)), 1);
+        Executar(
+            QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_IBGE = %1 WHERE NU_INSCRICAO = %2").arg(cnae).arg(Cnpj));
+        SelecionarRaiz();
+        SelecionarEmpresa(Cnpj);
+        EXPECT_EQ(Texto(Empresas(), "cmbCNAE"), QString::fromLatin1(item));
+    }
 }
 
 TEST_F(EditoresEmpresa, AlteracaoCanceladaRestauraCampos)

@@ -241,6 +241,37 @@ int TipoEmpresa(qint64 inscricao)
     return 0;
 }
 
+// Whether an alteration gives an option date other than the stored one: the editor locks it.
+bool OpcaoAlterada(TTrabalhador &trabalhador, const TCamposDigitados &campos)
+{
+    const auto dada = campos.constFind(QStringLiteral("dtOpcao"));
+    if (dada == campos.cend())
+        return false;
+    TDateTime opcao = DataVazia;
+    const TDataDigitada lida = ConferenciaCadastro::LerData(*dada, opcao);
+    const TDateTime gravada = trabalhador.Vinculo().DataOpcao;
+    if (lida == TDataDigitada::Invalida)
+        return true;
+    if (lida == TDataDigitada::Vazia || Datas::Vazia(gravada))
+        return (lida == TDataDigitada::Vazia) != Datas::Vazia(gravada);
+    return Datas::ParaQDate(opcao) != Datas::ParaQDate(gravada);
+}
+
+int RecusarOpcaoAlterada()
+{
+    Erro() << "A data de opção de um vínculo cadastrado não pode ser alterada.\n  campo: --opcao\n";
+    return 1;
+}
+
+// The options given over the stored fields: what an alteration leaves out stays as stored.
+TCamposDigitados ComGravados(TTrabalhador &trabalhador, const TCamposDigitados &dados)
+{
+    TCamposDigitados campos = CamposDigitados::CamposGravados(trabalhador);
+    for (auto campo = dados.cbegin(); campo != dados.cend(); ++campo)
+        campos.insert(campo.key(), campo.value());
+    return campos;
+}
+
 int GravarTrabalhador(const QStringList &argumentos)
 {
     TCamposDigitados campos;
@@ -261,6 +292,11 @@ int GravarTrabalhador(const QStringList &argumentos)
     const bool existe =
         trabalhador.LocalizarVinculoTrabalhador(tipo, QString::number(inscricao), admissao, categoria, pis) &&
         !trabalhador.Fim();
+    if (existe) {
+        if (OpcaoAlterada(trabalhador, campos))
+            return RecusarOpcaoAlterada();
+        campos = ComGravados(trabalhador, campos);
+    }
     TVinculo &vinculo = trabalhador.Vinculo();
     vinculo.TipoInscricao = tipo;
     vinculo.Inscricao = inscricao;
@@ -381,7 +417,10 @@ const TRegistro registroExcluirEmpresa({QStringLiteral("empresa excluir"),
                                         ExcluirEmpresa});
 const TRegistro registroTrabalhador(
     {QStringLiteral("trabalhador gravar"),
-     Ajuda(OpcoesTrabalhador(), "grava o trabalhador, o vínculo e os dados rescisórios juntos (inclui ou altera)"),
+     Ajuda(OpcoesTrabalhador(),
+           "grava o trabalhador, o vínculo e os dados rescisórios juntos; um vínculo já cadastrado (mesma "
+           "empresa, PIS, categoria e admissão) é alterado: as opções omitidas mantêm o que está gravado e "
+           "--opcao diferente da gravada é recusada"),
      GravarTrabalhador});
 
 const TRegistro registroComplemento({QStringLiteral("complemento gravar"),

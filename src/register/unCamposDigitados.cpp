@@ -197,4 +197,65 @@ TDigitacaoTrabalhador CopiarTrabalhador(TTrabalhador &t, const TCamposDigitados 
     return d;
 }
 
+namespace
+{
+
+QString TextoValor(double valor)
+{
+    return QString::number(valor, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString TextoData(TDateTime data)
+{
+    return Datas::Vazia(data) ? QString() : U::DataParaTexto(data);
+}
+
+QString Numero(qint64 numero)
+{
+    return numero > 0 ? QString::number(numero) : QString();
+}
+
+} // namespace
+
+TCamposDigitados CamposGravados(TTrabalhador &t)
+{
+    const TVinculo &v = t.Vinculo();
+    const TRescisao &r = t.Vinculo().Rescisao();
+    const bool doBanco = r.OrigemSaldo.startsWith(QLatin1Char('C'));
+    TCamposDigitados c = {
+        {QStringLiteral("edtNome"), t.Nome},
+        {QStringLiteral("cmbSexo"), Numero(t.Sexo)},
+        {QStringLiteral("cmbGrauIns"), t.GrauInstrucao},
+        {QStringLiteral("edtCPF"), t.CPF},
+        {QStringLiteral("cmbCBO"), v.CBO},
+        {QStringLiteral("edtCTPS"), t.CTPS},
+        {QStringLiteral("edtSerie"), t.SerieCTPS},
+        {QStringLiteral("dtDataNasc"), TextoData(t.DataNascimento)},
+        {QStringLiteral("dtMovimentacao"), TextoData(v.DataMovimentacao)},
+        {QStringLiteral("cmbMovimentacao"), v.CodigoMovimentacao},
+        {QStringLiteral("cmbAviso"), Numero(v.AvisoPrevio)},
+        {QStringLiteral("dtAviso"), TextoData(v.DataInicioAviso)},
+        {QStringLiteral("edtHTrab"), Numero(v.HorasSemanais)},
+        {QStringLiteral("cmbVagas"), v.ReposicaoVagas},
+        {QStringLiteral("cmbSaque"), v.CodigoSaque},
+        {QStringLiteral("edtInscricao"), Numero(v.InscricaoTomador)},
+        {QStringLiteral("edtBanco"), v.Banco},
+        {QStringLiteral("edtAgencia"), v.Agencia},
+        {QStringLiteral("edtConta"), v.Conta},
+        {QStringLiteral("dtDissidio"), TextoData(r.DataDissidio)},
+        {QStringLiteral("edtVrDissidio"), TextoValor(r.ValorDissidio)},
+        {QStringLiteral("edtAntResc"), TextoValor(r.RemuneracaoAnterior)},
+        {QStringLiteral("edtRescisao"), TextoValor(r.RemuneracaoRescisao)},
+        {QStringLiteral("EdtAvisoPrevio"), TextoValor(r.AvisoPrevio)},
+        {QStringLiteral("CmbIndPensao"), r.TipoPensao},
+        {QStringLiteral("edtValorPensao"), TextoValor(r.ValorPensao)},
+        {QStringLiteral("EdtSaldoResc"), TextoValor(doBanco ? r.SaldoRescisorio : 0.0)},
+        {QStringLiteral("EdtSaldoRescInfoEmp"), TextoValor(doBanco ? 0.0 : r.SaldoRescisorio)},
+    };
+    // A service taker's type is a choice only when one is stored.
+    if (v.TipoInscricaoTomador > 0)
+        c.insert(QStringLiteral("cmbTipo"), QString::number(v.TipoInscricaoTomador));
+    return c;
+}
+
 } // namespace CamposDigitados

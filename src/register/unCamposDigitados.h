@@ -23,6 +23,11 @@ void CopiarEmpresa(TEmpresa &empresa, const TCamposDigitados &campos);
 // were typed comes back for the checks. emAlteracao: the option date cannot change.
 TDigitacaoTrabalhador CopiarTrabalhador(TTrabalhador &trabalhador, const TCamposDigitados &campos, bool emAlteracao);
 
+// The fields of a stored worker and bond as the editor shows them, so that an alteration that
+// gives only some fields keeps the others as stored. The key and the option date are left out:
+// they cannot change.
+TCamposDigitados CamposGravados(TTrabalhador &trabalhador);
+
 // The leading number of a list item such as "06 - Empregado doméstico" (-1 when none).
 int CodigoItem(const QString &item);
 

@@ -211,6 +211,12 @@ std::vector<TPasso> PassosTrabalhador(TTrabalhador &t, TVinculo &v, const TDigit
     };
 }
 
+// The pension of that kind above what its field holds.
+bool PensaoAcima(const TRescisao &r, char tipo, double maximo)
+{
+    return r.TipoPensao.trimmed().toUpper() == QLatin1Char(tipo) && r.ValorPensao > maximo;
+}
+
 std::vector<TPasso> PassosRescisao(TVinculo &v, TRescisao &r, const TDigitacaoTrabalhador &d)
 {
     return {
@@ -224,7 +230,9 @@ std::vector<TPasso> PassosRescisao(TVinculo &v, TRescisao &r, const TDigitacaoTr
         {C("EdtAvisoPrevio"), 2, [&r] { return De(r, r.ValidarAvisoPrevioIndenizado()); }},
         {C("CmbIndPensao"), 2, [&r] { return De(r, r.ValidarTipoPensao()); }},
         {C("edtValorPensao"), 2, [&r] { return De(r, r.ValidarPensaoPercentual()); }},
+        {C("edtValorPensao"), 2, [&r] { return Se(PensaoAcima(r, 'P', PercentualPensaoMaximo), "0378"); }},
         {C("edtValorPensao"), 2, [&r] { return De(r, r.ValidarPensaoValor()); }},
+        {C("edtValorPensao"), 2, [&r] { return Se(PensaoAcima(r, 'V', ValorPensaoMaximo), ValorInvalido); }},
         // The employer's balance has no check of its own but must be an amount.
         {C("EdtSaldoRescInfoEmp"), 2, [] { return QString(); }},
     };

@@ -39,6 +39,10 @@ namespace ConferenciaCadastro
 
 // The code of an amount that is not one.
 inline constexpr const char *ValorInvalido = "0011";
+// The largest pension: a percentage up to 100 ("0378" above it), an amount up to
+// 999.999.999.999.999 (above it the amount is not one the field holds, "0011").
+inline constexpr double PercentualPensaoMaximo = 100.0;
+inline constexpr double ValorPensaoMaximo = 999999999999999.0;
 
 // A typed date ("dd/mm/aaaa", with or without the slashes): its kind, and the date when valid.
 TDataDigitada LerData(const QString &texto, TDateTime &data);

@@ -196,7 +196,9 @@ QComboBox *TFramePadrao::Lista(QGridLayout *grupo, const QString &rotulo, const 
 
 QLineEdit *TFramePadrao::Valor(QGridLayout *grupo, const QString &rotulo, const QString &nome, int linha, int coluna)
 {
-    QLineEdit *campo = Texto(grupo, rotulo, nome, 18, linha, coluna);
+    // Room for the largest amount written in full, "999.999.999.999.999,99".
+    constexpr int larguraValor = 22;
+    QLineEdit *campo = Texto(grupo, rotulo, nome, larguraValor, linha, coluna);
     campo->setProperty(kValor, true);
     campo->setAlignment(Qt::AlignRight);
     Filtro(campo, "\\s*(R\\$)?[0-9. ]*(,[0-9]{0,2})?\\s*");

@@ -240,6 +240,112 @@ TEST_F(CadastroCli, ValoresELarguraConferidosPeloCampo)
               QStringLiteral("1500.25"));
 }
 
+// An alteration names the bond by its key and gives only what changes: every other stored column
+// stays as it was, the bank data and the employer's balance with its origin included. The option
+// date is locked as in the editor: another one is refused with its field and nothing is stored.
+TEST_F(CadastroCli, AlteracaoMantemOOmitidoERecusaOutraDataDeOpcao)
+{
+    const QStringList gravar = {QStringLiteral("trabalhador"), QStringLiteral("gravar")};
+    QStringList completo = Com(TrabalhadorValido(), QStringLiteral("--pensao"), QStringLiteral("P"));
+    completo << QStringLiteral("--valor-pensao") << QStringLiteral("30,5") << QStringLiteral("--banco")
+             << QStringLiteral("001") << QStringLiteral("--agencia") << QStringLiteral("1234")
+             << QStringLiteral("--conta") << QStringLiteral("123456") << QStringLiteral("--tipo-tomador")
+             << QStringLiteral("1") << QStringLiteral("--inscricao-tomador") << QStringLiteral("98765432000198")
+             << QStringLiteral("--aviso") << QStringLiteral("2") << QStringLiteral("--aviso-previo-indenizado")
+             << QStringLiteral("1.500,00") << QStringLiteral("--saldo-rescisorio") << QStringLiteral("5.000,00");
+    TSaidaTorvcli s = Rodar(gravar + completo);
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+
+    // Every column of the worker's, the bond's and the rescission data's rows.
+    const auto gravado = [this] {
+        QStringList colunas;
+        for (const char *tabela :
+             {"SFGTBG03_EMPREGADO", "SFGTBG04_VINCULO_EMPREGATICIO", "SFGTBG06_INFORMACAO_RESCISAO"}) {
+            const TResultadoPtr r = Banco().OpenQuery(
+                QStringLiteral("SELECT * FROM %1 WHERE NU_PIS = %2").arg(QLatin1String(tabela)).arg(PisA));
+            EXPECT_EQ(r->Quantidade(), 1) << tabela;
+            for (int i = 0; i < r->Colunas().size() && !r->Vazio(); ++i)
+                colunas << r->Colunas()[i] + QLatin1Char('=') + r->Campo(i).AsString().trimmed();
+        }
+        return colunas;
+    };
+    const QStringList antes = gravado();
+    ASSERT_TRUE(antes.contains(QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO=E"))) << antes.join(' ').toStdString();
+    ASSERT_TRUE(antes.contains(QStringLiteral("NU_AGENCIA_CONTA=1234"))) << antes.join(' ').toStdString();
+
+    const QStringList chave = {QStringLiteral("--empresa"),  QString::number(Cnpj),         QStringLiteral("--pis"),
+                               QString::number(PisA),        QStringLiteral("--categoria"), QStringLiteral("01"),
+                               QStringLiteral("--admissao"), QStringLiteral("01/03/2010")};
+    s = Rodar(gravar + chave + QStringList{QStringLiteral("--remuneracao-rescisao"), QStringLiteral("3.500,00")});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    QStringList esperado = antes;
+    esperado.replaceInStrings(QStringLiteral("VR_REMUNERACAO_RESCISAO=3000"),
+                              QStringLiteral("VR_REMUNERACAO_RESCISAO=3500"));
+    const QStringList depois = gravado();
+    EXPECT_EQ(depois, esperado);
+
+    struct TCaso {
+        const char *opcao;
+        bool aceita;
+    };
+    const std::vector<TCaso> casos = {
+        {"01/04/2010", false},
+        {"", false},
+        {"31/02/2010", false},
+        {"01032010", true},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.opcao);
+        s = Rodar(gravar + chave +
+                  QStringList{QStringLiteral("--opcao"), QLatin1String(caso.opcao), QStringLiteral("--nome"),
+                              QStringLiteral("JOSE DE SOUZA")});
+        EXPECT_EQ(s.codigo, caso.aceita ? 0 : 1) << s.erro.toStdString();
+        if (caso.aceita)
+            continue;
+        EXPECT_TRUE(s.erro.contains(QStringLiteral("campo: --opcao"))) << s.erro.toStdString();
+        EXPECT_EQ(gravado(), depois);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("NO_EMPREGADO"), QStringLiteral("SFGTBG03_EMPREGADO")),
+              QStringLiteral("JOSE DE SOUZA"));
+}
+
+// The largest pension: a percentage up to 100 and an amount up to 999.999.999.999.999; above them
+// the pension is refused on its field and nothing changes.
+TEST_F(CadastroCli, PensaoAteOMaximo)
+{
+    struct TCaso {
+        const char *tipo;
+        const char *valor;
+        const char *codigo; // empty: stored
+        const char *gravado;
+    };
+    const std::vector<TCaso> casos = {
+        {"P", "100,00", "", "100"},
+        {"P", "100,01", "0378", "100"},
+        {"P", "250", "0378", "100"},
+        {"V", "999.999.999.999.999,00", "", "999999999999999"},
+        {"V", "999.999.999.999.999,99", "0011", "999999999999999"},
+        {"V", "1.000.000.000.000.000,00", "0011", "999999999999999"},
+        {"V", "1.000,00", "", "1000"},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.tipo) + " " + caso.valor);
+        const TSaidaTorvcli s = Rodar(QStringList{QStringLiteral("trabalhador"), QStringLiteral("gravar")} +
+                                      Com(TrabalhadorValido(), QStringLiteral("--pensao"), QLatin1String(caso.tipo)) +
+                                      QStringList{QStringLiteral("--valor-pensao"), QLatin1String(caso.valor)});
+        ASSERT_TRUE(s.terminou);
+        if (*caso.codigo == 0) {
+            EXPECT_EQ(s.codigo, 0) << s.erro.toStdString();
+        } else {
+            EXPECT_EQ(s.codigo, 1);
+            EXPECT_TRUE(s.erro.startsWith(QLatin1String(caso.codigo) + QLatin1Char('\t'))) << s.erro.toStdString();
+            EXPECT_TRUE(s.erro.contains(QStringLiteral("campo: --valor-pensao"))) << s.erro.toStdString();
+        }
+        EXPECT_EQ(Valor(QStringLiteral("VR_PENSAO_ALMNA"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
+                  QLatin1String(caso.gravado));
+    }
+}
+
 TEST_F(CadastroCli, GravaResponsavelEmpresaETrabalhadorEListaAEmpresa)
 {
     TSaidaTorvcli s = Rodar(QStringList{QStringLiteral("responsavel"), QStringLiteral("gravar")} + ResponsavelValido);

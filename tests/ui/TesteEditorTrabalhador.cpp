@@ -125,6 +125,49 @@ TEST_F(EditorTrabalhador, ConfereCamposNaOrdemComFocoNaPaginaDoCampo)
     }
 }
 
+// The pension value field takes the largest amount written in full; a percentage above 100 or an
+// amount above 999.999.999.999.999 is refused on it.
+TEST_F(EditorTrabalhador, PensaoAcimaDoMaximoRecusadaNoCampo)
+{
+    struct TCaso {
+        const char *tipo;
+        const char *valor;
+        const char *codigo;
+    };
+    const std::vector<TCaso> casos = {
+        {"P", "100,01", "400378"},
+        {"V", "999.999.999.999.999,99", "400011"},
+        {"V", "1.000.000.000.000.000", "400011"},
+    };
+    AbrirJanela();
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.tipo) + " " + caso.valor);
+        Novo();
+        Digitar(Editor(), TrabalhadorValido);
+        Digitar(Editor(), {{QStringLiteral("CmbIndPensao"), QLatin1String(caso.tipo)}});
+        Digitar(Editor(), {{QStringLiteral("edtValorPensao"), QLatin1String(caso.valor)}});
+        EXPECT_EQ(Texto(Editor(), "edtValorPensao"), QLatin1String(caso.valor)) << "typed in full";
+        dialogos.mensagens.clear();
+        Clicar(Editor(), "btnSalvar");
+        EXPECT_EQ(dialogos.Codigos(), QStringList{QString::fromLatin1(caso.codigo)});
+        EXPECT_EQ(Foco(Editor()), QStringLiteral("edtValorPensao"));
+        EXPECT_EQ(Editor()->Paginas()->currentIndex(), 1);
+        EXPECT_EQ(Linhas("SFGTBG03_EMPREGADO"), 0);
+        Clicar(Editor(), "btnCancelar");
+    }
+    // The largest amount is stored.
+    Novo();
+    Digitar(Editor(), TrabalhadorValido);
+    Digitar(Editor(), {{QStringLiteral("CmbIndPensao"), QStringLiteral("V")}});
+    Digitar(Editor(), {{QStringLiteral("edtValorPensao"), QStringLiteral("999.999.999.999.999,00")}});
+    dialogos.mensagens.clear();
+    Clicar(Editor(), "btnSalvar");
+    EXPECT_EQ(dialogos.Codigos(), (QStringList{QStringLiteral("400146"), QStringLiteral("400078")}));
+    EXPECT_EQ(Valor(QStringLiteral("VR_PENSAO_ALMNA"),
+                    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(PisB)),
+              QStringLiteral("999999999999999"));
+}
+
 TEST_F(EditorTrabalhador, NovoGravaOsTresRegistrosJuntosOuNenhum)
 {
     AbrirJanela();

@@ -83,6 +83,21 @@ TEST_F(LinhaComandoGuias, RecusasEUsosErrados)
         EXPECT_FALSE(QFile::exists(pdf));
     }
 
+    // A stored line that gives no barcode: the guide is not printed without it.
+    const char *const malformadas[] = {"'A' || SUBSTRING(CO_BARRAS FROM 2)", "SUBSTRING(CO_BARRAS FROM 2)"};
+    for (const char *malformada : malformadas) {
+        SCOPED_TRACE(malformada);
+        ASSERT_TRUE(Sistema::AbrirBaseDados());
+        Executar(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET CO_BARRAS = %1").arg(QLatin1String(malformada)));
+        Executar(QStringLiteral("UPDATE SFGTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = %1").arg(QLatin1String(malformada)));
+        Sistema::FecharBaseDados();
+        const TSaidaTorvcli e = Imprimir({QStringLiteral("--pdf"), pdf, QStringLiteral("--arquivo"), identificador});
+        EXPECT_EQ(e.codigo, 1);
+        EXPECT_TRUE(e.erro.startsWith(QStringLiteral("FE0493\t"))) << e.erro.toStdString();
+        EXPECT_TRUE(e.erro.contains(QStringLiteral("Guia sem código de barras válido"))) << e.erro.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+
     // No rescission file generated at all.
     ASSERT_TRUE(Sistema::AbrirBaseDados());
     Executar(QStringLiteral("DELETE FROM SFGTBG13_ARQUIVO"));

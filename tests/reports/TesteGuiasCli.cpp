@@ -43,6 +43,7 @@ TEST_F(LinhaComandoGuias, UltimoArquivoGeradoEmPdf)
     for (int grupo = 0; grupo < 4; ++grupo)
         EXPECT_EQ(texto.count(linha.mid(grupo * 12, 12)), 2) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Dados do Trabalhador")));
+    EXPECT_TRUE(TemZbar()) << SemZbar;
     if (TemZbar()) {
         EXPECT_EQ(Decodificar(MetadePagina(pdf, 1, true), m_saida.path()), QStringList{codigo});
     }

@@ -42,12 +42,13 @@ int Detalhar(const QString &identificador)
             << "Data de Geração: " << A::FormatarGeracao(arquivo.DataGeracao) << '\n'
             << "Protocolo: " << arquivo.Protocolo << '\n'
             << "Situação: " << Situacao(arquivo) << '\n';
-    QList<TEmpresaArquivo> empresas;
-    if (!A::ListarEmpresas(identificador, empresas, mensagem))
+    QList<TEmpresaComTrabalhadores> empresas;
+    if (!A::ListarCompleto(identificador, 0, TOrdemArquivo{}, empresas, mensagem))
         return Recusado(kPrefixo + mensagem);
     if (empresas.isEmpty())
         return Recusado(kPrefixo + QStringLiteral("0297"));
-    for (const TEmpresaArquivo &e : std::as_const(empresas)) {
+    for (const TEmpresaComTrabalhadores &empresa : std::as_const(empresas)) {
+        const TEmpresaArquivo &e = empresa.Empresa;
         Saida() << A::FormatarInscricao(e.TipoInscricao, e.Inscricao) << '\t' << e.RazaoSocial << '\t'
                 << U::FormatarMoeda(e.Total) << '\t' << e.CodigoBarras << '\t'
                 << (Datas::Vazia(e.DataRecolhimento)
@@ -56,10 +57,7 @@ int Detalhar(const QString &identificador)
                 << '\n';
         if (arquivo.TipoArquivo == A::TipoReenvio)
             continue;
-        QList<TTrabalhadorArquivo> trabalhadores;
-        if (!A::ListarTrabalhadores(identificador, e.Inscricao, trabalhadores, mensagem))
-            return Recusado(kPrefixo + mensagem);
-        for (const TTrabalhadorArquivo &t : std::as_const(trabalhadores))
+        for (const TTrabalhadorArquivo &t : empresa.Trabalhadores)
             Saida() << "  " << U::FormatarPIS(QString::number(t.PIS)) << '\t' << t.Nome << '\t'
                     << Datas::Formatar(t.Admissao, QStringLiteral("dd/MM/yyyy")) << '\t' << U::FormatarMoeda(t.Total)
                     << '\n';

@@ -1,5 +1,6 @@
 #include "unCsv.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 
@@ -7,6 +8,16 @@ namespace
 {
 const QLatin1Char kSeparador(';');
 const QLatin1String kFimLinha("\r\n");
+
+// A text a spreadsheet would run as a formula, written as text; plain numbers ("-1.234,56") stay.
+QString SemFormula(const QString &texto)
+{
+    static const QString inicios = QStringLiteral("=+-@\t\r");
+    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?\d[\d.,]*$)"));
+    if (texto.isEmpty() || !inicios.contains(texto.front()) || numero.match(texto).hasMatch())
+        return texto;
+    return QLatin1Char('\'') + texto;
+}
 } // namespace
 
 TCsv::TCsv(const QStringList &cabecalho)
@@ -45,6 +56,8 @@ QString TCsv::Campo(const QVariant &valor)
         return Data(valor.toDate());
     case QMetaType::QDateTime:
         return Data(valor.toDateTime().date());
+    case QMetaType::QString:
+        return SemFormula(valor.toString());
     default:
         return valor.toString();
     }

@@ -18,7 +18,9 @@ public:
 
     // One row: a QString is written as text, a double as an amount with two decimals (no
     // thousands separator), an integer as digits, a QDate as DD/MM/AAAA; a null QVariant or an
-    // invalid date is an empty field.
+    // invalid date is an empty field. A text a spreadsheet would take for a formula (starting with
+    // "=", "+", "-", "@", a tab or a carriage return, and not a plain number) gets an apostrophe
+    // in front, so it opens as the text it is.
     void AdicionarLinha(const QList<QVariant> &celulas);
     int QuantidadeLinhas() const { return m_linhas; }
 

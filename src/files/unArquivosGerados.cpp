@@ -275,12 +275,12 @@ bool ListarEmpresas(const QString &identificador, QList<TEmpresaArquivo> &empres
     return true;
 }
 
-bool ListarTrabalhadores(const QString &identificador, qint64 inscricao, QList<TTrabalhadorArquivo> &trabalhadores,
-                         QString &mensagem)
+bool ListarTrabalhadores(const QString &identificador, int tipoInscricao, qint64 inscricao,
+                         QList<TTrabalhadorArquivo> &trabalhadores, QString &mensagem)
 {
     trabalhadores.clear();
     TProtocolo protocolo;
-    const TResultadoPtr r = protocolo.ListarTrabalhadoresArquivo(identificador.trimmed(), inscricao);
+    const TResultadoPtr r = protocolo.ListarTrabalhadoresArquivo(identificador.trimmed(), tipoInscricao, inscricao);
     mensagem = protocolo.Mensagem;
     if (!r)
         return false;

@@ -96,9 +96,9 @@ bool Listar(QList<TArquivoGerado> &arquivos, QString &mensagem);
 bool Localizar(const QString &identificador, TArquivoGerado &arquivo, QString &mensagem);
 // The employers of a file, by inscription type and inscription.
 bool ListarEmpresas(const QString &identificador, QList<TEmpresaArquivo> &empresas, QString &mensagem);
-// The workers of one employer of a file, by PIS.
-bool ListarTrabalhadores(const QString &identificador, qint64 inscricao, QList<TTrabalhadorArquivo> &trabalhadores,
-                         QString &mensagem);
+// The workers of one employer (inscription type and number) of a file, by PIS.
+bool ListarTrabalhadores(const QString &identificador, int tipoInscricao, qint64 inscricao,
+                         QList<TTrabalhadorArquivo> &trabalhadores, QString &mensagem);
 
 // The employers of a file (only the one of the inscription when it is not 0) each with its
 // workers, in one query, in the given order.

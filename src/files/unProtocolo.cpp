@@ -389,14 +389,15 @@ TResultadoPtr TProtocolo::ListarEmpresasArquivo(const QString &identificador)
                      QStringLiteral(" ORDER BY NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO"));
 }
 
-TResultadoPtr TProtocolo::ListarTrabalhadoresArquivo(const QString &identificador, qint64 inscricao)
+TResultadoPtr TProtocolo::ListarTrabalhadoresArquivo(const QString &identificador, int tipoInscricao, qint64 inscricao)
 {
     if (!Aceitar(identificador))
         return nullptr;
     return Consultar(
         QStringLiteral("SELECT DISTINCT NU_PIS_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, VR_TOTAL_RECOLHIDO, "
                        "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO FROM SFGTBG16_ENVIO_EMPREGADO WHERE ") +
-        CondicaoArquivo(identificador) + QStringLiteral(" AND NU_INSCRICAO_ENVIO = ") + U::SqlInteiroLongo(inscricao) +
+        CondicaoArquivo(identificador) + QStringLiteral(" AND NU_TIPO_INSCRICAO_ENVIO = ") +
+        U::SqlInteiro(tipoInscricao) + QStringLiteral(" AND NU_INSCRICAO_ENVIO = ") + U::SqlInteiroLongo(inscricao) +
         QStringLiteral(" ORDER BY NU_PIS_ENVIO, DT_ADMISSAO_ENVIO"));
 }
 

@@ -102,7 +102,7 @@ public:
     // The employers of a file, or none (with Mensagem) on a failure.
     TResultadoPtr ListarEmpresasArquivo(const QString &identificador);
     // The workers of one employer inscription of a file, by PIS, or none on a failure.
-    TResultadoPtr ListarTrabalhadoresArquivo(const QString &identificador, qint64 inscricao);
+    TResultadoPtr ListarTrabalhadoresArquivo(const QString &identificador, int tipoInscricao, qint64 inscricao);
     bool GravarEmpresa(const QString &identificador, const TEnvioEmpresa &empresa);
     // Changes the given optional columns of the employer's row; true when the row exists.
     bool AlterarEmpresa(const QString &identificador, const TEnvioEmpresa &empresa);

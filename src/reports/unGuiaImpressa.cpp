@@ -1,5 +1,7 @@
 #include "unGuiaImpressa.h"
 
+#include "unCodigoBarrasI25.h"
+#include "unDesenhoGuia.h"
 #include "unEmpresa.h"
 #include "unPastas.h"
 #include "unRescisao.h"
@@ -19,6 +21,8 @@ namespace
 {
 
 using U = TUtilitarios;
+
+const QString kSemCodigoBarras = QStringLiteral("0493");
 
 // A date as the guides print it: blank when empty.
 QString Data(TDateTime data)
@@ -56,6 +60,19 @@ TGuiaImpressa GuiaImpressa(TGuiaEmpresa &guia, const TListaDadoEmpresa &lista)
     for (int i = 0; i < 4; ++i)
         impressa.GruposLinha << guia.CodigoBarras.trimmed().mid(i * 12, 12);
     return impressa;
+}
+
+// A guide prints only with its barcode on both copies: a stored line of 48 digits whose bars
+// both ratios encode.
+bool CodigoImprimivel(const TGuiaImpressa &guia)
+{
+    const QString linha = guia.GruposLinha.join(QString());
+    if (linha.size() != 48 || !U::SomenteNumeros(linha))
+        return false;
+    for (const int razao : {TDesenhoGuias::RazaoViaEmpresa, TDesenhoGuias::RazaoViaBanco})
+        if (CodigoBarrasI25::Barras(guia.CodigoBarras, razao).Vazio())
+            return false;
+    return true;
 }
 
 // The statement of every row of the worker guides, each under the employer of its code.
@@ -196,8 +213,16 @@ bool AdicionarGuias(TDocumentoGuias &documento, const TListaDadoEmpresa &lista, 
         mensagem = guias.Mensagem;
         return false;
     }
-    for (; !guias.Fim(); guias.Proximo())
-        documento.Paginas.append(GuiaImpressa(guias, lista));
+    QList<TGuiaImpressa> impressas;
+    for (; !guias.Fim(); guias.Proximo()) {
+        impressas.append(GuiaImpressa(guias, lista));
+        if (!CodigoImprimivel(impressas.last())) {
+            mensagem = kSemCodigoBarras;
+            return false;
+        }
+    }
+    for (TGuiaImpressa &guia : impressas)
+        documento.Paginas.append(std::move(guia));
     return true;
 }
 

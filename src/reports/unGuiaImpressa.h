@@ -86,7 +86,9 @@ struct TDocumentoGuias {
 
 // Builds the pages of the guide printings from the guide records. Each function adds pages to the
 // document and returns false, with the message code in mensagem ("0144" a database failure,
-// "0451" a malformed identifier), when it could not read them; finding nothing is not a failure.
+// "0451" a malformed identifier), when it could not read them, or "0493" when a guide's stored
+// line gives no barcode to print (the document is then left without any of those guides);
+// finding nothing is not a failure.
 namespace GuiasImpressas
 {
 

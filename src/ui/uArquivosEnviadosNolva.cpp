@@ -375,8 +375,8 @@ void TfrmArquivosEnviadosNolva::PreencherTrabalhadores()
     grade->setRowCount(0);
     const TEmpresaArquivo &empresa = m_empresas[m_empresaTrabalhadores];
     QString mensagem;
-    if (!A::ListarTrabalhadores(m_arquivos[m_arquivoEmpresas].Identificador, empresa.Inscricao, m_trabalhadores,
-                                mensagem)) {
+    if (!A::ListarTrabalhadores(m_arquivos[m_arquivoEmpresas].Identificador, empresa.TipoInscricao, empresa.Inscricao,
+                                m_trabalhadores, mensagem)) {
         m_trabalhadores.clear();
         Mostrar(mensagem, TTipoDialogo::Erro);
     }

@@ -29,6 +29,18 @@ TEST(Csv, CadaCampoComoAPlanilhaLe)
         {QVariant(), ""},
         {qint64(12345678901), "12345678901"},
         {7, "7"},
+        // Texts a spreadsheet would run as formulas open as text; numbers and plain text stay.
+        {QStringLiteral("=HYPERLINK(\"http://x\")"), "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {QStringLiteral("+SOMA(1;2)"), "\"'+SOMA(1;2)\""},
+        {QStringLiteral("-2+3"), "'-2+3"},
+        {QStringLiteral("@SOMA(A1)"), "'@SOMA(A1)"},
+        {QStringLiteral("\t=1"), "'\t=1"},
+        {QStringLiteral("\r=1"), "\"'\r=1\""},
+        {QStringLiteral("-1.234,56"), "-1.234,56"},
+        {QStringLiteral("+5511"), "+5511"},
+        {QStringLiteral("Silva=Souza"), "Silva=Souza"},
+        {-7, "-7"},
+        {qint64(-12), "-12"},
     };
     for (const TCasoCampo &caso : casos)
         EXPECT_EQ(TCsv::Citar(TCsv::Campo(caso.valor)), QString::fromUtf8(caso.escrito)) << caso.escrito;

@@ -55,6 +55,21 @@ protected:
         return codigo;
     }
 
+    // A second employer in the file with the same inscription number under type 2, carrying its own
+    // worker: lists that match by number alone mix the two.
+    void MesmoNumeroOutroTipo() const
+    {
+        Executar(
+            QStringLiteral("INSERT INTO SFGTBG15_ENVIO_EMPRESA (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                           "NU_INSCRICAO_ENVIO, NO_RAZAO_SOCIAL) SELECT NU_IDENTIFICADOR_ARQUIVO, 2, "
+                           "NU_INSCRICAO_ENVIO, 'OUTRA OBRA' FROM SFGTBG15_ENVIO_EMPRESA"));
+        Executar(
+            QStringLiteral("INSERT INTO SFGTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                           "NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO) "
+                           "SELECT NU_IDENTIFICADOR_ARQUIVO, 2, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO + 1, "
+                           "NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, 'MARIA DA OBRA' FROM SFGTBG16_ENVIO_EMPREGADO"));
+    }
+
     // Makes the given table refuse deletes, as a failing store would.
     void RecusarExclusao(const QString &tabela) const
     {

@@ -99,11 +99,27 @@ TEST_F(ArquivosGerados, ListaArquivosEmpresasETrabalhadores)
     EXPECT_GT(empresas.first().Total, 0.0);
 
     QList<TTrabalhadorArquivo> trabalhadores;
-    ASSERT_TRUE(A::ListarTrabalhadores(m_identificador, Cnpj, trabalhadores, mensagem));
+    ASSERT_TRUE(A::ListarTrabalhadores(m_identificador, 1, Cnpj, trabalhadores, mensagem));
     ASSERT_EQ(trabalhadores.size(), 1);
     EXPECT_EQ(trabalhadores.first().PIS, PisA);
     EXPECT_EQ(trabalhadores.first().Nome, QStringLiteral("JOSE DA SILVA"));
     EXPECT_NEAR(trabalhadores.first().Total, empresas.first().Total, 0.001);
+}
+
+TEST_F(ArquivosGerados, TrabalhadoresDaEmpresaPeloTipoEPeloNumero)
+{
+    MesmoNumeroOutroTipo();
+    struct TCaso {
+        int tipo;
+        const char *nome;
+    } const casos[] = {{1, "JOSE DA SILVA"}, {2, "MARIA DA OBRA"}};
+    for (const TCaso &c : casos) {
+        QList<TTrabalhadorArquivo> trabalhadores;
+        QString mensagem;
+        ASSERT_TRUE(A::ListarTrabalhadores(m_identificador, c.tipo, Cnpj, trabalhadores, mensagem));
+        ASSERT_EQ(trabalhadores.size(), 1) << c.tipo;
+        EXPECT_EQ(trabalhadores.first().Nome, QString::fromUtf8(c.nome));
+    }
 }
 
 TEST_F(ArquivosGerados, ExcluirLevaORegistroComSuasGuiasOuNada)

@@ -38,6 +38,17 @@ TEST_F(LinhaComandoConsultaGuias, ArquivosComSituacaoEDetalhe)
     EXPECT_TRUE(e.saida.contains(QStringLiteral("  123.45678.91-9\tJOSE DA SILVA\t01/03/2010\t")))
         << e.saida.toStdString();
 
+    // An employer of another type under the same number keeps its own worker.
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    MesmoNumeroOutroTipo();
+    Sistema::FecharBaseDados();
+    e = Rodar({QStringLiteral("arquivos"), QStringLiteral("--arquivo"), m_identificador});
+    EXPECT_EQ(e.codigo, 0) << e.erro.toStdString();
+    EXPECT_EQ(e.saida.count(QStringLiteral("JOSE DA SILVA")), 1) << e.saida.toStdString();
+    EXPECT_EQ(e.saida.count(QStringLiteral("MARIA DA OBRA")), 1) << e.saida.toStdString();
+    EXPECT_LT(e.saida.indexOf(QStringLiteral("JOSE DA SILVA")), e.saida.indexOf(QStringLiteral("OUTRA OBRA")))
+        << e.saida.toStdString();
+
     EXPECT_EQ(Rodar({QStringLiteral("arquivos"), QStringLiteral("--arquivo"), QStringLiteral("1")}).codigo, 2);
     EXPECT_TRUE(Rodar({QStringLiteral("help")}).saida.contains(QStringLiteral("  arquivos ")));
 

@@ -233,7 +233,7 @@ TEST_F(Protocolo, IdentificadorMalFormadoRecusadoSemTocarNoBanco)
         {"ListarEmpresasArquivo",
          [](TProtocolo &p, const QString &id) { return p.ListarEmpresasArquivo(id) != nullptr; }},
         {"ListarTrabalhadoresArquivo",
-         [](TProtocolo &p, const QString &id) { return p.ListarTrabalhadoresArquivo(id, kCnpj) != nullptr; }},
+         [](TProtocolo &p, const QString &id) { return p.ListarTrabalhadoresArquivo(id, 1, kCnpj) != nullptr; }},
         {"GravarEmpresa",
          [](TProtocolo &p, const QString &id) {
              return p.GravarEmpresa(id, {1, kCnpj});
@@ -349,7 +349,7 @@ TEST_F(Protocolo, EmpresasETrabalhadoresComESemOpcionais)
                   caso.lido);
     }
 
-    const TResultadoPtr daAlfa = p.ListarTrabalhadoresArquivo(kArquivo, kCnpj);
+    const TResultadoPtr daAlfa = p.ListarTrabalhadoresArquivo(kArquivo, 1, kCnpj);
     ASSERT_TRUE(daAlfa);
     ASSERT_EQ(daAlfa->Quantidade(), 2);
     EXPECT_EQ(daAlfa->Campo(QStringLiteral("NU_PIS_ENVIO")).AsInteger(), kPis);

@@ -55,6 +55,10 @@ inline bool TemZbar()
     return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
 }
 
+// Why a barcode check cannot run: the reader is part of the test machine's set-up, not optional.
+inline constexpr const char *SemZbar =
+    "zbarimg (zbar-tools) não está instalado: rode scripts/install-deps.sh para ler os códigos de barras";
+
 // The Interleaved 2 of 5 symbols zbar finds in the image, one text each.
 inline QStringList Decodificar(const QImage &imagem, const QString &pasta)
 {

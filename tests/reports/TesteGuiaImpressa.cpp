@@ -51,8 +51,7 @@ protected:
 
 TEST_F(GuiaImpressa, CadaViaDecodificaOCodigoGravadoNaSuaRazao)
 {
-    if (!TemZbar())
-        GTEST_SKIP() << "zbarimg (zbar-tools) não está instalado: scripts/install-deps.sh o instala";
+    ASSERT_TRUE(TemZbar()) << SemZbar;
     // The stored code's own check digits hold: the general one and the typed line's four.
     ASSERT_EQ(codigo.mid(3, 1), U::DigitoModulo11(codigo.left(3) + codigo.mid(4)));
     ASSERT_EQ(U::LinhaDigitavel(codigo), linha);

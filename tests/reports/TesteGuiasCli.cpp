@@ -43,6 +43,7 @@ TEST_F(LinhaComandoGuias, UltimoArquivoGeradoEmPdf)
     for (int grupo = 0; grupo < 4; ++grupo)
         EXPECT_EQ(texto.count(linha.mid(grupo * 12, 12)), 2) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Dados do Trabalhador")));
+    EXPECT_TRUE(TemZbar()) << SemZbar;
     if (TemZbar()) {
         EXPECT_EQ(Decodificar(MetadePagina(pdf, 1, true), m_saida.path()), QStringList{codigo});
     }
@@ -80,6 +81,21 @@ TEST_F(LinhaComandoGuias, RecusasEUsosErrados)
         const TSaidaTorvcli e = Imprimir(caso.argumentos);
         EXPECT_EQ(e.codigo, caso.codigo) << e.erro.toStdString();
         EXPECT_TRUE(e.erro.startsWith(QString::fromUtf8(caso.erro))) << e.erro.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+
+    // A stored line that gives no barcode: the guide is not printed without it.
+    const char *const malformadas[] = {"'A' || SUBSTRING(CO_BARRAS FROM 2)", "SUBSTRING(CO_BARRAS FROM 2)"};
+    for (const char *malformada : malformadas) {
+        SCOPED_TRACE(malformada);
+        ASSERT_TRUE(Sistema::AbrirBaseDados());
+        Executar(QStringLiteral("UPDATE SFGTBG08_GUIA_TOTALIZADORA SET CO_BARRAS = %1").arg(QLatin1String(malformada)));
+        Executar(QStringLiteral("UPDATE SFGTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = %1").arg(QLatin1String(malformada)));
+        Sistema::FecharBaseDados();
+        const TSaidaTorvcli e = Imprimir({QStringLiteral("--pdf"), pdf, QStringLiteral("--arquivo"), identificador});
+        EXPECT_EQ(e.codigo, 1);
+        EXPECT_TRUE(e.erro.startsWith(QStringLiteral("FE0493\t"))) << e.erro.toStdString();
+        EXPECT_TRUE(e.erro.contains(QStringLiteral("Guia sem código de barras válido"))) << e.erro.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
     }
 

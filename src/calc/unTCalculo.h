@@ -15,7 +15,7 @@
 #include <tuple>
 #include <utility>
 
-class TChaveVinculo;
+struct TChaveVinculo;
 class TVinculo;
 
 // One portion of the rescission collection: its due date and the five amounts charged on it.

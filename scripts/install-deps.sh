@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth
   poppler-utils
   zbar-tools
+  clang libclang-rt-14-dev openssl
 )
 
 missing=()

@@ -1,17 +1,34 @@
 #include "unConfiguracao.h"
 
+#include "unExcecoes.h"
 #include "unNegocio.h"
+
+#include <QFile>
+#include <QTextStream>
 
 QString GravaArquivo = QStringLiteral("N");
 QString SiteNolva;
 
-namespace {
+namespace
+{
 QString ValorDaLinha(const QString &linha)
 {
     const qsizetype igual = linha.indexOf(QLatin1Char('='));
     return igual < 0 ? QString() : linha.mid(igual + 1);
 }
 } // namespace
+
+QStringList LerLinhasConfiguracao(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EErro(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
+    QTextStream entrada(&arquivo);
+    QStringList linhas;
+    while (!entrada.atEnd())
+        linhas << entrada.readLine();
+    return linhas;
+}
 
 TConfiguracao InterpretarConfiguracao(const QStringList &linhas)
 {

@@ -16,6 +16,9 @@ struct TConfiguracao {
     QString siteNolva;
 };
 
+// The lines of the file; raises EErro when it cannot be read.
+QStringList LerLinhasConfiguracao(const QString &caminho);
+
 // Interprets the lines: a line belongs to a key when the key occurs anywhere in it; its value is
 // everything after the first "=", untrimmed, compared upper-cased. Once a line has turned a
 // setting on, no later line turns it off.

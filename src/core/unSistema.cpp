@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
-#include <QTextStream>
 #include <atomic>
 #include <memory>
 
@@ -21,18 +20,6 @@ namespace
 {
 std::unique_ptr<TIbxUtils> g_banco;
 std::atomic_bool g_encerrar = false;
-
-QStringList LerLinhas(const QString &caminho)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EErro(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
-    QTextStream entrada(&arquivo);
-    QStringList linhas;
-    while (!entrada.atEnd())
-        linhas << entrada.readLine();
-    return linhas;
-}
 } // namespace
 
 void RepararEstadosMovimento(TDBUtils &banco)
@@ -76,7 +63,7 @@ bool AbrirBaseDados()
                                         QStringLiteral("TORV Eletrônica - Arquivo não encontrado"));
             return false;
         }
-        const QStringList linhas = LerLinhas(ini);
+        const QStringList linhas = LerLinhasConfiguracao(ini);
         g_banco->DatabaseName = CaminhoBanco();
         g_banco->UserName = qEnvironmentVariable("TORV_USUARIO", QStringLiteral("SYSDBA"));
         g_banco->Password = qEnvironmentVariable("TORV_SENHA", QStringLiteral("pavonkey"));

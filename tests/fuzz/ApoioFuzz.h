@@ -1,0 +1,62 @@
+#pragma once
+
+// What every fuzz target shares: a program folder of its own opened as the process database, the
+// input written to a file (the readers read files), a digest of the tables a refused input must
+// leave as they were, and the way a broken promise ends the run.
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace ApoioFuzz
+{
+
+// Copies the prepared program folder (TORV_FUZZ_PASTA, made by tests/fuzz/preparar.sh; the
+// delivered database when unset) into a temporary folder and opens its database. Called once, from
+// LLVMFuzzerInitialize.
+void Iniciar(int *argc, char ***argv);
+// The copy's folder.
+QString Pasta();
+// Writes the input into a file of that name in a work folder and gives its path.
+QString GravarEntrada(const uint8_t *dados, size_t tamanho, const QString &nome);
+// A fresh empty folder under the work folder (its previous content removed).
+QString PastaVazia(const QString &nome);
+
+// A digest of every row of the tables whose names start with one of the prefixes (the register
+// tables by default), except the ones named; the findings table is always left out: a refused file
+// records its findings there.
+class TRetrato
+{
+public:
+    explicit TRetrato(const QStringList &excluidas = {}, const QStringList &prefixos = {QStringLiteral("SFGTBG")});
+    ~TRetrato();
+    QString Tirar() const;
+
+private:
+    // A connection of its own, whose statement is prepared once: preparing it costs far more
+    // than running it over the small tables of a fuzz run.
+    QString m_conexao;
+    std::unique_ptr<QSqlQuery> m_consulta;
+};
+
+// The promise of a load that either stores its file or changes nothing: the digest taken after
+// each accepted input is what a refused one must leave.
+class TTudoOuNada
+{
+public:
+    explicit TTudoOuNada(const QStringList &excluidas = {}, const QStringList &prefixos = {QStringLiteral("SFGTBG")});
+    void Aceito();                   // the input was stored: the new state is the reference
+    void Recusado(const char *oQue); // Falhar when the tables changed
+private:
+    TRetrato m_retrato;
+    QString m_antes;
+};
+
+// Ends the run with the broken promise and the input's code, which libFuzzer then saves.
+[[noreturn]] void Falhar(const QString &promessa);
+// Falhar unless the code is one of the accepted ones.
+void ExigirCodigo(const QString &codigo, const QStringList &aceitos, const char *oQue);
+
+} // namespace ApoioFuzz

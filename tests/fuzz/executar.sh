@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# executar.sh PASTA_BUILD [EXECUCOES] [ALVO...]
+# Runs every fuzz target (or the ones named) of a build configured with TORV_FUZZ=ON for the given
+# number of executions each (20000 by default; 10000000 for a long run), starting from the seeds
+# made by preparar.sh and the regression inputs of tests/fuzz/regressoes/ALVO. New inputs found
+# stay in PASTA_BUILD/fuzz-trabalho/corpus/ALVO; a broken promise or a crash stops the run with
+# libFuzzer's report and the input saved beside it (crash-*), to become a regression input.
+set -euo pipefail
+build="$(realpath "$1")"
+execucoes="${2:-20000}"
+shift $(( $# >= 2 ? 2 : $# ))
+aqui="$(cd "$(dirname "$0")" && pwd)"
+alvos=("$@")
+if [ ${#alvos[@]} -eq 0 ]; then
+  alvos=(folha saldo guia retorno rejeitado chaves indices backup envelope recibo torc)
+fi
+trabalho="$build/fuzz-trabalho"
+"$aqui/preparar.sh" "$build" "$trabalho/base"
+export TORV_FUZZ_PASTA="$trabalho/base"
+# Leaks of the Qt and database engine libraries at exit are not ours to report.
+export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:intercept_memcmp=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+
+for alvo in "${alvos[@]}"; do
+  corpus="$trabalho/corpus/$alvo"
+  mkdir -p "$corpus"
+  cp -n "$trabalho/base/sementes/$alvo"/* "$corpus"/ 2>/dev/null || true
+  regressoes=()
+  if compgen -G "$aqui/regressoes/$alvo/*" >/dev/null; then
+    regressoes=("$aqui/regressoes/$alvo"/*)
+    # The inputs that once broke a promise run first, each once.
+    "$build/fuzz/fuzz_$alvo" "${regressoes[@]}" >"$trabalho/$alvo-regressoes.log" 2>&1 ||
+      { cat "$trabalho/$alvo-regressoes.log"; echo "fuzz $alvo: uma regressão falhou"; exit 1; }
+  fi
+  inicio=$(date +%s)
+  # Without the entropic schedule and the comparison hooks each run costs about half: the
+  # database engine compares memory often, and every hook would be a callback into libFuzzer.
+  (cd "$trabalho" && "$build/fuzz/fuzz_$alvo" -runs="$execucoes" -timeout=120 -rss_limit_mb=4096 \
+      -max_len=262144 -entropic=0 -use_cmp=0 -print_final_stats=1 "$corpus") >"$trabalho/$alvo.log" 2>&1 ||
+    { tail -60 "$trabalho/$alvo.log"; echo "fuzz $alvo: falhou (entrada salva em $trabalho)"; exit 1; }
+  feitas=$(sed -n 's/^stat::number_of_executed_units: *//p' "$trabalho/$alvo.log")
+  echo "fuzz $alvo: $feitas execuções, ${#regressoes[@]} regressões, $(( $(date +%s) - inicio )) s"
+done

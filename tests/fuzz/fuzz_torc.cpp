@@ -1,0 +1,21 @@
+// The program folder's TORC.ini: any content is read into the settings without a crash; a value
+// never carries a line break, and only an "S" turns a setting on.
+#include "ApoioFuzz.h"
+#include "unConfiguracao.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    ApoioFuzz::Iniciar(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
+{
+    const QString ini = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("TORC.ini"));
+    const TConfiguracao c = InterpretarConfiguracao(LerLinhasConfiguracao(ini));
+    if (c.siteNolva.contains(QLatin1Char('\n')) || c.siteNolva.contains(QLatin1Char('\r')))
+        ApoioFuzz::Falhar(QStringLiteral("SITE_NOLVA com quebra de linha"));
+    if (c.gravaArquivo != QLatin1String("N") && c.gravaArquivo.toUpper() != QLatin1String("S"))
+        ApoioFuzz::Falhar(QStringLiteral("GRAVA_ARQUIVO ligado por \"%1\"").arg(c.gravaArquivo));
+    return 0;
+}

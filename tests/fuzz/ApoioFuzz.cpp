@@ -11,11 +11,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QSqlDatabase>
-#include <QSqlError>
+#include <ibase.h>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
@@ -119,13 +120,49 @@ QString PastaVazia(const QString &nome)
     return pasta.path();
 }
 
-TRetrato::TRetrato(const QStringList &excluidas, const QStringList &prefixos)
+struct TRetrato::TConexao {
+    isc_db_handle banco = 0;
+    isc_stmt_handle comando = 0;
+    std::vector<char> area = std::vector<char>(XSQLDA_LENGTH(1));
+    std::vector<char> valor;
+    short nulo = 0;
+
+    XSQLDA *Saida() { return reinterpret_cast<XSQLDA *>(area.data()); }
+
+    static void Conferir(const ISC_STATUS *status, const char *oQue)
+    {
+        if (status[0] == 1 && status[1] != 0) {
+            char texto[512];
+            const ISC_STATUS *vetor = status;
+            fb_interpret(texto, sizeof texto, &vetor);
+            Falhar(QStringLiteral("retrato, %1: %2").arg(QLatin1String(oQue), QString::fromLocal8Bit(texto)));
+        }
+    }
+
+    isc_tr_handle Iniciar()
+    {
+        ISC_STATUS_ARRAY status;
+        isc_tr_handle transacao = 0;
+        isc_start_transaction(status, &transacao, 1, &banco, 0, nullptr);
+        Conferir(status, "início da transação");
+        return transacao;
+    }
+
+    void Terminar(isc_tr_handle &transacao)
+    {
+        ISC_STATUS_ARRAY status;
+        isc_commit_transaction(status, &transacao);
+        Conferir(status, "fim da transação");
+    }
+};
+
+TRetrato::TRetrato(const QStringList &excluidas, const QStringList &prefixos) : m_conexao(std::make_unique<TConexao>())
 {
     TDBUtils &banco = *BancoDados();
-    const TResultadoPtr colunas = banco.OpenQuery(
-        QStringLiteral("SELECT TRIM(F.RDB$RELATION_NAME) AS TABELA, TRIM(F.RDB$FIELD_NAME) AS COLUNA "
-                       "FROM RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
-                       "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL ORDER BY 1, F.RDB$FIELD_POSITION"));
+    const TResultadoPtr colunas = banco.OpenQuery(QStringLiteral(
+        "SELECT TRIM(F.RDB$RELATION_NAME) AS TABELA, TRIM(F.RDB$FIELD_NAME) AS COLUNA "
+        "FROM RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+        "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL ORDER BY 1, F.RDB$FIELD_POSITION"));
     QMap<QString, QStringList> tabelas;
     for (colunas->Primeiro(); !colunas->Fim(); colunas->Proximo())
         tabelas[colunas->Campo(0).AsString()]
@@ -137,44 +174,64 @@ TRetrato::TRetrato(const QStringList &excluidas, const QStringList &prefixos)
         if (!incluida || it.key().startsWith(QLatin1String("SFGTBG18")) || excluidas.contains(it.key()))
             continue;
         // Each row hashed whole; the sum of the hashes (kept small) and the count stand for the table.
-        partes << QStringLiteral("SELECT '%1' || ':' || COUNT(*) || ':' || COALESCE(SUM(MOD(HASH(%2), 1000000007)), 0) "
-                                 "AS R FROM %1")
+        partes << QStringLiteral("SELECT CAST('%1:' || COUNT(*) || ':' || COALESCE(SUM(MOD(HASH(%2), 1000000007)), 0) "
+                                 "AS VARCHAR(200)) AS R FROM %1")
                       .arg(it.key(), it.value().join(QStringLiteral(" || '|' || ")));
     }
-    static int instancias = 0;
-    m_conexao = QStringLiteral("fuzz-retrato-%1").arg(++instancias);
-    QSqlDatabase conexao = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_conexao);
-    conexao.setDatabaseName(banco.DatabaseName);
-    conexao.setUserName(banco.UserName);
-    conexao.setPassword(banco.Password);
-    conexao.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!conexao.open())
-        Falhar(QStringLiteral("retrato sem conexão: %1").arg(conexao.lastError().text()));
-    m_consulta = std::make_unique<QSqlQuery>(conexao);
-    m_consulta->setForwardOnly(true);
-    if (!m_consulta->prepare(partes.join(QStringLiteral(" UNION ALL "))))
-        Falhar(QStringLiteral("retrato: %1").arg(m_consulta->lastError().text()));
+
+    TConexao &c = *m_conexao;
+    QByteArray dpb(1, char(isc_dpb_version1));
+    const auto parametro = [&dpb](char codigo, const QByteArray &valor) {
+        dpb += codigo;
+        dpb += char(valor.size());
+        dpb += valor;
+    };
+    parametro(isc_dpb_user_name, banco.UserName.toUtf8());
+    parametro(isc_dpb_password, banco.Password.toUtf8());
+    parametro(isc_dpb_lc_ctype, "UTF8");
+    ISC_STATUS_ARRAY status;
+    const QByteArray caminho = QFile::encodeName(banco.DatabaseName);
+    isc_attach_database(status, 0, caminho.constData(), &c.banco, static_cast<short>(dpb.size()), dpb.constData());
+    TConexao::Conferir(status, "conexão");
+    isc_dsql_allocate_statement(status, &c.banco, &c.comando);
+    TConexao::Conferir(status, "comando");
+    XSQLDA *saida = c.Saida();
+    saida->version = SQLDA_VERSION1;
+    saida->sqln = 1;
+    isc_tr_handle transacao = c.Iniciar();
+    const QByteArray sql = partes.join(QStringLiteral(" UNION ALL ")).toUtf8();
+    isc_dsql_prepare(status, &transacao, &c.comando, 0, sql.constData(), SQL_DIALECT_V6, saida);
+    TConexao::Conferir(status, "preparação");
+    c.Terminar(transacao);
+    XSQLVAR &coluna = saida->sqlvar[0];
+    c.valor.resize(static_cast<size_t>(coluna.sqllen) + sizeof(short));
+    coluna.sqltype = SQL_VARYING + 1;
+    coluna.sqldata = c.valor.data();
+    coluna.sqlind = &c.nulo;
 }
 
 TRetrato::~TRetrato()
 {
-    m_consulta.reset();
-    QSqlDatabase::database(m_conexao, false).close();
-    QSqlDatabase::removeDatabase(m_conexao);
+    ISC_STATUS_ARRAY status;
+    isc_dsql_free_statement(status, &m_conexao->comando, DSQL_drop);
+    isc_detach_database(status, &m_conexao->banco);
 }
 
 QString TRetrato::Tirar() const
 {
-    // Each digest in a transaction of its own, so that it sees what the reader committed.
-    QSqlDatabase conexao = QSqlDatabase::database(m_conexao, false);
-    conexao.transaction();
-    if (!m_consulta->exec())
-        Falhar(QStringLiteral("retrato: %1").arg(m_consulta->lastError().text()));
+    TConexao &c = *m_conexao;
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle transacao = c.Iniciar();
+    isc_dsql_execute(status, &transacao, &c.comando, SQL_DIALECT_V6, nullptr);
+    TConexao::Conferir(status, "execução");
     QStringList linhas;
-    while (m_consulta->next())
-        linhas << m_consulta->value(0).toString();
-    m_consulta->finish();
-    conexao.commit();
+    while (isc_dsql_fetch(status, &c.comando, SQL_DIALECT_V6, c.Saida()) == 0) {
+        short tamanho = 0;
+        std::memcpy(&tamanho, c.valor.data(), sizeof tamanho);
+        linhas << QString::fromUtf8(c.valor.data() + sizeof tamanho, tamanho);
+    }
+    isc_dsql_free_statement(status, &c.comando, DSQL_close);
+    c.Terminar(transacao);
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -183,10 +240,7 @@ TTudoOuNada::TTudoOuNada(const QStringList &excluidas, const QStringList &prefix
 {
 }
 
-void TTudoOuNada::Aceito()
-{
-    m_antes = m_retrato.Tirar();
-}
+void TTudoOuNada::Aceito() { m_antes = m_retrato.Tirar(); }
 
 void TTudoOuNada::Recusado(const char *oQue)
 {

@@ -3,7 +3,6 @@
 // What every fuzz target shares: a program folder of its own opened as the process database, the
 // input written to a file (the readers read files), a digest of the tables a refused input must
 // leave as they were, and the way a broken promise ends the run.
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -32,13 +31,16 @@ class TRetrato
 public:
     explicit TRetrato(const QStringList &excluidas = {}, const QStringList &prefixos = {QStringLiteral("SFGTBG")});
     ~TRetrato();
+    TRetrato(const TRetrato &) = delete;
+    TRetrato &operator=(const TRetrato &) = delete;
     QString Tirar() const;
 
 private:
-    // A connection of its own, whose statement is prepared once: preparing it costs far more
-    // than running it over the small tables of a fuzz run.
-    QString m_conexao;
-    std::unique_ptr<QSqlQuery> m_consulta;
+    // An attachment of its own, through the engine's C interface: its statement is prepared once
+    // (preparing costs far more than running it over the small tables of a fuzz run) and each
+    // digest runs in a new transaction, which sees what the reader committed.
+    struct TConexao;
+    std::unique_ptr<TConexao> m_conexao;
 };
 
 // The promise of a load that either stores its file or changes nothing: the digest taken after

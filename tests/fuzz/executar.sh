@@ -22,23 +22,34 @@ export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:intercept_memcmp
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
-for alvo in "${alvos[@]}"; do
-  corpus="$trabalho/corpus/$alvo"
-  mkdir -p "$corpus"
+rodar() {
+  local alvo="$1" corpus="$trabalho/corpus/$1" pasta="$trabalho/$1" regressoes=()
+  mkdir -p "$corpus" "$pasta"
   cp -n "$trabalho/base/sementes/$alvo"/* "$corpus"/ 2>/dev/null || true
-  regressoes=()
   if compgen -G "$aqui/regressoes/$alvo/*" >/dev/null; then
     regressoes=("$aqui/regressoes/$alvo"/*)
     # The inputs that once broke a promise run first, each once.
-    "$build/fuzz/fuzz_$alvo" "${regressoes[@]}" >"$trabalho/$alvo-regressoes.log" 2>&1 ||
-      { cat "$trabalho/$alvo-regressoes.log"; echo "fuzz $alvo: uma regressão falhou"; exit 1; }
+    (cd "$pasta" && "$build/fuzz/fuzz_$alvo" "${regressoes[@]}") >"$pasta/regressoes.log" 2>&1 ||
+      { tail -60 "$pasta/regressoes.log"; echo "fuzz $alvo: uma regressão falhou"; return 1; }
   fi
+  local inicio
   inicio=$(date +%s)
   # Without the entropic schedule and the comparison hooks each run costs about half: the
   # database engine compares memory often, and every hook would be a callback into libFuzzer.
-  (cd "$trabalho" && "$build/fuzz/fuzz_$alvo" -runs="$execucoes" -timeout=120 -rss_limit_mb=4096 \
-      -max_len=262144 -entropic=0 -use_cmp=0 -print_final_stats=1 "$corpus") >"$trabalho/$alvo.log" 2>&1 ||
-    { tail -60 "$trabalho/$alvo.log"; echo "fuzz $alvo: falhou (entrada salva em $trabalho)"; exit 1; }
-  feitas=$(sed -n 's/^stat::number_of_executed_units: *//p' "$trabalho/$alvo.log")
-  echo "fuzz $alvo: $feitas execuções, ${#regressoes[@]} regressões, $(( $(date +%s) - inicio )) s"
+  (cd "$pasta" && "$build/fuzz/fuzz_$alvo" -runs="$execucoes" -timeout=120 -rss_limit_mb=4096 \
+      -max_len=262144 -entropic=0 -use_cmp=0 -print_final_stats=1 "$corpus") >"$pasta/fuzz.log" 2>&1 ||
+    { tail -60 "$pasta/fuzz.log"; echo "fuzz $alvo: falhou (a entrada ficou em $pasta)"; return 1; }
+  echo "fuzz $alvo: $(sed -n 's/^stat::number_of_executed_units: *//p' "$pasta/fuzz.log") execuções," \
+       "${#regressoes[@]} regressões, $(( $(date +%s) - inicio )) s"
+}
+
+# One target per core at a time; each copies the prepared folder into its own.
+pids=()
+for alvo in "${alvos[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do sleep 1; done
+  rodar "$alvo" &
+  pids+=($!)
 done
+falhas=0
+for pid in "${pids[@]}"; do wait "$pid" || falhas=$((falhas + 1)); done
+[ "$falhas" -eq 0 ] || { echo "fuzz: $falhas alvo(s) falharam"; exit 1; }

@@ -1,4 +1,4 @@
-// A backup archive: refused with its code, every table as it was; or restored.
+// A backup archive: refused with its code, the tables as they were; or restored.
 #include "ApoioFuzz.h"
 #include "unCopiaSeguranca.h"
 #include "unSelagem.h"
@@ -13,7 +13,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
-    static ApoioFuzz::TTudoOuNada base({}, {QStringLiteral("SFGTB")});
+    // The register and the indices: a restore replaces them with the reference tables in one
+    // transaction, and those (thousands of rows) would cost each run more than the restore.
+    static ApoioFuzz::TTudoOuNada base({}, {QStringLiteral("SFGTBG"), QStringLiteral("SFGTBT15"),
+                                            QStringLiteral("SFGTBT16"), QStringLiteral("SFGTBT17"),
+                                            QStringLiteral("SFGTBT18")});
     const QString arquivo = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("copia.zip"));
     const CopiaSeguranca::TResultado r =
         CopiaSeguranca::RestaurarBackup(arquivo, CopiaSeguranca::ModoDoArquivo(arquivo), [] { return false; });

@@ -1,5 +1,5 @@
-// The guide file, checked as the program writes it and as the bank returns it: a file with
-// findings is not valid and says why; checking never changes the register.
+// The guide file, checked as this program writes it or as the bank returns it (one of the two per
+// input): a file with findings is not valid and says why; checking never changes the register.
 #include "ApoioFuzz.h"
 #include "unArqGuia.h"
 
@@ -12,18 +12,17 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
     static ApoioFuzz::TTudoOuNada base;
-    for (const int tipo : {3, 5}) {
-        TArqGuia guia;
-        guia.TipoGuia = tipo;
-        guia.TipoArquivo = tipo;
-        guia.NomeArquivo = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("GuiaTORV.KD"));
-        if (!guia.AbrirLeitura())
-            ApoioFuzz::Falhar(QStringLiteral("arquivo de guias gravado e não lido"));
-        if (!guia.Validar() && guia.Mensagem.isEmpty())
-            ApoioFuzz::Falhar(QStringLiteral("arquivo de guias inválido sem mensagem"));
-        if (guia.Mensagem == QLatin1String("0396"))
-            ApoioFuzz::Falhar(QStringLiteral("validação de guias com código sem mensagem"));
-        base.Recusado("a validação de guias");
-    }
+    const int tipo = tamanho % 2 == 0 ? 3 : 5;
+    TArqGuia guia;
+    guia.TipoGuia = tipo;
+    guia.TipoArquivo = tipo;
+    guia.NomeArquivo = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("GuiaTORV.KD"));
+    if (!guia.AbrirLeitura())
+        ApoioFuzz::Falhar(QStringLiteral("arquivo de guias gravado e não lido"));
+    if (!guia.Validar() && guia.Mensagem.isEmpty())
+        ApoioFuzz::Falhar(QStringLiteral("arquivo de guias inválido sem mensagem"));
+    if (guia.Mensagem == QLatin1String("0396"))
+        ApoioFuzz::Falhar(QStringLiteral("validação de guias com código sem mensagem"));
+    base.Recusado("a validação de guias");
     return 0;
 }

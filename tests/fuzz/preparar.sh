@@ -68,9 +68,22 @@ semente rejeitado "$trabalho/rejeitado.txt"
 semente chaves "$trabalho/chaves.txt"
 semente guia "$trabalho/processadas.txt"
 
-# The index package and a backup of the prepared database.
-semente indices "$raiz/tests/data/indices/IND_TORV.ZIP"
-cli backup criar "$trabalho/copia.zip"
+# The index package cut to its first lines (each run of a whole package would take seconds), and
+# a backup of the prepared register holding that small package.
+python3 - "$raiz/tests/data/indices/IND_TORV.ZIP" "$trabalho/IND_TORV.ZIP" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as origem, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as destino:
+    for entrada in origem.infolist():
+        dados = origem.read(entrada)
+        if not entrada.filename.endswith(".001"):
+            dados = b"".join(dados.splitlines(keepends=True)[:12])
+        destino.writestr(entrada, dados)
+PY
+semente indices "$trabalho/IND_TORV.ZIP"
+copia="$trabalho/copia"
+cp -r "$prog" "$copia"
+"$copia/torvcli" --pasta "$copia" indices importar "$trabalho/IND_TORV.ZIP" >/dev/null
+"$copia/torvcli" --pasta "$copia" backup criar "$trabalho/copia.zip" >/dev/null
 semente backup "$trabalho/copia.zip"
 
 # A receipt signed on the spot by a certificate made for it.

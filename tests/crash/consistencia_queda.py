@@ -2,11 +2,12 @@
 """Mata o torvcli com SIGKILL em muitos pontos de cada operação que grava e confere o que ficou.
 
 Para cada operação, uma pasta do programa com o estado de antes é preparada uma vez; a operação
-roda inteira uma vez (o estado de depois e a duração) e, em cada ponto de morte (espalhados pela
+roda inteira três vezes (o estado de depois e a duração) e, em cada ponto de morte (espalhados pela
 duração, com uma variação de semente fixa), numa cópia da pasta de antes, a operação é iniciada e
 morta. Depois de cada morte:
 
-  * a base abre sem reparo: gfix -v -full -n (validação sem consertar) não acusa nada;
+  * a base abre sem reparo: gfix -v -full -n (validação sem consertar) não acha erro (veja
+    validar_base para o que ela acha e não é dano);
   * o despejo de todas as tabelas (linhas ordenadas) é o que a operação promete:
       folha, retorno, restauração   exatamente o de antes ou o de depois;
       fechamento                    o recolhimento aberto sem linha do arquivo, ou fechado com o
@@ -19,9 +20,13 @@ morta. Depois de cada morte:
     está completo (envelope que confere, zip legível com todas as tabelas, PDF que termina em
     %%EOF) e o resto só existe com nome provisório (o nome escolhido seguido de ".", ou oculto).
 
-Colunas que mudam de uma execução para outra sem ser dado do usuário: o caminho da pasta do
-programa (cada execução tem a sua) e, no fechamento, o identificador de 30 dígitos do arquivo
-gerado (data, hora e milissegundo da geração), trocados por marcadores antes de comparar.
+O que muda de uma execução para outra sem ser dado do usuário é trocado por marcadores antes de
+comparar: o caminho da pasta do programa (cada execução tem a sua); na carga de saldo, a data e
+hora da carga no registro da solicitação (SFGTBG13.DT_GERACAO_ARQUIVO); no fechamento, o
+identificador de 30 dígitos do arquivo, o código de barras de cada guia (o número da guia vem do
+momento em que foi gerada), a hora da gravação no cabeçalho e os dígitos dos blocos do código de
+barras nas linhas registradas, e as inconsistências do fechamento (refeitas a cada fechamento, fora
+da sua transação). Três execuções inteiras têm de dar o mesmo estado, o que confere os marcadores.
 
 Uso: tests/crash/consistencia_queda.py [--build build/test] [--pontos N] [--so OPERACAO]...
 Sai com 0 quando nenhum ponto falhou; uma linha de resumo por operação.
@@ -128,25 +133,50 @@ class Despejo:
         return {r[0] for r in self.linhas.get("SFGTBG13_ARQUIVO", [])}
 
 
-def validar_base(banco):
-    """A base abre sem reparo: a validação completa, sem consertar, não acha nenhum erro. Os avisos
-    (páginas alocadas e ainda não ligadas quando o processo morreu, indicações de página cheia ou
-    varrida) não são dano: a base abre e lê tudo; quantos foram, para o resumo."""
-    r = subprocess.run(["gfix", "-v", "-full", "-n", "-user", USUARIO, "-password", SENHA, str(banco)],
-                       capture_output=True, timeout=300)
-    texto = (r.stdout + r.stderr).decode(errors="replace").strip()
-    avisos = 0
+def gfix(banco, *opcoes):
+    r = subprocess.run(["gfix", *opcoes, "-user", USUARIO, "-password", SENHA, str(banco)], capture_output=True,
+                       timeout=300)
+    return r.returncode, (r.stdout + r.stderr).decode(errors="replace").strip()
+
+
+def contar_validacao(texto):
+    """Os erros e os avisos do resumo da validação, por classe ("index page errors": 4)."""
+    contagem = {}
     for linha in texto.splitlines():
         linha = linha.strip()
         if not linha or linha == "Summary of validation errors":
             continue
         nome, _, numero = linha.partition(":")
-        if not (nome.startswith("Number of") and nome.rstrip().endswith("warnings") and numero.strip().isdigit()):
+        if not (nome.startswith("Number of") and numero.strip().isdigit()):
             raise Falha("gfix -v -full -n: " + texto)
-        avisos += int(numero)
-    if r.returncode != 0:
-        raise Falha(f"gfix -v -full -n: saída {r.returncode} {texto}")
-    return avisos
+        contagem[nome.strip()[len("Number of "):]] = int(numero)
+    return contagem
+
+
+def validar_base(banco):
+    """A base abre sem reparo: a validação completa, sem consertar (gfix -v -full -n), não acha
+    erro. O que ela pode achar depois de uma morte e não é dano:
+      * avisos: páginas alocadas e ainda não ligadas quando o processo morreu (órfãs), indicações
+        de página varrida ou cheia que não batem com a página;
+      * erros de índice ("missing entries") de versões de registro da transação que morreu com o
+        processo: o registro foi gravado e a entrada do índice ainda não; nenhuma leitura vê essas
+        versões, e a coleta de lixo do motor (gfix -sweep, que não conserta nada) as tira.
+        Aceitos só quando a validação repetida depois da coleta sai limpa.
+    Devolve o que houve, para o resumo ("" quando nada)."""
+    codigo, texto = gfix(banco, "-v", "-full", "-n")
+    contagem = contar_validacao(texto)
+    erros = {k: v for k, v in contagem.items() if not k.endswith("warnings")}
+    if codigo != 0 and not erros:
+        raise Falha(f"gfix -v -full -n: saída {codigo} {texto}")
+    if not erros:
+        return "com avisos do gfix" if contagem else ""
+    if set(erros) != {"index page errors"}:
+        raise Falha("gfix -v -full -n: " + texto)
+    gfix(banco, "-sweep")
+    codigo, texto = gfix(banco, "-v", "-full", "-n")
+    if any(not k.endswith("warnings") for k in contar_validacao(texto)):
+        raise Falha("gfix -v -full -n, depois da coleta de lixo: " + texto)
+    return "com entradas de índice da transação morta"
 
 
 # ------------------------------------------------------------------------------ pastas do programa
@@ -228,6 +258,7 @@ class Operacao:
     nome = ""
     pontos = 20
     saida_final = None  # o arquivo que a operação grava na pasta "saida" da pasta do programa
+    muda_base = True
 
     def __init__(self, amb):
         self.amb = amb
@@ -508,6 +539,7 @@ class Restauracao(Operacao):
 
 class CriacaoCopia(Operacao):
     nome = "backup criar"
+    muda_base = False
     pontos = 10
     saida_final = "copia.zip"
 
@@ -525,6 +557,7 @@ class CriacaoCopia(Operacao):
 
 class GuiasPdf(Operacao):
     nome = "guias imprimir"
+    muda_base = False
     pontos = 10
     saida_final = "guias.pdf"
 
@@ -564,9 +597,10 @@ def matar_em(amb, pasta, argumentos, instante):
 
 
 def instantes(duracao, pontos, semente):
-    """Espalhados pela duração, cada um com uma variação da semente, alguns pouco depois do fim."""
+    """Espalhados pela duração e um pouco além (a da execução morta varia), cada um com uma variação
+    da semente."""
     sorteio = random.Random(semente)
-    passo = duracao * 1.05 / pontos
+    passo = duracao * 1.4 / pontos
     return [max(0.02, passo * (i + 0.5) + sorteio.uniform(-0.4, 0.4) * passo) for i in range(pontos)]
 
 
@@ -578,10 +612,11 @@ def executar(operacao, amb, pontos, semente):
     operacao.antes = operacao.despejar(base)
     arquivos_antes = {d: arquivos_da_pasta(base / d) for d in ("saida", "Backup")}
 
-    # Twice uninterrupted: the shorter time spreads the kill points (the disk is shared and its
-    # speed varies), and both runs must leave the same state, which checks the masks above.
+    # Three times uninterrupted: the median time spreads the kill points (the disk is shared and its
+    # speed varies; the first run also warms it), and every run must leave the same state, which
+    # checks the masks above.
     duracoes = []
-    for vez in range(2):
+    for vez in range(3):
         inteira = amb.copiar(base, amb.trabalho / "inteira")
         inicio = time.monotonic()
         amb.rodar(inteira, *operacao.argumentos(inteira))
@@ -589,25 +624,27 @@ def executar(operacao, amb, pontos, semente):
         depois = operacao.depois if vez else None
         operacao.referencia(inteira)
         shutil.rmtree(inteira)
-        if operacao.depois == operacao.antes:
-            raise Falha("a operação inteira não mudou nada")
+        if operacao.muda_base == (operacao.depois == operacao.antes):
+            raise Falha("a operação inteira " + ("não mudou nada" if operacao.muda_base else "mudou a base"))
         if depois is not None and depois != operacao.depois:
             raise Falha("duas execuções inteiras diferem: " + depois.diferencas(operacao.depois))
-    duracao = min(duracoes)
+    duracao = sorted(duracoes)[1]
 
     falhas = []
     for n, instante in enumerate(instantes(duracao, pontos, semente)):
         pasta = amb.copiar(base, amb.trabalho / f"ponto{n}")
         try:
             terminou = matar_em(amb, pasta, operacao.argumentos(pasta), instante)
-            if validar_base(pasta / "BD" / "TORV.FDB"):
-                operacao.contagem["com avisos do gfix"] = operacao.contagem.get("com avisos do gfix", 0) + 1
+            if validacao := validar_base(pasta / "BD" / "TORV.FDB"):
+                operacao.contagem[validacao] = operacao.contagem.get(validacao, 0) + 1
             desfecho = operacao.classificar(pasta, operacao.despejar(pasta))
             problemas = operacao.conferir_arquivos(pasta, desfecho)
             if (pasta / "Backup").is_dir() and arquivos_da_pasta(pasta / "Backup") != arquivos_antes["Backup"]:
                 problemas.append("Backup/: " + ", ".join(arquivos_da_pasta(pasta / "Backup")))
             if problemas:
                 raise Falha("; ".join(problemas))
+            if operacao.saida_final and (pasta / "saida" / operacao.saida_final).exists():
+                desfecho += " com o arquivo"
             if terminou:
                 desfecho += " (terminou antes)"
             operacao.contagem[desfecho] = operacao.contagem.get(desfecho, 0) + 1

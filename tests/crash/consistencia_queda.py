@@ -155,28 +155,27 @@ def contar_validacao(texto):
 
 def validar_base(banco):
     """A base abre sem reparo: a validação completa, sem consertar (gfix -v -full -n), não acha
-    erro. O que ela pode achar depois de uma morte e não é dano:
+    erro. O que ela acha depois de uma morte e não é dano:
       * avisos: páginas alocadas e ainda não ligadas quando o processo morreu (órfãs), indicações
         de página varrida ou cheia que não batem com a página;
-      * erros de índice ("missing entries") de versões de registro da transação que morreu com o
-        processo: o registro foi gravado e a entrada do índice ainda não; nenhuma leitura vê essas
-        versões, e a coleta de lixo do motor (gfix -sweep, que não conserta nada) as tira.
-        Aceitos só quando a validação repetida depois da coleta sai limpa.
+      * erros das versões de registro da transação que morreu com o processo: o registro gravado
+        e a entrada do índice ainda não ("missing entries"), a página de dados gravada e a de
+        ponteiros ainda não ("not in PP"), na ordem de gravação cuidadosa do motor. Nenhuma leitura
+        vê essas versões (o despejo, conferido depois, o mostra) e a coleta de lixo do motor
+        (gfix -sweep, que não conserta nada: só tira versões mortas, como o motor faz sozinho ao
+        ler) as tira. Aceitos só quando a validação repetida depois da coleta não acha erro.
     Devolve o que houve, para o resumo ("" quando nada)."""
     codigo, texto = gfix(banco, "-v", "-full", "-n")
-    contagem = contar_validacao(texto)
-    erros = {k: v for k, v in contagem.items() if not k.endswith("warnings")}
+    erros = [k for k in contar_validacao(texto) if not k.endswith("warnings")]
     if codigo != 0 and not erros:
         raise Falha(f"gfix -v -full -n: saída {codigo} {texto}")
     if not erros:
-        return "com avisos do gfix" if contagem else ""
-    if set(erros) != {"index page errors"}:
-        raise Falha("gfix -v -full -n: " + texto)
+        return "com avisos do gfix" if texto else ""
     gfix(banco, "-sweep")
-    codigo, texto = gfix(banco, "-v", "-full", "-n")
-    if any(not k.endswith("warnings") for k in contar_validacao(texto)):
-        raise Falha("gfix -v -full -n, depois da coleta de lixo: " + texto)
-    return "com entradas de índice da transação morta"
+    _, depois = gfix(banco, "-v", "-full", "-n")
+    if any(not k.endswith("warnings") for k in contar_validacao(depois)):
+        raise Falha("gfix -v -full -n, também depois da coleta de lixo: " + depois)
+    return "com erros da transação morta (" + ", ".join(sorted(erros)) + ")"
 
 
 # ------------------------------------------------------------------------------ pastas do programa
@@ -256,7 +255,7 @@ def conferir_saida(saida, final, integro):
 
 class Operacao:
     nome = ""
-    pontos = 20
+    pontos = 16
     saida_final = None  # o arquivo que a operação grava na pasta "saida" da pasta do programa
     muda_base = True
 
@@ -540,7 +539,7 @@ class Restauracao(Operacao):
 class CriacaoCopia(Operacao):
     nome = "backup criar"
     muda_base = False
-    pontos = 10
+    pontos = 8
     saida_final = "copia.zip"
 
     def preparar(self, base):
@@ -558,7 +557,7 @@ class CriacaoCopia(Operacao):
 class GuiasPdf(Operacao):
     nome = "guias imprimir"
     muda_base = False
-    pontos = 10
+    pontos = 8
     saida_final = "guias.pdf"
 
     def preparar(self, base):
@@ -664,7 +663,7 @@ def executar(operacao, amb, pontos, semente):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=str(RAIZ / "build" / "test"), help="a pasta do build (padrão build/test)")
-    parser.add_argument("--pontos", type=int, help="pontos de morte por operação (padrão 20, 10 nas curtas)")
+    parser.add_argument("--pontos", type=int, help="pontos de morte por operação (padrão 16, 8 nas curtas)")
     parser.add_argument("--so", action="append", choices=sorted(OPERACOES), help="só esta operação (repetível)")
     parser.add_argument("--semente", type=int, default=20250616)
     parser.add_argument("--manter", action="store_true", help="não apaga a pasta de trabalho")

@@ -44,7 +44,7 @@ TParesSelo ParesSolicitacao(int tipoArquivo, const TResponsavel &responsavel, co
 
 TPastaSelagem::TPastaSelagem(const QString &destino)
     : m_pasta(QFileInfo(destino).absoluteDir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() +
-                                                         QStringLiteral("-XXXXXX")))
+                                                        QStringLiteral("-XXXXXX")))
 {
 }
 

@@ -335,6 +335,13 @@ def abrir_e_marcar(amb, base):
     amb.rodar(base, "movimento", "marcar", "--todos", "--confirmar", esperado=None)
 
 
+def fechar_recolhimento(amb, base, semente, guia):
+    """Um cadastro importado com o recolhimento fechado e o arquivo selado em guia."""
+    importar_folha(amb, base, 12, 50, semente)
+    abrir_e_marcar(amb, base)
+    amb.rodar(base, "movimento", "fechar", "--saida", guia)
+
+
 class CargaSaldo(Operacao):
     """Cada vínculo é gravado na sua transação: o que fica é um prefixo de vínculos inteiros."""
     nome = "saldos carregar"
@@ -506,10 +513,8 @@ class RetornoBanco(Operacao):
     nome = "retorno carregar"
 
     def preparar(self, base):
-        importar_folha(self.amb, base, 12, 50, 14)
-        abrir_e_marcar(self.amb, base)
         guia = self.amb.trabalho / "GuiaRetorno.KDF"
-        self.amb.rodar(base, "movimento", "fechar", "--saida", guia)
+        fechar_recolhimento(self.amb, base, 14, guia)
         self.arquivo = self.amb.trabalho / "PROCESSADO.KDF"
         self.amb.ferramenta("gerar_retorno_banco.py", "processadas", guia, "-o", self.arquivo)
 
@@ -524,9 +529,7 @@ class Restauracao(Operacao):
     def preparar(self, base):
         outra = self.amb.trabalho / "outra"
         self.amb.copiar(base, outra)
-        importar_folha(self.amb, outra, 12, 50, 15)
-        abrir_e_marcar(self.amb, outra)
-        self.amb.rodar(outra, "movimento", "fechar", "--saida", self.amb.trabalho / "GuiaCopia.KDF")
+        fechar_recolhimento(self.amb, outra, 15, self.amb.trabalho / "GuiaCopia.KDF")
         self.copia = self.amb.trabalho / "copia.zip"
         self.amb.rodar(outra, "backup", "criar", self.copia)
         shutil.rmtree(outra)
@@ -561,9 +564,7 @@ class GuiasPdf(Operacao):
     saida_final = "guias.pdf"
 
     def preparar(self, base):
-        importar_folha(self.amb, base, 12, 50, 18)
-        abrir_e_marcar(self.amb, base)
-        self.amb.rodar(base, "movimento", "fechar", "--saida", self.amb.trabalho / "GuiaPdf.KDF")
+        fechar_recolhimento(self.amb, base, 18, self.amb.trabalho / "GuiaPdf.KDF")
         (base / "saida").mkdir()
 
     def argumentos(self, pasta):

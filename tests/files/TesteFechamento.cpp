@@ -261,9 +261,8 @@ TEST_F(Fechamento, ComponentesNuncaFicamNaPastaDoUsuario)
               QStringList{QStringLiteral("GuiaTORV.KDF")});
 
     // The same for a file sealed from lines alone, as the requests are.
-    const QString codigo =
-        SelarLinhas(m_saida.path(), QStringLiteral("Pedido.KDF"), {QStringLiteral("0LINHA")},
-                    QStringLiteral("Pedido.KD"), {{QStringLiteral("nra"), geracao.Identificador}});
+    const QString codigo = SelarLinhas(m_saida.path(), QStringLiteral("Pedido.KDF"), {QStringLiteral("0LINHA")},
+                                       QStringLiteral("Pedido.KD"), {{QStringLiteral("nra"), geracao.Identificador}});
     EXPECT_EQ(codigo, QString());
     EXPECT_EQ(olhando.Vistos, QStringList{QStringLiteral("GuiaTORV.KDF")});
     EXPECT_EQ(QDir(m_saida.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),

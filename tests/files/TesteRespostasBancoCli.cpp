@@ -189,11 +189,15 @@ TEST_F(RespostasBancoCli, ArquivoGravadoDeNovoDasLinhasRegistradas)
         int codigo;
         const char *erro;
     } recusas[] = {
-        {{QStringLiteral("--arquivo"), QString(30, QLatin1Char('9')), QStringLiteral("--saida"), Saida(QStringLiteral("x.KDF"))},
+        {{QStringLiteral("--arquivo"), QString(30, QLatin1Char('9')), QStringLiteral("--saida"),
+          Saida(QStringLiteral("x.KDF"))},
          1,
          "AE0306"},
         {{QStringLiteral("--arquivo"), identificador}, 2, "Uso:"},
-        {{QStringLiteral("--arquivo"), QStringLiteral("123"), QStringLiteral("--saida"), Saida(QStringLiteral("x.KDF"))}, 2, "Uso:"},
+        {{QStringLiteral("--arquivo"), QStringLiteral("123"), QStringLiteral("--saida"),
+          Saida(QStringLiteral("x.KDF"))},
+         2,
+         "Uso:"},
     };
     for (const auto &recusa : recusas) {
         SCOPED_TRACE(recusa.argumentos.join(QLatin1Char(' ')).toStdString());

@@ -22,6 +22,7 @@ using U = TUtilitarios;
 
 const QString kPrefixo = QStringLiteral("AE");
 const char *const kUso = "Uso: torvcli arquivos [--arquivo IDENTIFICADOR | --csv]\n";
+const char *const kUsoSalvar = "Uso: torvcli arquivos salvar --arquivo IDENTIFICADOR --saida ARQUIVO\n";
 const char *const kUsoRelatorio =
     "Uso: torvcli arquivos relatorio [--arquivo IDENTIFICADOR] [--empresa INSCRICAO] --pdf ARQUIVO\n";
 
@@ -158,6 +159,35 @@ int Relatorio(const QStringList &argumentos)
     Saida() << "Relatório do arquivo " << identificador << " gravado em " << arquivo << '\n';
     return 0;
 }
+
+// Seals the guide file again from its stored lines under the given name, as the window's "save
+// again" does, and registers that name.
+int Salvar(const QStringList &argumentos)
+{
+    QString identificador;
+    QString saida;
+    for (qsizetype i = 0; i + 1 < argumentos.size(); i += 2) {
+        const QString valor = argumentos[i + 1].trimmed();
+        if (argumentos[i] == QLatin1String("--arquivo") && TProtocolo::IdentificadorValido(valor))
+            identificador = valor;
+        else if (argumentos[i] == QLatin1String("--saida") && !valor.isEmpty())
+            saida = QFileInfo(valor).absoluteFilePath();
+    }
+    if (identificador.isEmpty() || saida.isEmpty() || argumentos.size() != 4) {
+        Erro() << kUsoSalvar;
+        return 2;
+    }
+    const TOperacaoArquivo salvo = A::SalvarNovamente(identificador, saida);
+    if (!salvo.Ok)
+        return Recusado(kPrefixo + salvo.Mensagem);
+    Saida() << "Arquivo " << identificador << " gravado em " << salvo.NomeArquivo << '\n';
+    return 0;
+}
+
+const TRegistro registroSalvar({QStringLiteral("arquivos salvar"),
+                                QStringLiteral("--arquivo IDENTIFICADOR --saida ARQUIVO: grava de novo, selado, o "
+                                               "arquivo rescisório a partir das linhas registradas e registra o nome"),
+                                Salvar});
 
 const TRegistro registroRelatorio(
     {QStringLiteral("arquivos relatorio"),

@@ -42,22 +42,30 @@ TParesSelo ParesSolicitacao(int tipoArquivo, const TResponsavel &responsavel, co
     };
 }
 
+TPastaSelagem::TPastaSelagem(const QString &destino)
+    : m_pasta(QFileInfo(destino).absoluteDir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() +
+                                                        QStringLiteral("-XXXXXX")))
+{
+}
+
+bool TPastaSelagem::Entregar(const QString &nome, const QString &destino) const
+{
+    return TUtilitarios::SubstituirArquivo(QDir(Caminho()).filePath(nome), destino);
+}
+
 QString SelarLinhas(const QString &pasta, const QString &nomeEnvelope, const QStringList &linhas,
                     const QString &nomeConteudo, const TParesSelo &pares)
 {
     TSelagem *selagem = Selagem();
     if (!selagem)
         return QStringLiteral("1147");
-    const QString conteudo = QDir(pasta).filePath(nomeConteudo);
-    if (!Texto1252::GravarLinhas(conteudo, linhas)) {
-        QFile::remove(conteudo);
+    const QString destino = QDir(pasta).filePath(nomeEnvelope);
+    const TPastaSelagem trabalho(destino);
+    if (!trabalho.Valida() || !Texto1252::GravarLinhas(QDir(trabalho.Caminho()).filePath(nomeConteudo), linhas))
         return QStringLiteral("0489");
-    }
-    const bool ok = selagem->Selar(pasta, nomeEnvelope, pares, {nomeConteudo});
-    QFile::remove(conteudo);
-    if (ok)
-        return QString();
-    return selagem->UltimoCodigo().isEmpty() ? QStringLiteral("0491") : selagem->UltimoCodigo();
+    if (!selagem->Selar(trabalho.Caminho(), nomeEnvelope, pares, {nomeConteudo}))
+        return selagem->UltimoCodigo().isEmpty() ? QStringLiteral("0491") : selagem->UltimoCodigo();
+    return trabalho.Entregar(nomeEnvelope, destino) ? QString() : QStringLiteral("0491");
 }
 
 QString RegistrarESelar(TDBUtils &banco, const QString &destino, const QString &identificador,

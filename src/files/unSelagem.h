@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 
 class TDBUtils;
@@ -49,6 +50,24 @@ TSelagem *Selagem();
 void InstalarSelagem(TSelagem *selagem);
 
 using TParesSelo = QList<QPair<QString, QString>>;
+
+// A hidden folder beside a sealed file's destination, where its components are written and the
+// envelope is sealed before it moves to its name: a process that dies mid-way leaves them only
+// in this folder, never a component or a half envelope under a name the user sees. The folder
+// goes with what it still holds when the object is destroyed.
+class TPastaSelagem
+{
+public:
+    explicit TPastaSelagem(const QString &destino);
+    bool Valida() const { return m_pasta.isValid(); }
+    QString Caminho() const { return m_pasta.path(); }
+    // Moves the file of the folder with that name to destino, replacing it in one step; false
+    // when it could not.
+    bool Entregar(const QString &nome, const QString &destino) const;
+
+private:
+    QTemporaryDir m_pasta;
+};
 
 // The business-info pairs of a request the program sends the bank, in the order the bank reads
 // them: the file type, the responsible party (type, inscription, name) and the file identifier.

@@ -703,9 +703,9 @@ bool TArqRescisorio::Selar(const QString &destino, const QStringList &linhas, co
         return false;
     }
     const QFileInfo alvo(destino);
-    const QString pasta = alvo.absolutePath();
-    const QString componente = QDir(pasta).filePath(NomeComponente());
-    if (!Texto1252::GravarLinhas(componente, linhas)) {
+    const TPastaSelagem trabalho(destino);
+    const QString pasta = trabalho.Caminho();
+    if (!trabalho.Valida() || !Texto1252::GravarLinhas(QDir(pasta).filePath(NomeComponente()), linhas)) {
         Mensagem = QStringLiteral("0489");
         return false;
     }
@@ -745,7 +745,9 @@ bool TArqRescisorio::Selar(const QString &destino, const QStringList &linhas, co
         if (!ok)
             Mensagem = selagem->UltimoCodigo().isEmpty() ? QStringLiteral("0491") : selagem->UltimoCodigo();
     }
-    for (const QString &c : componentes)
-        QFile::remove(QDir(pasta).filePath(c));
+    if (ok && !trabalho.Entregar(alvo.fileName(), alvo.absoluteFilePath())) {
+        ok = false;
+        Mensagem = QStringLiteral("0491");
+    }
     return ok;
 }

@@ -248,6 +248,28 @@ TEST_F(Fechamento, SelagemQueFalhaNaoDeixaNadaDoArquivo)
     EXPECT_FALSE(geracao.ComInconsistencias) << "a sealing failure has no findings to report";
 }
 
+// The components (the guide lines, the guides' table) are written and sealed out of the user's
+// sight: a closing killed while sealing leaves no plain guide file beside the sealed one.
+TEST_F(Fechamento, ComponentesNuncaFicamNaPastaDoUsuario)
+{
+    TSelagemQueOlha olhando(TSelagemEnvelope::Padrao(), m_saida.path());
+    InstalarSelagem(&olhando);
+    TGeracaoRescisorio geracao;
+    ASSERT_TRUE(Fechar(geracao)) << geracao.Mensagem.toStdString();
+    EXPECT_EQ(olhando.Vistos, QStringList{}) << "what the user's folder showed while sealing";
+    EXPECT_EQ(QDir(m_saida.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("GuiaTORV.KDF")});
+
+    // The same for a file sealed from lines alone, as the requests are.
+    const QString codigo = SelarLinhas(m_saida.path(), QStringLiteral("Pedido.KDF"), {QStringLiteral("0LINHA")},
+                                       QStringLiteral("Pedido.KD"), {{QStringLiteral("nra"), geracao.Identificador}});
+    EXPECT_EQ(codigo, QString());
+    EXPECT_EQ(olhando.Vistos, QStringList{QStringLiteral("GuiaTORV.KDF")});
+    EXPECT_EQ(QDir(m_saida.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("GuiaTORV.KDF"), QStringLiteral("Pedido.KDF")}));
+    InstalarSelagem(&TSelagemEnvelope::Padrao());
+}
+
 TEST_F(Fechamento, VinculoQueNaoCalculaFicaRegistradoEONadaMuda)
 {
     // A balance from the bank whose interest credit date is unknown cannot be computed.

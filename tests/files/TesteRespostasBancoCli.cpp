@@ -157,4 +157,55 @@ TEST_F(RespostasBancoCli, ChavesTrazemOVinculoDaGuia)
     EXPECT_EQ(Valor(QStringLiteral("CO_HOMOLOGACAO_NOLVA"), QStringLiteral("SFGTBG21_EMPREGADO_HMLGO")), chave);
 }
 
+// The guide file sealed again from its registered lines, as the generated-files window saves it:
+// what a closing that died after its commit, before the file took its name, is mended with.
+TEST_F(RespostasBancoCli, ArquivoGravadoDeNovoDasLinhasRegistradas)
+{
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    const QString identificador = Valor(QStringLiteral("NU_IDENTIFICADOR_ARQUIVO"), QStringLiteral("SFGTBG13_ARQUIVO"));
+    Sistema::FecharBaseDados();
+    TSaidaTorvcli e = Rodar({QStringLiteral("arquivos"), QStringLiteral("salvar"), QStringLiteral("--arquivo"),
+                             identificador, QStringLiteral("--saida"), Saida(QStringLiteral("Regravado.KDF"))});
+    ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+    const auto componente = [&](const QString &envelope, const QString &pasta) {
+        QDir().mkpath(Saida(pasta));
+        const TSaidaTorvcli aberto = Rodar({QStringLiteral("envelope"), QStringLiteral("abrir"), envelope,
+                                            QStringLiteral("GuiaTORV.KD"), Saida(pasta)});
+        EXPECT_EQ(aberto.codigo, 0) << aberto.erro.toStdString();
+        QFile arquivo(Saida(pasta) + QStringLiteral("/GuiaTORV.KD"));
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    };
+    const QByteArray original = componente(Selado(), QStringLiteral("original"));
+    EXPECT_FALSE(original.isEmpty());
+    EXPECT_EQ(componente(Saida(QStringLiteral("Regravado.KDF")), QStringLiteral("regravado")), original);
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(Valor(QStringLiteral("NM_ARQUIVO"), QStringLiteral("SFGTBG13_ARQUIVO")),
+              Saida(QStringLiteral("Regravado.KDF")))
+        << "the registry knows the new name";
+    Sistema::FecharBaseDados();
+
+    const struct {
+        QStringList argumentos;
+        int codigo;
+        const char *erro;
+    } recusas[] = {
+        {{QStringLiteral("--arquivo"), QString(30, QLatin1Char('9')), QStringLiteral("--saida"),
+          Saida(QStringLiteral("x.KDF"))},
+         1,
+         "AE0306"},
+        {{QStringLiteral("--arquivo"), identificador}, 2, "Uso:"},
+        {{QStringLiteral("--arquivo"), QStringLiteral("123"), QStringLiteral("--saida"),
+          Saida(QStringLiteral("x.KDF"))},
+         2,
+         "Uso:"},
+    };
+    for (const auto &recusa : recusas) {
+        SCOPED_TRACE(recusa.argumentos.join(QLatin1Char(' ')).toStdString());
+        e = Rodar(QStringList{QStringLiteral("arquivos"), QStringLiteral("salvar")} + recusa.argumentos);
+        EXPECT_EQ(e.codigo, recusa.codigo);
+        EXPECT_TRUE(e.erro.contains(QLatin1String(recusa.erro))) << e.erro.toStdString();
+        EXPECT_FALSE(QFile::exists(Saida(QStringLiteral("x.KDF"))));
+    }
+}
+
 } // namespace

@@ -284,4 +284,38 @@ TEST_F(EntradaHostil, TextosDoBancoGravadosExatamente)
     }
 }
 
+// Dates that do not exist, in every date field of the payroll: refused with the field's message at
+// its line, nothing stored.
+TEST_F(EntradaHostil, DatasInexistentesNaFolha)
+{
+    struct TCampo {
+        const char *nome;
+        int linha;
+        int coluna;
+        int codigo;
+    };
+    const TCampo campos[] = {
+        {"pagamento", 0, 292, 63}, {"admissão", 2, 44, 212},        {"nascimento", 2, 139, 212},
+        {"opção", 2, 155, 212},    {"movimentação", 2, 165, 212}, {"início do aviso", 2, 177, 212},
+        {"dissídio", 2, 186, 212},
+    };
+    for (const TCampo &campo : campos) {
+        for (const char *data : {"31022024", "29022023", "31042024", "00132024"}) {
+            SCOPED_TRACE(std::string(campo.nome) + ' ' + data);
+            QList<TLinha> linhas = Limpo();
+            linhas[campo.linha].Por(campo.coluna, QLatin1String(data));
+            if (campo.coluna == 177)
+                linhas[campo.linha].Por(176, QStringLiteral("2"));
+            if (campo.coluna == 186)
+                linhas[campo.linha].Numero(194, 10000, 15);
+            TArqFolha folha;
+            folha.NomeArquivo = Escrever(Conteudo(linhas));
+            EXPECT_FALSE(folha.Importar());
+            EXPECT_EQ(Achados(TInconsistencia::ArquivoFolha),
+                      QStringList{QStringLiteral("%1:%2").arg(campo.linha + 1).arg(campo.codigo)});
+            EXPECT_EQ(LinhasGravadas(), 0);
+        }
+    }
+}
+
 } // namespace

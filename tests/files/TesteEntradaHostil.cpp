@@ -3,6 +3,7 @@
 // nothing stored, or stored exactly; never run as SQL, never a crash.
 #include "ApoioChaveIdentificacao.h"
 #include "ApoioFolha.h"
+#include "ApoioCli.h"
 #include "BaseTeste.h"
 
 #include "unArqCargaSaldo.h"
@@ -10,10 +11,13 @@
 #include "unArqOcorrenciaChaveIdentificacao.h"
 #include "unImportacaoIndices.h"
 #include "unInconsistencia.h"
+#include "unSistema.h"
 #include "unTArqRetornoGuia.h"
 #include "unTexto1252.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 
@@ -316,6 +320,30 @@ TEST_F(EntradaHostil, DatasInexistentesNaFolha)
             EXPECT_EQ(LinhasGravadas(), 0);
         }
     }
+}
+
+// A file name made of shell and SQL: imported and exported like any other through torvcli, the
+// registry holding the exported name exactly, and nothing run (no PWNED file anywhere near).
+TEST_F(EntradaHostil, NomeDeArquivoComAspasEComandos)
+{
+    const QString nome = QStringLiteral("a'; DROP TABLE X;--$(touch PWNED) `touch PWNED` \"b\" %s");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORV_ZEVSELO), Pasta() + QStringLiteral("/libzevselo.so")));
+    const QString folha = Escrever(Conteudo(Limpo()), nome + QStringLiteral(".RE"));
+    const QString saida = Pasta() + QLatin1Char('/') + nome + QStringLiteral(".KDF");
+    Sistema::FecharBaseDados();
+    const TSaidaTorvcli importada = RodarTorvcli(Pasta(), {QStringLiteral("folha"), QStringLiteral("importar"), folha});
+    const TSaidaTorvcli exportada =
+        RodarTorvcli(Pasta(), {QStringLiteral("saldos"), QStringLiteral("solicitar"), QStringLiteral("--saida"), saida});
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    ASSERT_TRUE(importada.terminou);
+    EXPECT_EQ(importada.codigo, 0) << importada.erro.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 2);
+    ASSERT_TRUE(exportada.terminou);
+    EXPECT_EQ(exportada.codigo, 0) << exportada.erro.toStdString();
+    EXPECT_TRUE(QFileInfo(saida).isFile());
+    EXPECT_EQ(Texto(QStringLiteral("NM_ARQUIVO"), QStringLiteral("SFGTBG13_ARQUIVO")), saida);
+    for (const QString &pasta : {Pasta(), QDir::currentPath(), QFileInfo(QStringLiteral(TORVCLI)).absolutePath()})
+        EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/PWNED"))) << pasta.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // archive changes nothing, another version asks before validating, one file's rows replace only
 // themselves, an older backup is converted.
 #include "../register/ApoioVinculo.h"
+#include "ApoioCli.h"
 #include "ApoioCopia.h"
 #include "BaseTeste.h"
 
@@ -10,8 +11,12 @@
 #include "unInconsistencia.h"
 #include "unPastas.h"
 #include "unTBackup.h"
+#include "unSistema.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <algorithm>
 #include <zip.h>
@@ -380,6 +385,61 @@ TEST_F(Backup, ArquivoComCaminhoForaLinkOuBombaRecusado)
         EXPECT_FALSE(QFile::exists(Arquivo("FORA.txt")));
         EXPECT_EQ(QDir(Temp()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
     }
+}
+
+// Every file under the folder (the database apart) whose bytes hold the text.
+QStringList ArquivosCom(const QString &pasta, const QByteArray &texto)
+{
+    QStringList achados;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        QFile arquivo(caminho);
+        if (caminho.endsWith(QLatin1String(".FDB")) || !arquivo.open(QIODevice::ReadOnly))
+            continue;
+        if (arquivo.readAll().contains(texto))
+            achados << caminho;
+    }
+    return achados;
+}
+
+// With the SQL log on and the database password given in the environment, a backup, a restore and
+// connections that fail (in the program and in torvcli) leave no trace of the password in any
+// file of the program folder nor in what torvcli says.
+TEST_F(Backup, SenhaDaBaseNuncaNosLogs)
+{
+    const QByteArray senha = "Senha-Reconhecivel-7f3a";
+    Sistema::FecharBaseDados();
+    TBaseTeste::PrepararPasta(Pasta(), {QStringLiteral("LOGSQL=S")});
+    qputenv("TORV_SENHA", senha);
+    const auto restaurarAmbiente = qScopeGuard([] {
+        qunsetenv("TORV_SENHA");
+        qunsetenv("TORV_BANCO");
+    });
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    ASSERT_TRUE(BancoDados()->LogSql);
+    PreencherTudo();
+    const CopiaSeguranca::TResultado copia = CopiaSeguranca::FazerBackup(Arquivo("copia.zip"));
+    ASSERT_TRUE(copia.ok) << copia.Motivo.toStdString();
+    const CopiaSeguranca::TResultado restauracao = Restaurar(Arquivo("copia.zip"));
+    ASSERT_TRUE(restauracao.ok) << restauracao.Motivo.toStdString();
+
+    Sistema::FecharBaseDados();
+    qputenv("TORV_BANCO", QFile::encodeName(Pasta() + QStringLiteral("/BD/NAO_EXISTE.FDB")));
+    EXPECT_FALSE(Sistema::AbrirBaseDados());
+    const TSaidaTorvcli cli = RodarTorvcli(Pasta(), {QStringLiteral("info")});
+    ASSERT_TRUE(cli.terminou);
+    EXPECT_NE(cli.codigo, 0);
+    EXPECT_FALSE(cli.erro.toUtf8().contains(senha)) << cli.erro.toStdString();
+    EXPECT_FALSE(cli.saida.toUtf8().contains(senha));
+    qunsetenv("TORV_BANCO");
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+
+    // The logs were written, and hold no password.
+    EXPECT_GT(QFileInfo(Pasta() + QStringLiteral("/TORCBD.log")).size(), 0);
+    EXPECT_GT(QFileInfo(Pasta() + QStringLiteral("/LogErro.log")).size(), 0);
+    EXPECT_EQ(ArquivosCom(Pasta(), senha), QStringList());
+    EXPECT_FALSE(dialogos.caixasSistema.join(QLatin1Char('\n')).toUtf8().contains(senha));
 }
 
 TEST_F(Backup, EstruturaDiferenteDiz0479)

@@ -22,11 +22,18 @@ namespace
 std::unique_ptr<TIbxUtils> g_banco;
 std::atomic_bool g_encerrar = false;
 
+// TORC.ini holds a few short settings: a file beyond this is not one, and is not read into memory.
+constexpr qint64 kTamanhoMaximoIni = 64 * 1024;
+
 QStringList LerLinhas(const QString &caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
         throw EErro(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
+    if (arquivo.size() > kTamanhoMaximoIni)
+        throw EErro(QStringLiteral("O arquivo %1 é grande demais para um arquivo de configuração (mais de %2 bytes).")
+                        .arg(caminho)
+                        .arg(kTamanhoMaximoIni));
     QTextStream entrada(&arquivo);
     QStringList linhas;
     while (!entrada.atEnd())

@@ -96,6 +96,21 @@ TEST_F(AberturaBase, BaseAusenteVaiParaOLogDeErros)
     EXPECT_TRUE(bloco.match(log).hasMatch()) << log.toStdString();
 }
 
+// A TORC.ini of a gigabyte (sparse: no disk used) is refused before it is read: the error is shown
+// and logged, and the database stays closed.
+TEST_F(AberturaBase, TorcIniGrandeDemaisRecusado)
+{
+    TBaseTeste::PrepararPasta(pasta.path(), {QStringLiteral("LOGSQL=S")});
+    QFile ini(pasta.path() + QStringLiteral("/TORC.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(ini.resize(qint64(1) << 30));
+    ini.close();
+    EXPECT_FALSE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(dialogos.caixasSistema.size(), 1);
+    EXPECT_TRUE(LerLogErro().contains(QStringLiteral("grande demais"))) << LerLogErro().toStdString();
+    EXPECT_FALSE(BancoDados() && BancoDados()->Connected);
+}
+
 TEST_F(AberturaBase, TorcIniVazioValeOsPadroes)
 {
     TBaseTeste::PrepararPasta(pasta.path(), {});

@@ -116,6 +116,26 @@ TEST_F(Envelope, ChaveDaInstalacao)
     EXPECT_FALSE(Ler(NoTrabalho(NomeEnvelope)).contains("PRIVATE"));
 }
 
+// Created under the most permissive umask, the key file and its folder are still its owner's only:
+// the modes are given when they are created, not left to the umask.
+TEST_F(Envelope, ChaveCriadaSoDoDonoQualquerUmask)
+{
+    const mode_t anterior = ::umask(0);
+    Selar();
+    ::umask(anterior);
+    struct stat pasta {
+    };
+    struct stat chave {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(Pasta() + QStringLiteral("/ZEVSelo")).constData(), &pasta), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(Pasta() + QStringLiteral("/ZEVSelo/chave-privada.pem")).constData(), &chave), 0);
+    EXPECT_EQ(pasta.st_mode & 0777, 0700u);
+    EXPECT_EQ(chave.st_mode & 0777, 0600u);
+    // No temporary copy of the key is left beside it.
+    EXPECT_EQ(QDir(Pasta() + QStringLiteral("/ZEVSelo")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("chave-privada.pem")});
+}
+
 // A changed byte anywhere, a component missing, added or replaced, a property changed: the seal
 // no longer holds, and opening the envelope takes nothing out.
 TEST_F(Envelope, AdulteracaoDesfazOSelo)

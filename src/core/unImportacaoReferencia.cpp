@@ -171,6 +171,13 @@ bool TImportacaoReferencia::Importar(TDBUtils &banco, const QString &caminho)
         m_erro = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(caminho);
         return false;
     }
+    // The official lists are a few hundred kilobytes; a larger file is not one of them.
+    constexpr qint64 tamanhoMaximo = qint64(16) << 20;
+    if (arquivo.size() > tamanhoMaximo) {
+        m_erro = QStringLiteral("O arquivo %1 é grande demais para uma tabela de referência; a tabela não foi alterada.")
+                     .arg(caminho);
+        return false;
+    }
     const QVector<TLinha> linhas = Ler(arquivo.readAll());
     if (linhas.isEmpty()) {
         m_erro = QStringLiteral("O arquivo %1 não contém nenhuma linha válida; a tabela não foi alterada.").arg(caminho);

@@ -127,14 +127,22 @@ TEST_F(ImportacaoReferencia, CnaeSubstituiTabela)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 111301")), 1);
 }
 
-// A file with no valid row, or no file at all, is refused and the table stays as it was.
+// A file with no valid row, a file of a gigabyte (sparse: refused before it is read), or no file at
+// all, is refused and the table stays as it was.
 TEST_F(ImportacaoReferencia, ArquivoSemLinhaValidaRecusadoSemAlterarTabela)
 {
     ASSERT_EQ(Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 6201501")), 1);
     const qint64 antes = Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5"));
+    const QString gigabyte = Pasta() + QStringLiteral("/gigabyte.csv");
+    {
+        QFile f(gigabyte);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0111-3/01;Cultivo de arroz\n");
+        ASSERT_TRUE(f.resize(qint64(1) << 30));
+    }
     for (const QString &caminho :
          {Arquivo(QByteArray()), Arquivo("Classe;Denominacao\n01.11-3;Cultivo de cereais\n"),
-          Pasta() + QStringLiteral("/nao-existe.csv")}) {
+          Pasta() + QStringLiteral("/nao-existe.csv"), gigabyte}) {
         TImportacaoReferencia importacao(TTabela::Cnae);
         EXPECT_FALSE(importacao.Importar(Banco(), caminho)) << caminho.toStdString();
         EXPECT_FALSE(importacao.Erro().isEmpty());

@@ -231,10 +231,11 @@ QString LerEntradas(const QString &origem, const QString &senha, QVector<TEntrad
         TEntrada entrada = item.entrada;
         if (comConteudo) {
             entrada.conteudo.reserve(static_cast<qsizetype>(qMin<zip_uint64_t>(item.tamanho, 64u << 20)));
-            const QString erro = LerConteudo(zip, item, limites.entrada, restante, [&](const char *dados, qint64 tamanho) {
-                entrada.conteudo.append(dados, static_cast<qsizetype>(tamanho));
-                return true;
-            });
+            const QString erro =
+                LerConteudo(zip, item, limites.entrada, restante, [&](const char *dados, qint64 tamanho) {
+                    entrada.conteudo.append(dados, static_cast<qsizetype>(tamanho));
+                    return true;
+                });
             if (!erro.isEmpty())
                 return erro;
         }

@@ -307,11 +307,12 @@ void TArqFolha::RegistrarEstrutura(int codigo, int linha)
     const TRegRegistro vazio;
     const TRegRegistro &responsavel =
         !m_resumos.isEmpty() && m_resumos[0].Registro == QLatin1String("00") ? m_resumos[0] : vazio;
-    RegistrarInconsistencia({.Conteudo = codigo == CodigoNaoAberto || codigo == CodigoTamanhoExcedido ? NomeArquivo : QString(),
-                             .TipoInscricaoResponsavel = responsavel.TipoInscricao,
-                             .InscricaoResponsavel = responsavel.Inscricao,
-                             .RazaoSocialResponsavel = responsavel.RazaoSocial},
-                            codigo, linha);
+    RegistrarInconsistencia(
+        {.Conteudo = codigo == CodigoNaoAberto || codigo == CodigoTamanhoExcedido ? NomeArquivo : QString(),
+         .TipoInscricaoResponsavel = responsavel.TipoInscricao,
+         .InscricaoResponsavel = responsavel.Inscricao,
+         .RazaoSocialResponsavel = responsavel.RazaoSocial},
+        codigo, linha);
 }
 
 // ------------------------------------------------------------------------------ structure

@@ -10,14 +10,14 @@
 #include "unCopiaSeguranca.h"
 #include "unInconsistencia.h"
 #include "unPastas.h"
-#include "unTBackup.h"
 #include "unSistema.h"
+#include "unTBackup.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QFile>
 #include <algorithm>
 #include <zip.h>
 
@@ -327,9 +327,9 @@ void AcrescentarEntrada(const QString &arquivo, const char *nome, const QByteArr
     ASSERT_GE(indice, 0);
     ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(indice), ZIP_EM_AES_256, CopiaSeguranca::SenhaArquivo), 0);
     if (link) {
-        ASSERT_EQ(zip_file_set_external_attributes(zip, zip_uint64_t(indice), 0, ZIP_OPSYS_UNIX,
-                                                   zip_uint32_t(0120777) << 16),
-                  0);
+        ASSERT_EQ(
+            zip_file_set_external_attributes(zip, zip_uint64_t(indice), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16),
+            0);
     }
     ASSERT_EQ(zip_close(zip), 0);
 }
@@ -362,12 +362,9 @@ TEST_F(Backup, ArquivoComCaminhoForaLinkOuBombaRecusado)
         bool tresGigabytes;
     };
     const TCaso casos[] = {
-        {"sobe uma pasta", "../FORA.txt", false, false},
-        {"sobe no meio", "TEMP/../../FORA.txt", false, false},
-        {"barra invertida", "..\\FORA.txt", false, false},
-        {"absoluto", "/tmp/FORA.txt", false, false},
-        {"link para fora", "SFGTBG99_LINK.txt", true, false},
-        {"tamanho declarado de 3 GB", nullptr, false, true},
+        {"sobe uma pasta", "../FORA.txt", false, false},      {"sobe no meio", "TEMP/../../FORA.txt", false, false},
+        {"barra invertida", "..\\FORA.txt", false, false},    {"absoluto", "/tmp/FORA.txt", false, false},
+        {"link para fora", "SFGTBG99_LINK.txt", true, false}, {"tamanho declarado de 3 GB", nullptr, false, true},
     };
     int n = 0;
     for (const TCaso &caso : casos) {

@@ -433,7 +433,8 @@ TEST_F(CadastroCli, NumeroLongoTextoHostilEDataInexistenteRecusados)
     const QStringList longo = {QStringLiteral("12345678901234")};
     const QStringList hostis = {QStringLiteral("D'AVILA"), QStringLiteral("A \"B\" C"),
                                 QStringLiteral("X'; DROP TABLE Y;--")};
-    const QStringList datas = {QStringLiteral("31/02/2024"), QStringLiteral("29/02/2023"), QStringLiteral("31/04/2024")};
+    const QStringList datas = {QStringLiteral("31/02/2024"), QStringLiteral("29/02/2023"),
+                               QStringLiteral("31/04/2024")};
     const std::vector<TCaso> casos = {
         {"empresa", "--tipo", longo, "0129"},
         {"empresa", "--uf", longo, "0133"},
@@ -496,8 +497,8 @@ TEST_F(CadastroCli, NumeroLongoTextoHostilEDataInexistenteRecusados)
             EXPECT_TRUE(s.erro.startsWith(QLatin1String(caso.codigo) + QLatin1Char('\t'))) << s.erro.toStdString();
             EXPECT_TRUE(s.erro.contains(QStringLiteral("campo: ") + opcao)) << s.erro.toStdString();
             EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
-            EXPECT_EQ(
-                Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO IN (12345678000195, 98765432000198)")), 0);
+            EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO IN (12345678000195, 98765432000198)")),
+                      0);
         }
     }
 }

@@ -311,8 +311,8 @@ TEST_F(TTesteImportacao, PacotesAceitosERecusados)
          [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "..\\DIAUTIL"; }, "0192", 0},
         {"caminho absoluto", [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "/tmp/DIAUTIL"; },
          "0192", 0},
-        {"unidade de disco", [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "C:\\DIAUTIL"; },
-         "0192", 0},
+        {"unidade de disco", [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "C:\\DIAUTIL"; }, "0192",
+         0},
         // A few kilobytes that inflate beyond the package's limit: refused before extraction.
         {"bomba de descompressao", mudarDados("DIAUTIL", QByteArray(qsizetype(40) << 20, '\0')), "0192", 0},
     };

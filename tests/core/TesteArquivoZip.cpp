@@ -89,8 +89,8 @@ TEST_F(ArquivoZipTeste, FalhaNaoDeixaArquivoParcialNemApagaOAnterior)
 
 TEST_F(ArquivoZipTeste, EntradasComPastaSaoExtraidasPeloNomeBase)
 {
-    CriarArquivoExterno(Caminho("x.zip"), {{"a/fora.txt", "1"}, {"sub\\dentro.txt", "2"}, {"pasta/", ""}},
-                        ZIP_EM_NONE, nullptr);
+    CriarArquivoExterno(Caminho("x.zip"), {{"a/fora.txt", "1"}, {"sub\\dentro.txt", "2"}, {"pasta/", ""}}, ZIP_EM_NONE,
+                        nullptr);
     QDir().mkpath(Caminho("destino"));
     QStringList nomes;
     ASSERT_EQ(ArquivoZip::Extrair(Caminho("x.zip"), QString(), Caminho("destino"), &nomes), QString());
@@ -107,9 +107,8 @@ void MarcarComoLink(const QString &caminho, const char *nome)
     ASSERT_NE(zip, nullptr);
     const zip_int64_t indice = zip_name_locate(zip, nome, 0);
     ASSERT_GE(indice, 0);
-    ASSERT_EQ(zip_file_set_external_attributes(zip, zip_uint64_t(indice), 0, ZIP_OPSYS_UNIX,
-                                               zip_uint32_t(0120777) << 16),
-              0);
+    ASSERT_EQ(
+        zip_file_set_external_attributes(zip, zip_uint64_t(indice), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16), 0);
     ASSERT_EQ(zip_close(zip), 0);
 }
 

@@ -14,6 +14,14 @@ const QString Empresas = QStringLiteral("Empresas.txt");
 const QString NomeEnvelope = QStringLiteral("GuiaTORV.KDF");
 const QString Nra = QStringLiteral("20240701123456");
 
+// The permission bits of a file or folder; 07777 + 1 when it does not exist.
+unsigned Permissoes(const QString &caminho)
+{
+    struct stat info {
+    };
+    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_mode & 07777 : 010000u;
+}
+
 const TParesEnvelope Pares = {
     {QStringLiteral("tparquivo"), QStringLiteral("3")},
     {QStringLiteral("tpresponsavel"), QStringLiteral("1")},
@@ -102,14 +110,8 @@ TEST_F(Envelope, ChaveDaInstalacao)
     const QString primeiro = NoTrabalho(QStringLiteral("primeiro.KDF"));
     ASSERT_TRUE(QFile::rename(NoTrabalho(NomeEnvelope), primeiro));
     Selar();
-    struct stat pasta {
-    };
-    struct stat chave {
-    };
-    ASSERT_EQ(::stat(QFile::encodeName(Pasta() + QStringLiteral("/ZEVSelo")).constData(), &pasta), 0);
-    ASSERT_EQ(::stat(QFile::encodeName(Pasta() + QStringLiteral("/ZEVSelo/chave-privada.pem")).constData(), &chave), 0);
-    EXPECT_EQ(pasta.st_mode & 0777, 0700u);
-    EXPECT_EQ(chave.st_mode & 0777, 0600u);
+    EXPECT_EQ(Permissoes(Pasta() + QStringLiteral("/ZEVSelo")), 0700u);
+    EXPECT_EQ(Permissoes(Pasta() + QStringLiteral("/ZEVSelo/chave-privada.pem")), 0600u);
     const QByteArray publica = Membro(primeiro, "ZEVSelo/chave.pem");
     EXPECT_TRUE(publica.startsWith("-----BEGIN PUBLIC KEY-----"));
     EXPECT_EQ(Membro(NoTrabalho(NomeEnvelope), "ZEVSelo/chave.pem"), publica);
@@ -123,14 +125,8 @@ TEST_F(Envelope, ChaveCriadaSoDoDonoQualquerUmask)
     const mode_t anterior = ::umask(0);
     Selar();
     ::umask(anterior);
-    struct stat pasta {
-    };
-    struct stat chave {
-    };
-    ASSERT_EQ(::stat(QFile::encodeName(Pasta() + QStringLiteral("/ZEVSelo")).constData(), &pasta), 0);
-    ASSERT_EQ(::stat(QFile::encodeName(Pasta() + QStringLiteral("/ZEVSelo/chave-privada.pem")).constData(), &chave), 0);
-    EXPECT_EQ(pasta.st_mode & 0777, 0700u);
-    EXPECT_EQ(chave.st_mode & 0777, 0600u);
+    EXPECT_EQ(Permissoes(Pasta() + QStringLiteral("/ZEVSelo")), 0700u);
+    EXPECT_EQ(Permissoes(Pasta() + QStringLiteral("/ZEVSelo/chave-privada.pem")), 0600u);
     // No temporary copy of the key is left beside it.
     EXPECT_EQ(QDir(Pasta() + QStringLiteral("/ZEVSelo")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("chave-privada.pem")});

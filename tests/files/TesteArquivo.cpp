@@ -109,14 +109,21 @@ TEST_F(ArquivoLeitura, ArquivoOuLinhaAlemDoLimiteRecusados)
              f.resize(qint64(1) << 30);
          },
          TArquivo::CodigoTamanhoExcedido},
-        {"linha no limite com CR LF", [&](QFile &f) { linhas(f, {10, limite, 10}, "\r\n"); }, 0},
+        {"linha no limite com CR LF",
+         [&](QFile &f) {
+             linhas(f, {10, limite, 10}, "\r\n");
+         },
+         0},
         {"linha no limite sem fim",
          [&](QFile &f) {
              linhas(f, {10}, "\r\n");
              linhas(f, {limite}, "");
          },
          0},
-        {"linha um além do limite", [&](QFile &f) { linhas(f, {10, limite + 1, 10}, "\r\n"); },
+        {"linha um além do limite",
+         [&](QFile &f) {
+             linhas(f, {10, limite + 1, 10}, "\r\n");
+         },
          TArquivo::CodigoTamanhoExcedido},
         {"linha além do limite no fim, sem fim de linha",
          [&](QFile &f) {

@@ -485,11 +485,8 @@ TEST_F(CargaSaldo, NomeDoBancoComAspasGuardadoExato)
 {
     const QString lista = m_saida.filePath(QStringLiteral("nomes.tsv"));
     const QString nomes[] = {
-        QStringLiteral("JOAO D'AVILA"),
-        QStringLiteral("JOAO \"SOUZA\""),
-        QStringLiteral("JOAO; SOUZA"),
-        QStringLiteral("X'); DROP TABLE Y;--"),
-        QStringLiteral("JOÃO CONCEIÇÃO"),
+        QStringLiteral("JOAO D'AVILA"),         QStringLiteral("JOAO \"SOUZA\""), QStringLiteral("JOAO; SOUZA"),
+        QStringLiteral("X'); DROP TABLE Y;--"), QStringLiteral("JOÃO CONCEIÇÃO"),
     };
     for (const QString &nome : nomes) {
         SCOPED_TRACE(nome.toStdString());

@@ -2,8 +2,8 @@
 // semicolons in every text field, bytes that are not UTF-8. Each is refused with its message and
 // nothing stored, or stored exactly; never run as SQL, never a crash.
 #include "ApoioChaveIdentificacao.h"
-#include "ApoioFolha.h"
 #include "ApoioCli.h"
+#include "ApoioFolha.h"
 #include "BaseTeste.h"
 
 #include "unArqCargaSaldo.h"
@@ -46,19 +46,6 @@ protected:
         return caminho;
     }
 
-    // The findings of a file type as "line:code", in line order.
-    QStringList Achados(int tipoArquivo) const
-    {
-        QStringList achados;
-        const TResultadoPtr r = Banco().OpenQuery(
-            QStringLiteral("SELECT NU_LINHA_ERRO, NU_MENSAGEM FROM SFGTBG18_INCONSISTENCIA_ARQUIVO "
-                           "WHERE NU_ARQUIVO = %1 ORDER BY NU_LINHA_ERRO, NU_MENSAGEM")
-                .arg(tipoArquivo));
-        for (r->Primeiro(); !r->Fim(); r->Proximo())
-            achados << QStringLiteral("%1:%2").arg(r->Campo(0).AsInteger()).arg(r->Campo(1).AsInteger());
-        return achados;
-    }
-
     // Rows of every table a reader of outside files writes, findings apart.
     qint64 LinhasGravadas() const
     {
@@ -66,15 +53,15 @@ protected:
         for (const char *tabela :
              {"SFGTBG02_EMPRESA", "SFGTBG03_EMPREGADO", "SFGTBG04_VINCULO_EMPREGATICIO", "SFGTBG06_INFORMACAO_RESCISAO",
               "SFGTBG07_COMPLEMENTO_SALDO", "SFGTBG10_CONTA_EMPREGADO_FGTS", "SFGTBG19_RESPONSAVEL_HMLGO",
-              "SFGTBG20_EMPRESA_HMLGO", "SFGTBG21_EMPREGADO_HMLGO", "SFGTBG08_GUIA_TOTALIZADORA", "SFGTBG09_GUIA_INDIVIDUAL"})
+              "SFGTBG20_EMPRESA_HMLGO", "SFGTBG21_EMPREGADO_HMLGO", "SFGTBG08_GUIA_TOTALIZADORA",
+              "SFGTBG09_GUIA_INDIVIDUAL"})
             total += Contar(QLatin1String(tabela));
         return total;
     }
 
     QString Texto(const QString &coluna, const QString &tabelaCondicao) const
     {
-        const TResultadoPtr r =
-            Banco().OpenQuery(QStringLiteral("SELECT %1 FROM %2").arg(coluna, tabelaCondicao));
+        const TResultadoPtr r = Banco().OpenQuery(QStringLiteral("SELECT %1 FROM %2").arg(coluna, tabelaCondicao));
         return r->Vazio() ? QStringLiteral("<nenhum>") : r->Campo(0).AsString();
     }
 };
@@ -143,7 +130,7 @@ TEST_F(EntradaHostil, ArquivoOuLinhaGrandeDemaisRecusadoPorTodoLeitor)
                 conteudo.preencher(arquivo);
             }
             EXPECT_FALSE(leitor.carregar(caminho));
-            EXPECT_EQ(Achados(leitor.tipoArquivo), QStringList{QStringLiteral("0:494")});
+            EXPECT_EQ(AchadosDoArquivo(leitor.tipoArquivo), QStringList{QStringLiteral("0:494")});
             EXPECT_EQ(LinhasGravadas(), 0);
         }
     }
@@ -160,9 +147,9 @@ TEST_F(EntradaHostil, AspasEPontoEVirgulaEmCadaCampoDeTextoDaFolha)
         int linha; // in Limpo()
         int coluna;
         int tamanho;
-        QString coluna_bd;    // column read back
-        QString tabelaChave;  // its table and the row's key
-        int codigoRecusa;     // the field's message when it refuses the value
+        QString coluna_bd;   // column read back
+        QString tabelaChave; // its table and the row's key
+        int codigoRecusa;    // the field's message when it refuses the value
     };
     const QString responsavel = QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(CnpjResponsavel);
     const QString empresa = QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(CnpjEmpresa);
@@ -197,11 +184,11 @@ TEST_F(EntradaHostil, AspasEPontoEVirgulaEmCadaCampoDeTextoDaFolha)
             const bool importou = folha.Importar();
             EXPECT_EQ(Contar(QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SFGTBG02_EMPRESA'")), 1);
             if (campo.codigoRecusa == 0) {
-                EXPECT_TRUE(importou) << Achados(TInconsistencia::ArquivoFolha).join(' ').toStdString();
+                EXPECT_TRUE(importou) << AchadosDoArquivo(TInconsistencia::ArquivoFolha).join(' ').toStdString();
                 EXPECT_EQ(Texto(campo.coluna_bd, campo.tabelaChave), valor);
             } else {
                 EXPECT_FALSE(importou);
-                EXPECT_EQ(Achados(TInconsistencia::ArquivoFolha),
+                EXPECT_EQ(AchadosDoArquivo(TInconsistencia::ArquivoFolha),
                           QStringList{QStringLiteral("%1:%2").arg(campo.linha + 1).arg(campo.codigoRecusa)});
                 EXPECT_EQ(LinhasGravadas(), antes);
                 EXPECT_NE(Texto(campo.coluna_bd, campo.tabelaChave), valor);
@@ -209,7 +196,6 @@ TEST_F(EntradaHostil, AspasEPontoEVirgulaEmCadaCampoDeTextoDaFolha)
         }
     }
 }
-
 
 // Bytes of a Windows-1252 file that are not UTF-8: each reads as its code-page character, and the
 // five bytes the code page leaves undefined as the control character of the same number. A worker's
@@ -223,7 +209,10 @@ TEST_F(EntradaHostil, BytesQueNaoSaoUtf8NoNomeDoTrabalhador)
         int codigo;
     };
     const TCaso casos[] = {
-        {"ç minúsculo", QByteArray("CONCEI\xE7" "AO SILVA"), 93},
+        {"ç minúsculo",
+         QByteArray("CONCEI\xE7"
+                    "AO SILVA"),
+         93},
         {"Ç e Ã", QByteArray("CONCEI\xC7\xC3O SILVA"), 93},
         {"0x81 indefinido", QByteArray("ANA\x81SILVA"), 385},
         {"0x9D indefinido", QByteArray("ANA \x9D SILVA"), 385},
@@ -238,7 +227,8 @@ TEST_F(EntradaHostil, BytesQueNaoSaoUtf8NoNomeDoTrabalhador)
         TArqFolha folha;
         folha.NomeArquivo = Escrever(conteudo);
         EXPECT_FALSE(folha.Importar());
-        EXPECT_EQ(Achados(TInconsistencia::ArquivoFolha), QStringList{QStringLiteral("3:%1").arg(caso.codigo)});
+        EXPECT_EQ(AchadosDoArquivo(TInconsistencia::ArquivoFolha),
+                  QStringList{QStringLiteral("3:%1").arg(caso.codigo)});
         EXPECT_EQ(LinhasGravadas(), 0);
     }
 }
@@ -280,7 +270,8 @@ TEST_F(EntradaHostil, TextosDoBancoGravadosExatamente)
             ASSERT_TRUE(C::GravarArquivo(caminho, construtor.Linhas()));
             TArqChaveIdentificacao arquivo;
             arquivo.NomeArquivo = caminho;
-            EXPECT_TRUE(arquivo.Processar()) << Achados(TInconsistencia::ArquivoOcorrencias).join(' ').toStdString();
+            EXPECT_TRUE(arquivo.Processar())
+                << AchadosDoArquivo(TInconsistencia::ArquivoOcorrencias).join(' ').toStdString();
             const TResultadoPtr r = Banco().OpenQuery(QStringLiteral("SELECT ") + campo.colunaTabela);
             ASSERT_FALSE(r->Vazio());
             EXPECT_EQ(r->Campo(0).AsString(), valor);
@@ -299,7 +290,7 @@ TEST_F(EntradaHostil, DatasInexistentesNaFolha)
         int codigo;
     };
     const TCampo campos[] = {
-        {"pagamento", 0, 292, 63}, {"admissão", 2, 44, 212},        {"nascimento", 2, 139, 212},
+        {"pagamento", 0, 292, 63}, {"admissão", 2, 44, 212},      {"nascimento", 2, 139, 212},
         {"opção", 2, 155, 212},    {"movimentação", 2, 165, 212}, {"início do aviso", 2, 177, 212},
         {"dissídio", 2, 186, 212},
     };
@@ -315,7 +306,7 @@ TEST_F(EntradaHostil, DatasInexistentesNaFolha)
             TArqFolha folha;
             folha.NomeArquivo = Escrever(Conteudo(linhas));
             EXPECT_FALSE(folha.Importar());
-            EXPECT_EQ(Achados(TInconsistencia::ArquivoFolha),
+            EXPECT_EQ(AchadosDoArquivo(TInconsistencia::ArquivoFolha),
                       QStringList{QStringLiteral("%1:%2").arg(campo.linha + 1).arg(campo.codigo)});
             EXPECT_EQ(LinhasGravadas(), 0);
         }
@@ -332,8 +323,8 @@ TEST_F(EntradaHostil, NomeDeArquivoComAspasEComandos)
     const QString saida = Pasta() + QLatin1Char('/') + nome + QStringLiteral(".KDF");
     Sistema::FecharBaseDados();
     const TSaidaTorvcli importada = RodarTorvcli(Pasta(), {QStringLiteral("folha"), QStringLiteral("importar"), folha});
-    const TSaidaTorvcli exportada =
-        RodarTorvcli(Pasta(), {QStringLiteral("saldos"), QStringLiteral("solicitar"), QStringLiteral("--saida"), saida});
+    const TSaidaTorvcli exportada = RodarTorvcli(
+        Pasta(), {QStringLiteral("saldos"), QStringLiteral("solicitar"), QStringLiteral("--saida"), saida});
     ASSERT_TRUE(Sistema::AbrirBaseDados());
     ASSERT_TRUE(importada.terminou);
     EXPECT_EQ(importada.codigo, 0) << importada.erro.toStdString();

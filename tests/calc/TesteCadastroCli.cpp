@@ -399,6 +399,14 @@ TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
     Executar(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
                             "DT_PAGAMENTO) VALUES (1, %1, '2024-07-01')")
                  .arg(Cnpj));
+    // Fourteen digits in the one-digit complement number: refused, not overflowed into another number.
+    QStringList longo = gravar;
+    longo[longo.indexOf(QStringLiteral("--complemento")) + 1] = QStringLiteral("12345678901234");
+    s = Rodar(longo);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erro.contains(QStringLiteral("--complemento"))) << s.erro.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO")), 0);
+
     s = Rodar(gravar);
     ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
     EXPECT_EQ(

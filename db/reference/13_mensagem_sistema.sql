@@ -324,6 +324,7 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (490, 'N
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (491, 'Não foi possível concluir o envelope, ou a assinatura do recibo é inválida.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (492, 'Carga de saldo interrompida: as contas já gravadas foram mantidas. Carregue o mesmo arquivo novamente para concluí-la.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (493, 'Guia sem código de barras válido: a linha digitável gravada não tem 48 dígitos ou não pôde ser codificada. Nenhuma guia foi impressa.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (494, 'Arquivo recusado: maior que o tamanho aceito ou com uma linha longa demais. Nada foi gravado.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1108, 'Não foi possível incluir arquivo ou atualizar o envelope.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1117, 'Envelope inválido: a validação do selo falhou.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1146, 'Não foi possível ler o selo ou a lista de arquivos do envelope.');

@@ -26,6 +26,9 @@ const QString kSucesso = QStringLiteral("0074");
 const QString kSemPasta = QStringLiteral("0227");
 const QString kPacoteInvalido = QStringLiteral("0192");
 const QString kExtensaoVerificacao = QStringLiteral(".001");
+// The package's index tables take about a megabyte; far beyond it, an archive that expands without
+// end is refused before it fills the memory.
+const ArquivoZip::TLimites kLimitesPacote{qint64(32) << 20, qint64(64) << 20};
 
 // Column types of the system tables that the index tables use.
 constexpr int kTipoChar = 14;
@@ -279,7 +282,7 @@ bool TImportacaoIndices::Importar(const QString &pacote)
     QVector<TArquivoDados> arquivos;
     try {
         QVector<ArquivoZip::TEntrada> entradas;
-        const QString erro = ArquivoZip::Ler(pacote, QString(), entradas);
+        const QString erro = ArquivoZip::Ler(pacote, QString(), entradas, true, kLimitesPacote);
         if (!erro.isEmpty())
             throw ERecusa(erro);
         QStringList esperados;

@@ -77,6 +77,8 @@ int Validar(const QStringList &argumentos)
     arquivo.TipoGuia = tipo;
     arquivo.NomeArquivo = caminho;
     if (!arquivo.AbrirLeitura()) {
+        if (arquivo.CodigoFalhaLeitura() == TArquivo::CodigoTamanhoExcedido)
+            return Recusado(QStringLiteral("0494"), caminho);
         Erro() << "Não foi possível ler o arquivo " << caminho << ".\n";
         return 1;
     }

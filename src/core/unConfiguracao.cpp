@@ -20,9 +20,15 @@ QString ValorDaLinha(const QString &linha)
 
 QStringList LerLinhasConfiguracao(const QString &caminho)
 {
+    // TORC.ini holds a few short settings: a file beyond this is not one, and is not read into memory.
+    constexpr qint64 TamanhoMaximo = 64 * 1024;
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
         throw EErro(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
+    if (arquivo.size() > TamanhoMaximo)
+        throw EErro(QStringLiteral("O arquivo %1 é grande demais para um arquivo de configuração (mais de %2 bytes).")
+                        .arg(caminho)
+                        .arg(TamanhoMaximo));
     QTextStream entrada(&arquivo);
     QStringList linhas;
     while (!entrada.atEnd())

@@ -9,7 +9,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
-namespace {
+namespace
+{
 
 // Domestic employees carry this code of the collection's own, absent from the official list; a
 // refresh of the occupations must keep it or category 6 could no longer be registered.
@@ -33,8 +34,7 @@ QChar Separador(const QString &texto)
 {
     const qsizetype fim = texto.indexOf(QLatin1Char('\n'));
     const QString primeira = texto.left(fim < 0 ? texto.size() : fim);
-    return primeira.count(QLatin1Char(';')) >= primeira.count(QLatin1Char(',')) ? QLatin1Char(';')
-                                                                                : QLatin1Char(',');
+    return primeira.count(QLatin1Char(';')) >= primeira.count(QLatin1Char(',')) ? QLatin1Char(';') : QLatin1Char(',');
 }
 
 // CSV records: fields may be quoted, with "" for a quote and line breaks inside the quotes.
@@ -78,7 +78,10 @@ QVector<QStringList> Registros(const QString &texto, QChar separador)
     return registros;
 }
 
-QString Limpar(const QString &descricao) { return descricao.simplified().left(TamanhoDescricao); }
+QString Limpar(const QString &descricao)
+{
+    return descricao.simplified().left(TamanhoDescricao);
+}
 
 } // namespace
 
@@ -171,9 +174,18 @@ bool TImportacaoReferencia::Importar(TDBUtils &banco, const QString &caminho)
         m_erro = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(caminho);
         return false;
     }
+    // The official lists are a few hundred kilobytes; a larger file is not one of them.
+    constexpr qint64 tamanhoMaximo = qint64(16) << 20;
+    if (arquivo.size() > tamanhoMaximo) {
+        m_erro =
+            QStringLiteral("O arquivo %1 é grande demais para uma tabela de referência; a tabela não foi alterada.")
+                .arg(caminho);
+        return false;
+    }
     const QVector<TLinha> linhas = Ler(arquivo.readAll());
     if (linhas.isEmpty()) {
-        m_erro = QStringLiteral("O arquivo %1 não contém nenhuma linha válida; a tabela não foi alterada.").arg(caminho);
+        m_erro =
+            QStringLiteral("O arquivo %1 não contém nenhuma linha válida; a tabela não foi alterada.").arg(caminho);
         return false;
     }
     const bool cnae = m_tabela == TTabela::Cnae;
@@ -188,10 +200,10 @@ bool TImportacaoReferencia::Importar(TDBUtils &banco, const QString &caminho)
         int carregadas = 0;
         for (const TLinha &linha : linhas) {
             if (cnae) {
-                banco.ExecSql(QStringLiteral("INSERT INTO SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 (NU_IBGE, DE_ATIVIDADE_CNAE) "
-                                             "VALUES (%1, %2)")
-                                  .arg(TUtilitarios::SqlInteiro(linha.codigo.toInt()),
-                                       TUtilitarios::SqlTexto(linha.descricao)));
+                banco.ExecSql(
+                    QStringLiteral("INSERT INTO SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 (NU_IBGE, DE_ATIVIDADE_CNAE) "
+                                   "VALUES (%1, %2)")
+                        .arg(TUtilitarios::SqlInteiro(linha.codigo.toInt()), TUtilitarios::SqlTexto(linha.descricao)));
             } else if (linha.codigo != CboDomestico) {
                 banco.ExecSql(
                     QStringLiteral("INSERT INTO SFGTBT05_OCUPACAO_NIVEL_4 (CO_CBO, DE_OCUPACAO) VALUES (%1, %2)")

@@ -54,6 +54,10 @@ bool TReciboProtocolo::Ler(const QString &caminho)
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return Recusar(QStringLiteral("0385"), QStringLiteral("o recibo não pode ser lido: ") + caminho);
+    // A receipt is a few kilobytes: a large file is not one, and is not parsed into memory.
+    constexpr qint64 tamanhoMaximo = 1 << 20;
+    if (arquivo.size() > tamanhoMaximo)
+        return Recusar(QStringLiteral("0385"), QStringLiteral("o recibo é grande demais: ") + caminho);
     QDomDocument documento;
     QString erro;
     if (!documento.setContent(&arquivo, &erro))

@@ -116,7 +116,7 @@ bool TArqCargaSaldo::Executar(TAcompanhamento &acompanhamento)
     if (!LimparInconsistencias())
         return false;
     if (!AbrirLeitura()) {
-        Registrar(151, 0, NomeArquivo, QChar());
+        Registrar(CodigoFalhaLeitura(), 0, NomeArquivo, QChar());
         Mensagem = kNadaGravado;
         return false;
     }

@@ -211,7 +211,7 @@ bool TArqFolha::Executar()
         return false;
     acompanhamento.Fase(1);
     if (!AbrirLeitura()) {
-        RegistrarEstrutura(151, 0);
+        RegistrarEstrutura(CodigoFalhaLeitura(), 0);
         Mensagem = kAchados;
         return false;
     }
@@ -307,11 +307,12 @@ void TArqFolha::RegistrarEstrutura(int codigo, int linha)
     const TRegRegistro vazio;
     const TRegRegistro &responsavel =
         !m_resumos.isEmpty() && m_resumos[0].Registro == QLatin1String("00") ? m_resumos[0] : vazio;
-    RegistrarInconsistencia({.Conteudo = codigo == 151 ? NomeArquivo : QString(),
-                             .TipoInscricaoResponsavel = responsavel.TipoInscricao,
-                             .InscricaoResponsavel = responsavel.Inscricao,
-                             .RazaoSocialResponsavel = responsavel.RazaoSocial},
-                            codigo, linha);
+    RegistrarInconsistencia(
+        {.Conteudo = codigo == CodigoNaoAberto || codigo == CodigoTamanhoExcedido ? NomeArquivo : QString(),
+         .TipoInscricaoResponsavel = responsavel.TipoInscricao,
+         .InscricaoResponsavel = responsavel.Inscricao,
+         .RazaoSocialResponsavel = responsavel.RazaoSocial},
+        codigo, linha);
 }
 
 // ------------------------------------------------------------------------------ structure

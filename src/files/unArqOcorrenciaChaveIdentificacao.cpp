@@ -142,7 +142,7 @@ bool TArqChaveIdentificacao::Executar(TAcompanhamento &acompanhamento)
     if (!LimparInconsistencias())
         return false;
     if (!AbrirLeitura()) {
-        Registrar(151, 0, NomeArquivo);
+        Registrar(CodigoFalhaLeitura(), 0, NomeArquivo);
         return false;
     }
     // One step per line in each of the structure, key, field and store passes.

@@ -91,6 +91,7 @@ bool TArquivo::Abrir(QIODevice::OpenMode modoQt, QChar modo)
 
 bool TArquivo::AbrirLeitura()
 {
+    m_codigoFalhaLeitura = CodigoNaoAberto;
     if (!Abrir(QIODevice::ReadOnly, QChar(ModoLeitura)))
         return false;
     Linhas.clear();
@@ -108,12 +109,37 @@ bool TArquivo::LerLinhas()
     if (m_modo != QChar(ModoLeitura))
         throw ENegocio(QStringLiteral("Execução não permitida pois o Arquivo não está aberto para Leitura."));
     Linhas.clear();
+    m_codigoFalhaLeitura = CodigoNaoAberto;
     if (!m_arquivo.seek(0))
         return false;
-    const QByteArray conteudo = m_arquivo.readAll();
-    if (m_arquivo.error() != QFileDevice::NoError)
+    const auto falha = [this](int codigo) {
+        Linhas.clear();
+        m_codigoFalhaLeitura = codigo;
         return false;
-    Linhas = Texto1252::DividirLinhas(Texto1252::Decodificar(conteudo));
+    };
+    if (m_arquivo.size() > TamanhoMaximoArquivo)
+        return falha(CodigoTamanhoExcedido);
+    // Room for the longest line, its CR LF and the terminating zero readLine() writes.
+    QByteArray linha(TamanhoMaximoLinha + 3, Qt::Uninitialized);
+    qint64 lidos = 0;
+    while (!m_arquivo.atEnd()) {
+        qint64 n = m_arquivo.readLine(linha.data(), linha.size());
+        if (n < 0)
+            return falha(CodigoNaoAberto);
+        lidos += n;
+        // The size said at the start does not bind a file that grows, nor a pipe.
+        if (lidos > TamanhoMaximoArquivo)
+            return falha(CodigoTamanhoExcedido);
+        if (n > 0 && linha[n - 1] == '\n')
+            --n;
+        if (n > 0 && linha[n - 1] == '\r')
+            --n;
+        if (n > TamanhoMaximoLinha)
+            return falha(CodigoTamanhoExcedido);
+        Linhas << Texto1252::Decodificar(QByteArray::fromRawData(linha.constData(), n));
+    }
+    if (m_arquivo.error() != QFileDevice::NoError)
+        return falha(CodigoNaoAberto);
     return true;
 }
 

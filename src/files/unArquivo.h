@@ -30,6 +30,15 @@ class TArquivo : public TNegocio
 {
 public:
     static constexpr char16_t ModoLeitura = u'L';
+    // What a reader takes into memory. A payroll of 100,000 bonds, each with a dozen complement
+    // records of 362 bytes, is some 430 MB; no record of any file reaches 600 characters. A file
+    // or a line beyond these is refused after reading at most the limit, never loaded whole.
+    static constexpr qint64 TamanhoMaximoArquivo = qint64(512) << 20;
+    static constexpr qint64 TamanhoMaximoLinha = 64 * 1024;
+    // The codes a failed AbrirLeitura leaves in CodigoFalhaLeitura(): the file could not be opened
+    // or read, or it is beyond the limits above.
+    static constexpr int CodigoNaoAberto = 151;
+    static constexpr int CodigoTamanhoExcedido = 494;
 
     TArquivo();
     ~TArquivo() override;
@@ -62,11 +71,15 @@ public:
     // False when the path is empty or its folder does not exist, or, when asked, when the file is
     // already open.
     bool VerificarCaminho(bool verificarAberto) const;
-    // Opens NomeArquivo for reading and loads every line; false, and not open, on any failure.
+    // Opens NomeArquivo for reading and loads every line; false, and not open, on any failure
+    // (CodigoFalhaLeitura() says which).
     bool AbrirLeitura();
-    // Loads every line of the open file into Linhas (Windows-1252, LF or CR LF); false on a read
-    // error. Raises ENegocio when the file is not open, or open other than for reading.
+    // Loads every line of the open file into Linhas (Windows-1252, LF or CR LF); false, and no
+    // line kept, on a read error or a file or line beyond the limits. Raises ENegocio when the
+    // file is not open, or open other than for reading.
     bool LerLinhas();
+    // The message code of the last failed AbrirLeitura or LerLinhas.
+    int CodigoFalhaLeitura() const { return m_codigoFalhaLeitura; }
     void Fechar();
     // Deletes the file (closing it first); true when no file remains.
     bool ApagarArquivo();
@@ -79,4 +92,5 @@ private:
     QFile m_arquivo;
     bool m_aberto = false;
     QChar m_modo;
+    int m_codigoFalhaLeitura = CodigoNaoAberto;
 };

@@ -162,7 +162,7 @@ bool TArqRetornoGuia::Ler()
 {
     if (AbrirLeitura())
         return true;
-    RegistrarInconsistencia({.Conteudo = QFileInfo(NomeArquivo).fileName()}, 151, 0);
+    RegistrarInconsistencia({.Conteudo = QFileInfo(NomeArquivo).fileName()}, CodigoFalhaLeitura(), 0);
     return false;
 }
 

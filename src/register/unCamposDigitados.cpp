@@ -126,7 +126,8 @@ void CopiarEmpresa(TEmpresa &e, const TCamposDigitados &c)
     e.Telefone = Texto(c, "edtTelefone");
     e.CNAE = Digitos(c, "cmbCNAE");
     e.FPAS = Texto(c, "cmbFPAS");
-    e.Simples = qMax(0, U::TextoParaInteiro(Texto(c, "cmbSimples").left(1)));
+    // The whole code: a value that is no code is none (refused), never its first digit.
+    e.Simples = qMax(0, CodigoItem(Texto(c, "cmbSimples")));
 }
 
 namespace
@@ -171,7 +172,9 @@ TDigitacaoTrabalhador CopiarTrabalhador(TTrabalhador &t, const TCamposDigitados 
     v.Agencia = Texto(c, "edtAgencia");
     v.Conta = Texto(c, "edtConta");
     d.TomadorEscolhido = c.contains(QStringLiteral("cmbTipo"));
-    v.TipoInscricaoTomador = qMax(0, CodigoItem(Texto(c, "cmbTipo")));
+    // A blank type is no contractor; a text that is no code stays invalid (-1), refused by its check.
+    const QString tipoTomador = Texto(c, "cmbTipo");
+    v.TipoInscricaoTomador = tipoTomador.isEmpty() ? 0 : CodigoItem(tipoTomador);
     v.InscricaoTomador = U::TextoParaInteiroLongo(Digitos(c, "edtInscricao"));
     v.ReposicaoVagas = Vagas(Texto(c, "cmbVagas"));
     TDataDigitada aviso = TDataDigitada::Vazia;

@@ -46,7 +46,8 @@ bool TEndereco::TextoEnderecoValido(const QString &texto, bool brancosSimples)
 
 bool TEndereco::CEPValido(const QString &cep)
 {
-    if (cep.size() < 8 || !TUtilitarios::SomenteNumeros(cep))
+    // Exactly eight digits: a longer number would overflow the stored column.
+    if (cep.size() != 8 || !TUtilitarios::SomenteNumeros(cep))
         return false;
     static const QStringList proibidos = {QStringLiteral("20000000"), QStringLiteral("30000000"),
                                           QStringLiteral("70000000"), QStringLiteral("80000000")};

@@ -2,6 +2,7 @@
 // archive changes nothing, another version asks before validating, one file's rows replace only
 // themselves, an older backup is converted.
 #include "../register/ApoioVinculo.h"
+#include "ApoioCli.h"
 #include "ApoioCopia.h"
 #include "BaseTeste.h"
 
@@ -9,11 +10,16 @@
 #include "unCopiaSeguranca.h"
 #include "unInconsistencia.h"
 #include "unPastas.h"
+#include "unSistema.h"
 #include "unTBackup.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
+#include <zip.h>
 
 namespace
 {
@@ -308,6 +314,129 @@ TEST_F(Backup, ArquivoSemSenhaRecusadoENadaFicaNaPastaTemporaria)
                   .AsInteger(),
               0)
         << "bonds restored without a movement state are out of the collection";
+}
+
+// Adds an entry, under the backup password, to an archive made by the program; a link when asked.
+void AcrescentarEntrada(const QString &arquivo, const char *nome, const QByteArray &conteudo, bool link)
+{
+    int erro = 0;
+    zip_t *zip = zip_open(QFile::encodeName(arquivo).constData(), 0, &erro);
+    ASSERT_NE(zip, nullptr);
+    zip_source_t *fonte = zip_source_buffer(zip, conteudo.constData(), zip_uint64_t(conteudo.size()), 0);
+    const zip_int64_t indice = zip_file_add(zip, nome, fonte, ZIP_FL_OVERWRITE);
+    ASSERT_GE(indice, 0);
+    ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(indice), ZIP_EM_AES_256, CopiaSeguranca::SenhaArquivo), 0);
+    if (link) {
+        ASSERT_EQ(
+            zip_file_set_external_attributes(zip, zip_uint64_t(indice), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16),
+            0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+// States a size of 3 GB for every entry of the archive, as a hostile archive may.
+void DeclararTresGigabytes(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    QByteArray bytes = arquivo.readAll();
+    const QByteArray central("PK\x01\x02", 4);
+    for (qsizetype i = bytes.indexOf(central); i >= 0; i = bytes.indexOf(central, i + 4))
+        bytes.replace(i + 24, 4, QByteArray("\x00\x00\x00\xC0", 4));
+    arquivo.seek(0);
+    arquivo.write(bytes);
+}
+
+// A backup whose archive names a place outside TEMP, holds a link, or states sizes beyond the
+// limit is refused before anything is extracted: 0252, the register and the program folder as
+// they were.
+TEST_F(Backup, ArquivoComCaminhoForaLinkOuBombaRecusado)
+{
+    PreencherTudo();
+    const QString pasta = Exportar();
+    const QStringList antes = Foto();
+    struct TCaso {
+        const char *nome;
+        const char *entrada; // nullptr: no entry added
+        bool link;
+        bool tresGigabytes;
+    };
+    const TCaso casos[] = {
+        {"sobe uma pasta", "../FORA.txt", false, false},      {"sobe no meio", "TEMP/../../FORA.txt", false, false},
+        {"barra invertida", "..\\FORA.txt", false, false},    {"absoluto", "/tmp/FORA.txt", false, false},
+        {"link para fora", "SFGTBG99_LINK.txt", true, false}, {"tamanho declarado de 3 GB", nullptr, false, true},
+    };
+    int n = 0;
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString arquivo = Compactar(pasta, QStringLiteral("hostil%1.zip").arg(n++));
+        if (caso.entrada)
+            AcrescentarEntrada(arquivo, caso.entrada, "INSERT INTO X (A) VALUES (1);\n", caso.link);
+        if (caso.tresGigabytes)
+            DeclararTresGigabytes(arquivo);
+        const CopiaSeguranca::TResultado r = Restaurar(arquivo);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.Codigo, QStringLiteral("0252"));
+        EXPECT_FALSE(r.Motivo.isEmpty());
+        EXPECT_TRUE(Foto() == antes);
+        EXPECT_FALSE(QFile::exists(Arquivo("FORA.txt")));
+        EXPECT_EQ(QDir(Temp()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+    }
+}
+
+// Every file under the folder (the database apart) whose bytes hold the text.
+QStringList ArquivosCom(const QString &pasta, const QByteArray &texto)
+{
+    QStringList achados;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        QFile arquivo(caminho);
+        if (caminho.endsWith(QLatin1String(".FDB")) || !arquivo.open(QIODevice::ReadOnly))
+            continue;
+        if (arquivo.readAll().contains(texto))
+            achados << caminho;
+    }
+    return achados;
+}
+
+// With the SQL log on and the database password given in the environment, a backup, a restore and
+// connections that fail (in the program and in torvcli) leave no trace of the password in any
+// file of the program folder nor in what torvcli says.
+TEST_F(Backup, SenhaDaBaseNuncaNosLogs)
+{
+    const QByteArray senha = "Senha-Reconhecivel-7f3a";
+    Sistema::FecharBaseDados();
+    TBaseTeste::PrepararPasta(Pasta(), {QStringLiteral("LOGSQL=S")});
+    qputenv("TORV_SENHA", senha);
+    const auto restaurarAmbiente = qScopeGuard([] {
+        qunsetenv("TORV_SENHA");
+        qunsetenv("TORV_BANCO");
+    });
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+    ASSERT_TRUE(BancoDados()->LogSql);
+    PreencherTudo();
+    const CopiaSeguranca::TResultado copia = CopiaSeguranca::FazerBackup(Arquivo("copia.zip"));
+    ASSERT_TRUE(copia.ok) << copia.Motivo.toStdString();
+    const CopiaSeguranca::TResultado restauracao = Restaurar(Arquivo("copia.zip"));
+    ASSERT_TRUE(restauracao.ok) << restauracao.Motivo.toStdString();
+
+    Sistema::FecharBaseDados();
+    qputenv("TORV_BANCO", QFile::encodeName(Pasta() + QStringLiteral("/BD/NAO_EXISTE.FDB")));
+    EXPECT_FALSE(Sistema::AbrirBaseDados());
+    const TSaidaTorvcli cli = RodarTorvcli(Pasta(), {QStringLiteral("info")});
+    ASSERT_TRUE(cli.terminou);
+    EXPECT_NE(cli.codigo, 0);
+    EXPECT_FALSE(cli.erro.toUtf8().contains(senha)) << cli.erro.toStdString();
+    EXPECT_FALSE(cli.saida.toUtf8().contains(senha));
+    qunsetenv("TORV_BANCO");
+    ASSERT_TRUE(Sistema::AbrirBaseDados());
+
+    // The logs were written, and hold no password.
+    EXPECT_GT(QFileInfo(Pasta() + QStringLiteral("/TORCBD.log")).size(), 0);
+    EXPECT_GT(QFileInfo(Pasta() + QStringLiteral("/LogErro.log")).size(), 0);
+    EXPECT_EQ(ArquivosCom(Pasta(), senha), QStringList());
+    EXPECT_FALSE(dialogos.caixasSistema.join(QLatin1Char('\n')).toUtf8().contains(senha));
 }
 
 TEST_F(Backup, EstruturaDiferenteDiz0479)

@@ -399,6 +399,14 @@ TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
     Executar(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
                             "DT_PAGAMENTO) VALUES (1, %1, '2024-07-01')")
                  .arg(Cnpj));
+    // Fourteen digits in the one-digit complement number: refused, not overflowed into another number.
+    QStringList longo = gravar;
+    longo[longo.indexOf(QStringLiteral("--complemento")) + 1] = QStringLiteral("12345678901234");
+    s = Rodar(longo);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erro.contains(QStringLiteral("--complemento"))) << s.erro.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO")), 0);
+
     s = Rodar(gravar);
     ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
     EXPECT_EQ(
@@ -417,6 +425,90 @@ TEST_F(CadastroCli, ComplementoGravadoRecusadoEExcluido)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO")), 0);
     EXPECT_EQ(Valor(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO")),
               QString());
+}
+
+// Fourteen digits where a short number belongs, quotes and a semicolon in the texts, and dates that
+// do not exist: each refused with its message and its field, nothing stored; never an overflow
+// taken for a valid value, never a crash.
+TEST_F(CadastroCli, NumeroLongoTextoHostilEDataInexistenteRecusados)
+{
+    struct TCaso {
+        const char *registro; // empresa, responsavel, trabalhador
+        const char *opcao;
+        QStringList valores;
+        const char *codigo;
+    };
+    const QStringList longo = {QStringLiteral("12345678901234")};
+    const QStringList hostis = {QStringLiteral("D'AVILA"), QStringLiteral("A \"B\" C"),
+                                QStringLiteral("X'; DROP TABLE Y;--")};
+    const QStringList datas = {QStringLiteral("31/02/2024"), QStringLiteral("29/02/2023"),
+                               QStringLiteral("31/04/2024")};
+    const std::vector<TCaso> casos = {
+        {"empresa", "--tipo", longo, "0129"},
+        {"empresa", "--uf", longo, "0133"},
+        {"empresa", "--ddd", longo, "0024"},
+        {"empresa", "--telefone", longo, "0128"},
+        {"empresa", "--cep", longo, "0101"},
+        {"empresa", "--cnae", longo, "0140"},
+        {"empresa", "--fpas", longo, "0244"},
+        {"empresa", "--simples", longo, "0125"},
+        {"responsavel", "--tipo", longo, "0129"},
+        {"responsavel", "--ddd", longo, "0024"},
+        {"responsavel", "--telefone", longo, "0128"},
+        {"responsavel", "--cep", longo, "0101"},
+        {"responsavel", "--uf", longo, "0133"},
+        {"trabalhador", "--categoria", longo, "0014"},
+        {"trabalhador", "--sexo", longo, "0121"},
+        {"trabalhador", "--grau-instrucao", longo, "0072"},
+        {"trabalhador", "--cbo", longo, "0337"},
+        {"trabalhador", "--ctps", longo, "0099"},
+        {"trabalhador", "--serie", longo, "0119"},
+        {"trabalhador", "--aviso", longo, "0080"},
+        {"trabalhador", "--horas-semanais", longo, "0111"},
+        {"trabalhador", "--saque", longo, "0030"},
+        {"trabalhador", "--tipo-tomador", longo, "0148"},
+        {"trabalhador", "--banco", longo, "0032"},
+        {"trabalhador", "--agencia", longo, "0023"},
+        {"trabalhador", "--movimentacao", longo, "0338"},
+        {"empresa", "--razao-social", hostis, "0177"},
+        {"empresa", "--logradouro", hostis, "0096"},
+        {"empresa", "--bairro", hostis, "0095"},
+        {"empresa", "--cidade", hostis, "0094"},
+        {"responsavel", "--contato", hostis, "0097"},
+        {"responsavel", "--email", hostis, "0065"},
+        {"trabalhador", "--nome", hostis, "0093"},
+        {"trabalhador", "--nascimento", datas, "0055"},
+        {"trabalhador", "--admissao", datas, "0046"},
+        {"trabalhador", "--opcao", datas, "0060"},
+        {"trabalhador", "--data-movimentacao", datas, "0051"},
+        {"trabalhador", "--inicio-aviso", datas, "0331"},
+        {"trabalhador", "--data-dissidio", datas, "0048"},
+    };
+    for (const TCaso &caso : casos) {
+        const QString registro = QLatin1String(caso.registro);
+        const QString opcao = QLatin1String(caso.opcao);
+        for (const QString &valor : caso.valores) {
+            SCOPED_TRACE(registro.toStdString() + ' ' + caso.opcao + ' ' + valor.toStdString());
+            QStringList argumentos = registro == QLatin1String("empresa")       ? EmpresaValida
+                                     : registro == QLatin1String("responsavel") ? ResponsavelValido
+                                                                                : TrabalhadorValido();
+            argumentos = Com(argumentos, opcao, valor);
+            // The option that the field's check needs beside it.
+            if (opcao == QLatin1String("--inicio-aviso"))
+                argumentos = Com(argumentos, QStringLiteral("--aviso"), QStringLiteral("2"));
+            if (opcao == QLatin1String("--agencia"))
+                argumentos = Com(Com(argumentos, QStringLiteral("--banco"), QStringLiteral("001")),
+                                 QStringLiteral("--conta"), QStringLiteral("123"));
+            const TSaidaTorvcli s = Rodar(QStringList{registro, QStringLiteral("gravar")} + argumentos);
+            ASSERT_TRUE(s.terminou);
+            EXPECT_EQ(s.codigo, 1) << s.erro.toStdString();
+            EXPECT_TRUE(s.erro.startsWith(QLatin1String(caso.codigo) + QLatin1Char('\t'))) << s.erro.toStdString();
+            EXPECT_TRUE(s.erro.contains(QStringLiteral("campo: ") + opcao)) << s.erro.toStdString();
+            EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 0);
+            EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA WHERE NU_INSCRICAO IN (12345678000195, 98765432000198)")),
+                      0);
+        }
+    }
 }
 
 TEST_F(CadastroCli, AjudaListaCadaOpcao)

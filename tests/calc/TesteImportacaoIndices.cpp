@@ -302,8 +302,19 @@ TEST_F(TTesteImportacao, PacotesAceitosERecusados)
                  entrada.nome = "indices/" + entrada.nome.toLower();
          },
          "0074", 3},
+        // An entry named out of the folder refuses the package, even when its base name is expected.
         {"entrada que sobe de pasta", [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "../DIAUTIL"; },
-         "0074", 3},
+         "0192", 0},
+        {"entrada que sobe de pasta no meio",
+         [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "indices/../../DIAUTIL"; }, "0192", 0},
+        {"entrada que sobe com barra invertida",
+         [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "..\\DIAUTIL"; }, "0192", 0},
+        {"caminho absoluto", [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "/tmp/DIAUTIL"; },
+         "0192", 0},
+        {"unidade de disco", [](TPacote &, QVector<TEntrada> &e) { Achar(e, "DIAUTIL")->nome = "C:\\DIAUTIL"; }, "0192",
+         0},
+        // A few kilobytes that inflate beyond the package's limit: refused before extraction.
+        {"bomba de descompressao", mudarDados("DIAUTIL", QByteArray(qsizetype(40) << 20, '\0')), "0192", 0},
     };
     GravarVinculo(PisA, Data(2001, 3, 1));
     EstadoAnterior();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -88,14 +89,133 @@ TEST_F(ArquivoZipTeste, FalhaNaoDeixaArquivoParcialNemApagaOAnterior)
 
 TEST_F(ArquivoZipTeste, EntradasComPastaSaoExtraidasPeloNomeBase)
 {
-    CriarArquivoExterno(Caminho("x.zip"), {{"../../fora.txt", "1"}, {"sub\\dentro.txt", "2"}, {"pasta/", ""}},
-                        ZIP_EM_NONE, nullptr);
+    CriarArquivoExterno(Caminho("x.zip"), {{"a/fora.txt", "1"}, {"sub\\dentro.txt", "2"}, {"pasta/", ""}}, ZIP_EM_NONE,
+                        nullptr);
     QDir().mkpath(Caminho("destino"));
     QStringList nomes;
     ASSERT_EQ(ArquivoZip::Extrair(Caminho("x.zip"), QString(), Caminho("destino"), &nomes), QString());
     EXPECT_EQ(nomes, (QStringList{"fora.txt", "dentro.txt"}));
     EXPECT_EQ(Ler(Caminho("destino/fora.txt")), QByteArray("1"));
     EXPECT_FALSE(QFile::exists(Caminho("fora.txt")));
+}
+
+// Sets the Unix file type and permissions of an entry, as an archiver does for a symbolic link.
+void MarcarComoLink(const QString &caminho, const char *nome)
+{
+    int erro = 0;
+    zip_t *zip = zip_open(QFile::encodeName(caminho).constData(), 0, &erro);
+    ASSERT_NE(zip, nullptr);
+    const zip_int64_t indice = zip_name_locate(zip, nome, 0);
+    ASSERT_GE(indice, 0);
+    ASSERT_EQ(
+        zip_file_set_external_attributes(zip, zip_uint64_t(indice), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+// Names that lead out of the folder, or a link: the whole archive is refused with the entry named,
+// and nothing is written in the folder or beside it.
+TEST_F(ArquivoZipTeste, CaminhoParaForaOuLinkRecusaOArquivo)
+{
+    struct TCaso {
+        const char *nome;
+        QByteArray entrada;
+        bool link;
+    };
+    const TCaso casos[] = {
+        {"sobe uma pasta", "../fora.txt", false},
+        {"sobe duas pastas", "../../fora.txt", false},
+        {"sobe no meio", "a/../../fora.txt", false},
+        {"barra invertida", "..\\fora.txt", false},
+        {"barra invertida no meio", "a\\..\\..\\fora.txt", false},
+        {"absoluto", "/tmp/fora.txt", false},
+        {"unidade de disco", "C:\\fora.txt", false},
+        {"nova linha no nome", "fora\n.txt", false},
+        {"link simbólico", "fora.txt", true},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString arquivo = Caminho("x.zip");
+        CriarArquivoExterno(arquivo, {{"antes.txt", "0"}, {caso.entrada, "/etc/passwd"}}, ZIP_EM_NONE, nullptr);
+        if (caso.link)
+            MarcarComoLink(arquivo, caso.entrada.constData());
+        QDir(Caminho("destino")).removeRecursively();
+        QDir().mkpath(Caminho("destino/sub"));
+        QStringList nomes;
+        const QString erro = ArquivoZip::Extrair(arquivo, QString(), Caminho("destino/sub"), &nomes);
+        EXPECT_FALSE(erro.isEmpty());
+        EXPECT_TRUE(nomes.isEmpty());
+        EXPECT_EQ(QDir(Caminho("destino")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  QStringList{"sub"});
+        EXPECT_TRUE(QDir(Caminho("destino/sub")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+        QVector<ArquivoZip::TEntrada> entradas;
+        EXPECT_FALSE(ArquivoZip::Ler(arquivo, QString(), entradas).isEmpty());
+        EXPECT_TRUE(entradas.isEmpty());
+    }
+}
+
+// Rewrites the uncompressed size an archive states for its entries (local header and central
+// directory), as a hostile archive may.
+void DeclararTamanho(const QString &caminho, quint32 tamanho)
+{
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    QByteArray bytes = arquivo.readAll();
+    const auto escrever = [&](const QByteArray &assinatura, int deslocamento) {
+        for (qsizetype i = bytes.indexOf(assinatura); i >= 0; i = bytes.indexOf(assinatura, i + 4))
+            for (int b = 0; b < 4; ++b)
+                bytes[i + deslocamento + b] = char((tamanho >> (8 * b)) & 0xFF);
+    };
+    escrever(QByteArray("PK\x03\x04", 4), 22);
+    escrever(QByteArray("PK\x01\x02", 4), 24);
+    arquivo.seek(0);
+    arquivo.write(bytes);
+}
+
+// Archives that expand beyond the limits: a few kilobytes of deflated zeros. The sizes the archive
+// states are checked before anything is read, and what is read is counted whatever they say.
+TEST_F(ArquivoZipTeste, BombaDeDescompressaoRecusadaSemGravarNada)
+{
+    const ArquivoZip::TLimites limites{qint64(1) << 20, qint64(2) << 20};
+    const QByteArray megabyte(1 << 20, '\0');
+    struct TCaso {
+        const char *nome;
+        QList<QPair<QByteArray, QByteArray>> entradas;
+        qint64 tamanhoDeclarado; // -1: as written
+        ArquivoZip::TLimites limites;
+        bool aceito;
+    };
+    const TCaso casos[] = {
+        {"no limite da entrada", {{"a.txt", megabyte}}, -1, limites, true},
+        {"entrada um byte além", {{"a.txt", megabyte + "x"}}, -1, limites, false},
+        {"entrada de 8 MB", {{"a.txt", megabyte.repeated(8)}}, -1, limites, false},
+        {"no limite do total", {{"a.txt", megabyte}, {"b.txt", megabyte}}, -1, limites, true},
+        {"total além do limite", {{"a.txt", megabyte}, {"b.txt", megabyte}, {"c.txt", "x"}}, -1, limites, false},
+        {"tamanho declarado menor que o real", {{"a.txt", megabyte.repeated(8)}}, 100, limites, false},
+        {"3 GB declarados, limites de fábrica", {{"a.txt", "x"}}, qint64(3) << 30, ArquivoZip::TLimites{}, false},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString arquivo = Caminho("bomba.zip");
+        CriarArquivoExterno(arquivo, caso.entradas, ZIP_EM_NONE, nullptr);
+        if (caso.tamanhoDeclarado >= 0)
+            DeclararTamanho(arquivo, quint32(caso.tamanhoDeclarado));
+        EXPECT_LT(QFileInfo(arquivo).size(), 64 * 1024);
+        QDir(Caminho("destino")).removeRecursively();
+        QDir().mkpath(Caminho("destino"));
+        QStringList nomes;
+        const QString erro = ArquivoZip::Extrair(arquivo, QString(), Caminho("destino"), &nomes, caso.limites);
+        EXPECT_EQ(erro.isEmpty(), caso.aceito) << erro.toStdString();
+        if (caso.aceito) {
+            EXPECT_EQ(nomes.size(), caso.entradas.size());
+            continue;
+        }
+        // Refused before reading: the stated sizes give it away. A lying size is caught while the
+        // entry is read, and its half-written file is discarded.
+        EXPECT_TRUE(nomes.isEmpty());
+        EXPECT_TRUE(QDir(Caminho("destino")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        QVector<ArquivoZip::TEntrada> entradas;
+        EXPECT_FALSE(ArquivoZip::Ler(arquivo, QString(), entradas, true, caso.limites).isEmpty());
+    }
 }
 
 } // namespace

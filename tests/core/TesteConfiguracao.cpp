@@ -11,7 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 struct CasoIni {
     QStringList linhas;
@@ -37,11 +38,13 @@ TEST(Configuracao, LinhasDoTorcIni)
     for (const CasoIni &c : casos) {
         const TConfiguracao configuracao = InterpretarConfiguracao(c.linhas);
         EXPECT_EQ(configuracao.logSql, c.logSql) << c.linhas.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(configuracao.gravaArquivo, QString::fromLatin1(c.gravaArquivo)) << c.linhas.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(configuracao.gravaArquivo, QString::fromLatin1(c.gravaArquivo))
+            << c.linhas.join(QLatin1Char('|')).toStdString();
     }
 }
 
-class AberturaBase : public ::testing::Test {
+class AberturaBase : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -86,14 +89,29 @@ TEST_F(AberturaBase, BaseAusenteVaiParaOLogDeErros)
               QStringList{QStringLiteral("TORV Eletrônica|Ocorreu um erro ao tentar acessar o banco de dados.")});
     const QString log = LerLogErro();
     const QString traco(68, QLatin1Char('-'));
-    const QRegularExpression bloco(QStringLiteral("^\n") + traco
-                                   + QStringLiteral("\nData e Hora: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\n"
-                                                    "Erro: Ocorreu um erro ao tentar acessar o banco de dados.\n"
-                                                    "Erro Técnico: [^\n]+\n"
-                                                    "Tipo de Erro: EBancoDados\n"
-                                                    "Form: frmEntrada\n")
-                                   + traco + QStringLiteral("\n\n$"));
+    const QRegularExpression bloco(QStringLiteral("^\n") + traco +
+                                   QStringLiteral("\nData e Hora: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\n"
+                                                  "Erro: Ocorreu um erro ao tentar acessar o banco de dados.\n"
+                                                  "Erro Técnico: [^\n]+\n"
+                                                  "Tipo de Erro: EBancoDados\n"
+                                                  "Form: frmEntrada\n") +
+                                   traco + QStringLiteral("\n\n$"));
     EXPECT_TRUE(bloco.match(log).hasMatch()) << log.toStdString();
+}
+
+// A TORC.ini of a gigabyte (sparse: no disk used) is refused before it is read: the error is shown
+// and logged, and the database stays closed.
+TEST_F(AberturaBase, TorcIniGrandeDemaisRecusado)
+{
+    TBaseTeste::PrepararPasta(pasta.path(), {QStringLiteral("LOGSQL=S")});
+    QFile ini(pasta.path() + QStringLiteral("/TORC.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(ini.resize(qint64(1) << 30));
+    ini.close();
+    EXPECT_FALSE(Sistema::AbrirBaseDados());
+    EXPECT_EQ(dialogos.caixasSistema.size(), 1);
+    EXPECT_TRUE(LerLogErro().contains(QStringLiteral("grande demais"))) << LerLogErro().toStdString();
+    EXPECT_FALSE(BancoDados() && BancoDados()->Connected);
 }
 
 TEST_F(AberturaBase, TorcIniVazioValeOsPadroes)

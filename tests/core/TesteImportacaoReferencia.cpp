@@ -7,11 +7,15 @@
 
 #include <QFile>
 
-namespace {
+namespace
+{
 
 using TTabela = TImportacaoReferencia::TTabela;
 
-QString Latin1(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Latin1(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 struct TCasoLeitura {
     const char *nome;
@@ -21,9 +25,14 @@ struct TCasoLeitura {
     int ignoradas;
 };
 
-void PrintTo(const TCasoLeitura &caso, std::ostream *saida) { *saida << caso.nome; }
+void PrintTo(const TCasoLeitura &caso, std::ostream *saida)
+{
+    *saida << caso.nome;
+}
 
-class LeituraReferencia : public ::testing::TestWithParam<TCasoLeitura> {};
+class LeituraReferencia : public ::testing::TestWithParam<TCasoLeitura>
+{
+};
 
 TEST_P(LeituraReferencia, LinhasValidas)
 {
@@ -40,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Publicacoes, LeituraReferencia,
     ::testing::Values(
         // The ministry's occupation file: header, semicolons, Latin-1 accents.
-        TCasoLeitura{"cbo_latin1", TTabela::Cbo,
+        TCasoLeitura{"cbo_latin1",
+                     TTabela::Cbo,
                      Latin1("CODIGO;TITULO\r\n010105;Oficial general da aeronáutica\r\n"
                             "212405;Analista de desenvolvimento de sistemas\r\n")
                          .toLatin1(),
@@ -48,22 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("212405|Analista de desenvolvimento de sistemas")},
                      1},
         // Saved again by a spreadsheet: UTF-8, commas, a dropped leading zero, a dashed code.
-        TCasoLeitura{"cbo_planilha", TTabela::Cbo,
-                     QByteArray("\xEF\xBB\xBF") + Latin1("CODIGO,TITULO\n10110,Oficial do exército\n2124-10,"
-                                                         "\"Analista de redes, e de comunicação de dados\"\n")
-                                                      .toUtf8(),
-                     {Latin1("010110|Oficial do exército"),
-                      Latin1("212410|Analista de redes, e de comunicação de dados")},
-                     1},
+        TCasoLeitura{
+            "cbo_planilha",
+            TTabela::Cbo,
+            QByteArray("\xEF\xBB\xBF") + Latin1("CODIGO,TITULO\n10110,Oficial do exército\n2124-10,"
+                                                "\"Analista de redes, e de comunicação de dados\"\n")
+                                             .toUtf8(),
+            {Latin1("010110|Oficial do exército"), Latin1("212410|Analista de redes, e de comunicação de dados")},
+            1},
         // Malformed lines are skipped: short code, letters, no description, a repeated code.
-        TCasoLeitura{"cbo_malformada", TTabela::Cbo,
+        TCasoLeitura{"cbo_malformada",
+                     TTabela::Cbo,
                      QByteArray("CODIGO;TITULO\n2124;Familia\nABC123;Letras\n212405;\n212405;Analista\n"
                                 "212405;Repetido\n000000;Zeros\n"),
                      {QStringLiteral("212405|Analista")},
                      6},
         // The detailed structure: section, division, group and class lines have no subclass;
         // descriptions may hold line breaks inside quotes.
-        TCasoLeitura{"cnae_estrutura", TTabela::Cnae,
+        TCasoLeitura{"cnae_estrutura",
+                     TTabela::Cnae,
                      Latin1("Seção;Divisão;Grupo;Classe;Subclasse;Denominação\n"
                             "A;;;;;AGRICULTURA, PECUÁRIA, PRODUÇÃO FLORESTAL, PESCA E AQÜICULTURA\n"
                             ";01;;;;AGRICULTURA, PECUÁRIA E SERVIÇOS RELACIONADOS\n"
@@ -77,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("6201501|Desenvolvimento de programas de computador sob encomenda")},
                      5},
         // Code and description in one field, and bare seven-digit codes.
-        TCasoLeitura{"cnae_junto", TTabela::Cnae,
+        TCasoLeitura{"cnae_junto",
+                     TTabela::Cnae,
                      Latin1("subclasse,denominacao\n\"0113-0/00 Cultivo de cana-de-açúcar\",\n"
                             "111303,Cultivo de trigo\n9900800,Organismos internacionais\n")
                          .toUtf8(),
@@ -87,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoLeitura{"vazio", TTabela::Cnae, QByteArray(), {}, 0}),
     [](const ::testing::TestParamInfo<TCasoLeitura> &info) { return std::string(info.param.nome); });
 
-class ImportacaoReferencia : public TBaseTeste {
+class ImportacaoReferencia : public TBaseTeste
+{
 protected:
     QString Arquivo(const QByteArray &conteudo) const
     {
@@ -103,18 +118,18 @@ TEST_F(ImportacaoReferencia, CboSubstituiTabelaMantendoCodigoDoDomestico)
 {
     Executar(QStringLiteral("INSERT INTO SFGTBT05_OCUPACAO_NIVEL_4 (CO_CBO, DE_OCUPACAO) VALUES ('999999', 'Antiga')"));
     TImportacaoReferencia importacao(TTabela::Cbo);
-    ASSERT_TRUE(importacao.Importar(
-        Banco(), Arquivo(Latin1("CODIGO;TITULO\n212405;Analista de desenvolvimento de sistemas\n"
-                                "515105;Agente comunitário de saúde\n")
-                             .toLatin1())))
+    ASSERT_TRUE(
+        importacao.Importar(Banco(), Arquivo(Latin1("CODIGO;TITULO\n212405;Analista de desenvolvimento de sistemas\n"
+                                                    "515105;Agente comunitário de saúde\n")
+                                                 .toLatin1())))
         << importacao.Erro().toStdString();
     EXPECT_EQ(importacao.Carregadas(), 2);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT05_OCUPACAO_NIVEL_4")), 3);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '999999'")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '005121'")), 1);
-    const TResultadoPtr r = Banco().OpenQuery(
-        QStringLiteral("SELECT DE_OCUPACAO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ") +
-        TUtilitarios::SqlTexto(QStringLiteral("515105")));
+    const TResultadoPtr r =
+        Banco().OpenQuery(QStringLiteral("SELECT DE_OCUPACAO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ") +
+                          TUtilitarios::SqlTexto(QStringLiteral("515105")));
     EXPECT_EQ(r->Campo(QStringLiteral("DE_OCUPACAO")).AsString(), Latin1("Agente comunitário de saúde"));
 }
 
@@ -127,14 +142,21 @@ TEST_F(ImportacaoReferencia, CnaeSubstituiTabela)
     EXPECT_EQ(Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 111301")), 1);
 }
 
-// A file with no valid row, or no file at all, is refused and the table stays as it was.
+// A file with no valid row, a file of a gigabyte (sparse: refused before it is read), or no file at
+// all, is refused and the table stays as it was.
 TEST_F(ImportacaoReferencia, ArquivoSemLinhaValidaRecusadoSemAlterarTabela)
 {
     ASSERT_EQ(Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 6201501")), 1);
     const qint64 antes = Contar(QStringLiteral("SFGTBT03_ATIVIDADE_CNAE_NIVEL_5"));
-    for (const QString &caminho :
-         {Arquivo(QByteArray()), Arquivo("Classe;Denominacao\n01.11-3;Cultivo de cereais\n"),
-          Pasta() + QStringLiteral("/nao-existe.csv")}) {
+    const QString gigabyte = Pasta() + QStringLiteral("/gigabyte.csv");
+    {
+        QFile f(gigabyte);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0111-3/01;Cultivo de arroz\n");
+        ASSERT_TRUE(f.resize(qint64(1) << 30));
+    }
+    for (const QString &caminho : {Arquivo(QByteArray()), Arquivo("Classe;Denominacao\n01.11-3;Cultivo de cereais\n"),
+                                   Pasta() + QStringLiteral("/nao-existe.csv"), gigabyte}) {
         TImportacaoReferencia importacao(TTabela::Cnae);
         EXPECT_FALSE(importacao.Importar(Banco(), caminho)) << caminho.toStdString();
         EXPECT_FALSE(importacao.Erro().isEmpty());

@@ -14,6 +14,14 @@ const QString Empresas = QStringLiteral("Empresas.txt");
 const QString NomeEnvelope = QStringLiteral("GuiaTORV.KDF");
 const QString Nra = QStringLiteral("20240701123456");
 
+// The permission bits of a file or folder; 07777 + 1 when it does not exist.
+unsigned Permissoes(const QString &caminho)
+{
+    struct stat info {
+    };
+    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_mode & 07777 : 010000u;
+}
+
 const TParesEnvelope Pares = {
     {QStringLiteral("tparquivo"), QStringLiteral("3")},
     {QStringLiteral("tpresponsavel"), QStringLiteral("1")},
@@ -102,18 +110,26 @@ TEST_F(Envelope, ChaveDaInstalacao)
     const QString primeiro = NoTrabalho(QStringLiteral("primeiro.KDF"));
     ASSERT_TRUE(QFile::rename(NoTrabalho(NomeEnvelope), primeiro));
     Selar();
-    struct stat pasta {
-    };
-    struct stat chave {
-    };
-    ASSERT_EQ(::stat(QFile::encodeName(Pasta() + QStringLiteral("/ZEVSelo")).constData(), &pasta), 0);
-    ASSERT_EQ(::stat(QFile::encodeName(Pasta() + QStringLiteral("/ZEVSelo/chave-privada.pem")).constData(), &chave), 0);
-    EXPECT_EQ(pasta.st_mode & 0777, 0700u);
-    EXPECT_EQ(chave.st_mode & 0777, 0600u);
+    EXPECT_EQ(Permissoes(Pasta() + QStringLiteral("/ZEVSelo")), 0700u);
+    EXPECT_EQ(Permissoes(Pasta() + QStringLiteral("/ZEVSelo/chave-privada.pem")), 0600u);
     const QByteArray publica = Membro(primeiro, "ZEVSelo/chave.pem");
     EXPECT_TRUE(publica.startsWith("-----BEGIN PUBLIC KEY-----"));
     EXPECT_EQ(Membro(NoTrabalho(NomeEnvelope), "ZEVSelo/chave.pem"), publica);
     EXPECT_FALSE(Ler(NoTrabalho(NomeEnvelope)).contains("PRIVATE"));
+}
+
+// Created under the most permissive umask, the key file and its folder are still its owner's only:
+// the modes are given when they are created, not left to the umask.
+TEST_F(Envelope, ChaveCriadaSoDoDonoQualquerUmask)
+{
+    const mode_t anterior = ::umask(0);
+    Selar();
+    ::umask(anterior);
+    EXPECT_EQ(Permissoes(Pasta() + QStringLiteral("/ZEVSelo")), 0700u);
+    EXPECT_EQ(Permissoes(Pasta() + QStringLiteral("/ZEVSelo/chave-privada.pem")), 0600u);
+    // No temporary copy of the key is left beside it.
+    EXPECT_EQ(QDir(Pasta() + QStringLiteral("/ZEVSelo")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("chave-privada.pem")});
 }
 
 // A changed byte anywhere, a component missing, added or replaced, a property changed: the seal
@@ -202,6 +218,57 @@ TEST_F(Envelope, AdulteracaoDesfazOSelo)
     // The untouched envelope still holds.
     Gravar(NoTrabalho(NomeEnvelope), original);
     EXPECT_TRUE(AbrirEnvelope(Trabalho(), NomeEnvelope, Nra, Guia));
+}
+
+// Members named out of the folder, a link, or sizes beyond what an envelope may hold: the envelope
+// is refused and nothing is written in the working folder or beside it.
+TEST_F(Envelope, MembroParaForaLinkOuBombaRecusados)
+{
+    const auto acrescentar = [](const char *nome) {
+        return [nome](zip_t *zip) { ASSERT_GE(zip_file_add(zip, nome, Fonte(zip, "1REG\r\n"), 0), 0); };
+    };
+    const auto guia = [](zip_t *zip) { return static_cast<zip_uint64_t>(zip_name_locate(zip, "GuiaTORV.KD", 0)); };
+    struct TCaso {
+        const char *nome;
+        std::function<void(zip_t *)> mudanca;
+        bool tresGigabytes;
+    };
+    const QVector<TCaso> casos = {
+        {"sobe uma pasta", acrescentar("../FORA.KD"), false},
+        {"sobe no meio", acrescentar("x/../../FORA.KD"), false},
+        {"barra invertida", acrescentar("..\\FORA.KD"), false},
+        {"absoluto", acrescentar("/tmp/FORA.KD"), false},
+        {"componente renomeado para fora",
+         [&](zip_t *zip) { ASSERT_EQ(zip_file_rename(zip, guia(zip), "../GuiaTORV.KD", 0), 0); }, false},
+        {"componente como link",
+         [&](zip_t *zip) {
+             ASSERT_EQ(zip_file_set_external_attributes(zip, guia(zip), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16),
+                       0);
+         },
+         false},
+        {"3 GB declarados", nullptr, true},
+    };
+    Selar();
+    const QByteArray original = Ler(NoTrabalho(NomeEnvelope));
+    const QStringList vizinhos = QDir(Pasta() + QStringLiteral("/Arquivos")).entryList(QDir::AllEntries);
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Gravar(NoTrabalho(NomeEnvelope), original);
+        if (caso.mudanca)
+            Reescrever(NoTrabalho(NomeEnvelope), caso.mudanca);
+        if (caso.tresGigabytes) {
+            QByteArray zip = Ler(NoTrabalho(NomeEnvelope));
+            const QByteArray central("PK\x01\x02", 4);
+            for (qsizetype i = zip.indexOf(central); i >= 0; i = zip.indexOf(central, i + 4))
+                zip.replace(i + 24, 4, QByteArray("\x00\x00\x00\xC0", 4));
+            Gravar(NoTrabalho(NomeEnvelope), zip);
+        }
+        EXPECT_FALSE(AbrirEnvelope(Trabalho(), NomeEnvelope, Nra, Guia));
+        EXPECT_FALSE(UltimoCodigoEnvelope().isEmpty());
+        EXPECT_EQ(QDir(Trabalho()).entryList(QDir::Files | QDir::Hidden), QStringList{NomeEnvelope});
+        EXPECT_EQ(QDir(Pasta() + QStringLiteral("/Arquivos")).entryList(QDir::AllEntries), vizinhos);
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/FORA.KD")));
+    }
 }
 
 // Another file's envelope: refused before anything is taken out.

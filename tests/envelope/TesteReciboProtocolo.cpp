@@ -192,6 +192,17 @@ TEST_F(ReciboProtocolo, RecibosRecusados)
     TReciboProtocolo recibo;
     EXPECT_FALSE(recibo.Ler(NoTrabalho(QStringLiteral("quebrado.xml"))));
     EXPECT_EQ(recibo.Mensagem, QStringLiteral("0385"));
+    // A gigabyte (sparse) is refused before it is parsed.
+    {
+        QFile grande(NoTrabalho(QStringLiteral("grande.xml")));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        grande.write("<receipt>");
+        ASSERT_TRUE(grande.resize(qint64(1) << 30));
+    }
+    TReciboProtocolo grande;
+    EXPECT_FALSE(grande.Ler(NoTrabalho(QStringLiteral("grande.xml"))));
+    EXPECT_EQ(grande.Mensagem, QStringLiteral("0385"));
+    EXPECT_TRUE(grande.Motivo.contains(QStringLiteral("grande demais"))) << grande.Motivo.toStdString();
 }
 
 // Without the file's guides, they come back from the sealed file the receipt names, and the

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace
 {
@@ -81,6 +82,76 @@ TEST_F(ArquivoLeitura, LinhasEm1252ComQualquerFimDeLinha)
         EXPECT_TRUE(arquivo.Aberto());
         EXPECT_EQ(arquivo.Modo(), QLatin1Char('L'));
         EXPECT_EQ(arquivo.Linhas, caso.linhas);
+    }
+}
+
+// A file or a line beyond the limits is refused with 0494, having read at most the limit, and
+// keeps no line; one at the limit loads. The gigabyte is a sparse file: no disk, no wait.
+TEST_F(ArquivoLeitura, ArquivoOuLinhaAlemDoLimiteRecusados)
+{
+    const qint64 limite = TArquivo::TamanhoMaximoLinha;
+    struct TCaso {
+        const char *nome;
+        std::function<void(QFile &)> preencher;
+        int codigo; // 0: loads
+    };
+    const auto linhas = [](QFile &f, const QList<qint64> &tamanhos, const char *fim) {
+        for (const qint64 t : tamanhos) {
+            f.write(QByteArray(t, 'A'));
+            f.write(fim);
+        }
+    };
+    const TCaso casos[] = {
+        {"um gigabyte numa linha", [](QFile &f) { f.resize(qint64(1) << 30); }, TArquivo::CodigoTamanhoExcedido},
+        {"um gigabyte de linhas curtas",
+         [](QFile &f) {
+             f.write("10\r\n");
+             f.resize(qint64(1) << 30);
+         },
+         TArquivo::CodigoTamanhoExcedido},
+        {"linha no limite com CR LF",
+         [&](QFile &f) {
+             linhas(f, {10, limite, 10}, "\r\n");
+         },
+         0},
+        {"linha no limite sem fim",
+         [&](QFile &f) {
+             linhas(f, {10}, "\r\n");
+             linhas(f, {limite}, "");
+         },
+         0},
+        {"linha um além do limite",
+         [&](QFile &f) {
+             linhas(f, {10, limite + 1, 10}, "\r\n");
+         },
+         TArquivo::CodigoTamanhoExcedido},
+        {"linha além do limite no fim, sem fim de linha",
+         [&](QFile &f) {
+             linhas(f, {10}, "\n");
+             linhas(f, {limite + 1}, "");
+         },
+         TArquivo::CodigoTamanhoExcedido},
+        {"um megabyte numa linha", [&](QFile &f) { linhas(f, {1 << 20}, "\n"); }, TArquivo::CodigoTamanhoExcedido},
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString caminho = Caminho("grande.txt");
+        {
+            QFile arquivo(caminho);
+            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            caso.preencher(arquivo);
+        }
+        TArquivoTeste arquivo;
+        arquivo.NomeArquivo = caminho;
+        EXPECT_EQ(arquivo.AbrirLeitura(), caso.codigo == 0);
+        if (caso.codigo == 0) {
+            ASSERT_EQ(arquivo.Linhas.size(), 3 - (QByteArray(caso.nome).contains("sem fim") ? 1 : 0));
+            EXPECT_EQ(arquivo.Linhas[1].size(), limite);
+            continue;
+        }
+        EXPECT_EQ(arquivo.CodigoFalhaLeitura(), caso.codigo);
+        EXPECT_FALSE(arquivo.Aberto());
+        EXPECT_TRUE(arquivo.Linhas.isEmpty());
     }
 }
 

@@ -479,6 +479,37 @@ TEST_F(CargaSaldo, OutroNomeDoBancoComPisSituacao2FicaParaConfirmar)
     EXPECT_EQ(SaldoRescisao(PisB), QStringLiteral("C 0.00"));
 }
 
+// The bank's name for a worker, held for confirmation, is stored exactly as the bank wrote it: a
+// quote, a double quote, a semicolon, a statement and code-page letters are text, never SQL.
+TEST_F(CargaSaldo, NomeDoBancoComAspasGuardadoExato)
+{
+    const QString lista = m_saida.filePath(QStringLiteral("nomes.tsv"));
+    const QString nomes[] = {
+        QStringLiteral("JOAO D'AVILA"),         QStringLiteral("JOAO \"SOUZA\""), QStringLiteral("JOAO; SOUZA"),
+        QStringLiteral("X'); DROP TABLE Y;--"), QStringLiteral("JOÃO CONCEIÇÃO"),
+    };
+    for (const QString &nome : nomes) {
+        SCOPED_TRACE(nome.toStdString());
+        QFile arquivo(lista);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(QStringLiteral("1\t%1\t%2\t1\t01032010\t%3\t700\t0\t2\n").arg(Cnpj).arg(PisB).arg(nome).toUtf8());
+        arquivo.close();
+        QProcess processo;
+        processo.start(QStringLiteral("python3"),
+                       {QStringLiteral(TORV_SOURCE_DIR "/tools/gerar_saldo_banco.py"), QStringLiteral("--vinculos"),
+                        lista, QStringLiteral("--saida"), Arquivo()});
+        ASSERT_TRUE(processo.waitForFinished(60000));
+        ASSERT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+        TArqCargaSaldo saldo;
+        ASSERT_TRUE(Carregar(saldo)) << Achados().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("COUNT(*)"), QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(Valor(QStringLiteral("DE_CONTEUDO_ANTERIOR"),
+                        QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL WHERE NU_PIS = %1").arg(PisB)),
+                  nome);
+    }
+}
+
 // ------------------------------------------------------------------------------ round trip
 
 TEST_F(CargaSaldo, SolicitacaoERespostaDosMesmosVinculos)

@@ -52,16 +52,7 @@ protected:
     }
 
     // The findings of the payroll file as "line:code", in line order.
-    QStringList Achados() const
-    {
-        QStringList achados;
-        const TResultadoPtr r =
-            Banco().OpenQuery(QStringLiteral("SELECT NU_LINHA_ERRO, NU_MENSAGEM FROM SFGTBG18_INCONSISTENCIA_ARQUIVO "
-                                             "WHERE NU_ARQUIVO = 1 ORDER BY NU_LINHA_ERRO, NU_MENSAGEM"));
-        for (r->Primeiro(); !r->Fim(); r->Proximo())
-            achados << QStringLiteral("%1:%2").arg(r->Campo(0).AsInteger()).arg(r->Campo(1).AsInteger());
-        return achados;
-    }
+    QStringList Achados() const { return AchadosDoArquivo(TInconsistencia::ArquivoFolha); }
     // Rows of every table the import writes.
     qint64 LinhasCadastro() const
     {

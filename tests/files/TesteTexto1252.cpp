@@ -33,6 +33,10 @@ TEST(Texto1252, CadaByteEUmCaractereEVoltaAoMesmoByte)
     EXPECT_EQ(texto.at(0x9C), QChar(0x0153)); // oe ligature
     EXPECT_EQ(texto.at(0xC7), QChar(0x00C7)); // C cedilla
     EXPECT_EQ(texto.at(0xE3), QChar(0x00E3)); // a tilde
+    // The five bytes the code page leaves undefined stand for the control character of the same
+    // number: kept, never dropped nor taken for another letter, and refused where text is checked.
+    for (const int indefinido : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(texto.at(indefinido), QChar(indefinido)) << indefinido;
     bool completo = false;
     EXPECT_EQ(Texto1252::Codificar(texto, &completo), bytes);
     EXPECT_TRUE(completo);

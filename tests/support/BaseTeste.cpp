@@ -51,9 +51,15 @@ void TBaseTeste::TearDown()
     InstalarDialogos(nullptr);
 }
 
-TDBUtils &TBaseTeste::Banco() const { return *BancoDados(); }
+TDBUtils &TBaseTeste::Banco() const
+{
+    return *BancoDados();
+}
 
-void TBaseTeste::Executar(const QString &sql) const { Banco().ExecSql(sql); }
+void TBaseTeste::Executar(const QString &sql) const
+{
+    Banco().ExecSql(sql);
+}
 
 qint64 TBaseTeste::Contar(const QString &tabelaCondicao) const
 {
@@ -63,3 +69,14 @@ qint64 TBaseTeste::Contar(const QString &tabelaCondicao) const
         .AsInteger();
 }
 
+QStringList TBaseTeste::AchadosDoArquivo(int tipoArquivo) const
+{
+    QStringList achados;
+    const TResultadoPtr r =
+        Banco().OpenQuery(QStringLiteral("SELECT NU_LINHA_ERRO, NU_MENSAGEM FROM SFGTBG18_INCONSISTENCIA_ARQUIVO "
+                                         "WHERE NU_ARQUIVO = %1 ORDER BY NU_LINHA_ERRO, NU_MENSAGEM")
+                              .arg(tipoArquivo));
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+        achados << QStringLiteral("%1:%2").arg(r->Campo(0).AsInteger()).arg(r->Campo(1).AsInteger());
+    return achados;
+}

@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 
 // Dialogs that record what the program showed and answer as the test tells them.
-class TDialogosGravados : public TDialogos {
+class TDialogosGravados : public TDialogos
+{
 public:
     struct TMensagem {
         QString texto;
@@ -53,7 +54,8 @@ public:
 
 // A temporary program folder holding TORC.ini and a copy of the delivered database, opened as
 // the process-wide database; the recording dialogs installed. Each test gets a fresh copy.
-class TBaseTeste : public ::testing::Test {
+class TBaseTeste : public ::testing::Test
+{
 public:
     // Prepares a program folder (database copy and TORC.ini) without opening it.
     static void PrepararPasta(const QString &pasta, const QStringList &linhasIni = {QStringLiteral("LOGSQL=N")});
@@ -67,6 +69,8 @@ protected:
     // Runs a statement (setup of a case) and a count query.
     void Executar(const QString &sql) const;
     qint64 Contar(const QString &tabelaCondicao) const;
+    // The findings recorded under a file type, as "line:code" in line order.
+    QStringList AchadosDoArquivo(int tipoArquivo) const;
 
     TDialogosGravados dialogos;
 

@@ -11,15 +11,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <ibase.h>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <ibase.h>
 #include <memory>
+#include <vector>
 
 namespace ApoioFuzz
 {
@@ -159,10 +159,10 @@ struct TRetrato::TConexao {
 TRetrato::TRetrato(const QStringList &excluidas, const QStringList &prefixos) : m_conexao(std::make_unique<TConexao>())
 {
     TDBUtils &banco = *BancoDados();
-    const TResultadoPtr colunas = banco.OpenQuery(QStringLiteral(
-        "SELECT TRIM(F.RDB$RELATION_NAME) AS TABELA, TRIM(F.RDB$FIELD_NAME) AS COLUNA "
-        "FROM RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
-        "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL ORDER BY 1, F.RDB$FIELD_POSITION"));
+    const TResultadoPtr colunas = banco.OpenQuery(
+        QStringLiteral("SELECT TRIM(F.RDB$RELATION_NAME) AS TABELA, TRIM(F.RDB$FIELD_NAME) AS COLUNA "
+                       "FROM RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+                       "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL ORDER BY 1, F.RDB$FIELD_POSITION"));
     QMap<QString, QStringList> tabelas;
     for (colunas->Primeiro(); !colunas->Fim(); colunas->Proximo())
         tabelas[colunas->Campo(0).AsString()]
@@ -240,7 +240,10 @@ TTudoOuNada::TTudoOuNada(const QStringList &excluidas, const QStringList &prefix
 {
 }
 
-void TTudoOuNada::Aceito() { m_antes = m_retrato.Tirar(); }
+void TTudoOuNada::Aceito()
+{
+    m_antes = m_retrato.Tirar();
+}
 
 void TTudoOuNada::Recusado(const char *oQue)
 {

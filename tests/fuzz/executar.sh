@@ -15,12 +15,12 @@ if [ ${#alvos[@]} -eq 0 ]; then
   alvos=(folha saldo guia retorno rejeitado chaves indices backup envelope recibo torc)
 fi
 trabalho="$build/fuzz-trabalho"
-"$aqui/preparar.sh" "$build" "$trabalho/base"
-export TORV_FUZZ_PASTA="$trabalho/base"
 # Leaks of the Qt and database engine libraries at exit are not ours to report.
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:intercept_memcmp=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+"$aqui/preparar.sh" "$build" "$trabalho/base"
+export TORV_FUZZ_PASTA="$trabalho/base"
 
 rodar() {
   local alvo="$1" corpus="$trabalho/corpus/$1" pasta="$trabalho/$1" regressoes=()

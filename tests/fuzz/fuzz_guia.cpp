@@ -17,8 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     guia.TipoGuia = tipo;
     guia.TipoArquivo = tipo;
     guia.NomeArquivo = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("GuiaTORV.KD"));
-    if (!guia.AbrirLeitura())
-        ApoioFuzz::Falhar(QStringLiteral("arquivo de guias gravado e não lido"));
+    if (!guia.AbrirLeitura()) {
+        // Only a line or a file beyond the readers' bounds is not read.
+        if (guia.CodigoFalhaLeitura() != 494)
+            ApoioFuzz::Falhar(
+                QStringLiteral("arquivo de guias gravado e não lido (%1)").arg(guia.CodigoFalhaLeitura()));
+        return 0;
+    }
     if (!guia.Validar() && guia.Mensagem.isEmpty())
         ApoioFuzz::Falhar(QStringLiteral("arquivo de guias inválido sem mensagem"));
     if (guia.Mensagem == QLatin1String("0396"))

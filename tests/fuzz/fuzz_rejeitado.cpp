@@ -14,8 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     TArqReeenvioRejeitado rejeitado;
     rejeitado.TipoArquivo = 5;
     rejeitado.NomeArquivo = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("REJEITADO.RET"));
-    if (!rejeitado.AbrirLeitura())
-        ApoioFuzz::Falhar(QStringLiteral("reenvio rejeitado gravado e não lido"));
+    if (!rejeitado.AbrirLeitura()) {
+        // Only a line or a file beyond the readers' bounds is not read.
+        if (rejeitado.CodigoFalhaLeitura() != 494)
+            ApoioFuzz::Falhar(
+                QStringLiteral("reenvio rejeitado gravado e não lido (%1)").arg(rejeitado.CodigoFalhaLeitura()));
+        return 0;
+    }
     rejeitado.Importar();
     for (const char *falhaInterna : {"0396", "0144"})
         if (rejeitado.Mensagem == QLatin1String(falhaInterna))

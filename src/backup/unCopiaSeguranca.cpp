@@ -103,8 +103,10 @@ TResultado FazerBackup(const QString &arquivo, const TEtapa &etapa)
 
 TModoRestauracao ModoDoArquivo(const QString &arquivo)
 {
+    // One short line: an entry beyond a few kilobytes is not a version, and is not read.
     QByteArray versao;
-    ArquivoZip::LerEntrada(arquivo, QString::fromLatin1(SenhaArquivo), TBackup::NomeArquivoVersao(), versao);
+    ArquivoZip::LerEntrada(arquivo, QString::fromLatin1(SenhaArquivo), TBackup::NomeArquivoVersao(), versao,
+                           ArquivoZip::TLimites{4096, 4096});
     return versao.startsWith("1.3.3") ? TModoRestauracao::Versao133 : TModoRestauracao::Atual;
 }
 

@@ -759,7 +759,7 @@ bool TBackup::LerVersao(const QString &pasta, int modo)
     QFile arquivo(QDir(pasta).filePath(NomeArquivoVersao()));
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    QString linha = QString::fromUtf8(arquivo.readLine());
+    QString linha = QString::fromUtf8(arquivo.readLine(4096));
     while (linha.endsWith(QLatin1Char('\n')) || linha.endsWith(QLatin1Char('\r')))
         linha.chop(1);
     Versao = linha.left(5);

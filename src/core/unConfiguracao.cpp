@@ -9,6 +9,11 @@
 QString GravaArquivo = QStringLiteral("N");
 QString SiteNolva;
 
+bool GravaArquivoLigado()
+{
+    return GravaArquivo.toUpper() == QLatin1String("S");
+}
+
 namespace
 {
 QString ValorDaLinha(const QString &linha)

@@ -6,6 +6,8 @@
 // The GRAVA_ARQUIVO setting of TORC.ini, exactly as written on the line that turned it on ("N"
 // by default). Only "S" makes the return-file loaders keep a copy of the lines they read.
 extern QString GravaArquivo;
+// Whether GRAVA_ARQUIVO is on: the loaders of the bank's files then keep a copy of what they read.
+bool GravaArquivoLigado();
 // The bank's web site that the help menu opens (SITE_NOLVA in TORC.ini); empty when not set.
 extern QString SiteNolva;
 

@@ -175,7 +175,7 @@ bool TArqChaveIdentificacao::Executar(TAcompanhamento &acompanhamento)
 void TArqChaveIdentificacao::GuardarCopia() const
 {
     // A copy of what was read, for whoever looks into a file the bank sent (GRAVA_ARQUIVO=S).
-    if (GravaArquivo == QLatin1String("S"))
+    if (GravaArquivoLigado())
         Texto1252::GravarLinhas(Pastas::Caminho(QStringLiteral("TESTE_OCORRENCIA_CHAVE.txt")), Linhas);
 }
 

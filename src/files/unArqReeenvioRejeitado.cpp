@@ -115,13 +115,12 @@ bool TArqReeenvioRejeitado::Executar(TAcompanhamento &acompanhamento)
 // With GRAVA_ARQUIVO=S the lines are kept beside the program, as the bank sent them.
 void TArqReeenvioRejeitado::GuardarCopia() const
 {
-    if (GravaArquivo.trimmed().toUpper() != QLatin1String("S"))
-        return;
-    QFile copia(Pastas::Caminho(QStringLiteral("GUIA_PROCESSADO_REJEITADO") +
-                                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
-                                QStringLiteral(".txt")));
-    if (copia.open(QIODevice::WriteOnly))
-        copia.write(Texto1252::Codificar(Linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    if (GravaArquivoLigado())
+        Texto1252::GravarLinhas(
+            Pastas::Caminho(QStringLiteral("GUIA_PROCESSADO_REJEITADO") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                            QStringLiteral(".txt")),
+            Linhas);
 }
 
 // ------------------------------------------------------------------------------ findings

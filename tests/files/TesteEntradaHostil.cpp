@@ -8,7 +8,9 @@
 
 #include "unArqCargaSaldo.h"
 #include "unArqFolha.h"
+#include "unArqGuia.h"
 #include "unArqOcorrenciaChaveIdentificacao.h"
+#include "unArqReeenvioRejeitado.h"
 #include "unImportacaoIndices.h"
 #include "unInconsistencia.h"
 #include "unSistema.h"
@@ -133,6 +135,26 @@ TEST_F(EntradaHostil, ArquivoOuLinhaGrandeDemaisRecusadoPorTodoLeitor)
             EXPECT_EQ(AchadosDoArquivo(leitor.tipoArquivo), QStringList{QStringLiteral("0:494")});
             EXPECT_EQ(LinhasGravadas(), 0);
         }
+    }
+}
+
+// The guide validator and the rejected resend read their lines through the same bounded reader:
+// a megabyte in one line is not read, and says why.
+TEST_F(EntradaHostil, LinhaGrandeDemaisNaoLidaPeloValidadorDeGuiasNemPeloReenvioRejeitado)
+{
+    const QString caminho = Pasta() + QStringLiteral("/GRANDE.KD");
+    {
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(QByteArray(1 << 20, '0'));
+    }
+    TArqGuia guia;
+    TArqReeenvioRejeitado rejeitado;
+    for (TArquivo *leitor : {static_cast<TArquivo *>(&guia), static_cast<TArquivo *>(&rejeitado)}) {
+        leitor->NomeArquivo = caminho;
+        EXPECT_FALSE(leitor->AbrirLeitura());
+        EXPECT_EQ(leitor->CodigoFalhaLeitura(), 494);
+        EXPECT_TRUE(leitor->Linhas.isEmpty());
     }
 }
 

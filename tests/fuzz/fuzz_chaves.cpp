@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     TArqChaveIdentificacao chaves;
     chaves.NomeArquivo = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("CHAVES.RET"));
     if (chaves.Processar()) {
+        if (chaves.Achados() != 0)
+            ApoioFuzz::Falhar(QStringLiteral("chaves gravadas com inconsistências"));
         base.Aceito();
         return 0;
     }

@@ -1,5 +1,6 @@
-// The guide file, checked as this program writes it or as the bank returns it (one of the two per
-// input): a file with findings is not valid and says why; checking never changes the register.
+// The guide file, checked as this program writes it or, when its header carries the bank's text
+// (positions 469-494), as the bank returns it: a file with findings is not valid and says why;
+// checking never changes the register.
 #include "ApoioFuzz.h"
 #include "unArqGuia.h"
 
@@ -12,7 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
     static ApoioFuzz::TTudoOuNada base;
-    const int tipo = tamanho % 2 == 0 ? 3 : 5;
+    const QByteArray texto =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(dados), static_cast<qsizetype>(tamanho));
+    const int tipo = texto.mid(468, 26).trimmed().isEmpty() ? 3 : 5;
     TArqGuia guia;
     guia.TipoGuia = tipo;
     guia.TipoArquivo = tipo;

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
                 QStringLiteral("reenvio rejeitado gravado e não lido (%1)").arg(rejeitado.CodigoFalhaLeitura()));
         return 0;
     }
-    rejeitado.Importar();
+    if (!rejeitado.Importar() && rejeitado.Mensagem.isEmpty())
+        ApoioFuzz::Falhar(QStringLiteral("reenvio rejeitado recusado sem mensagem"));
     for (const char *falhaInterna : {"0396", "0144"})
         if (rejeitado.Mensagem == QLatin1String(falhaInterna))
             ApoioFuzz::Falhar(QStringLiteral("reenvio rejeitado recusado pela base (%1)").arg(rejeitado.Mensagem));

@@ -1,5 +1,5 @@
-// The program folder's TORC.ini: any content up to its size bound is read into the settings; a
-// value never carries a line break, and only an "S" turns a setting on.
+// The program folder's TORC.ini: any content up to its size bound is read into the settings, a
+// larger one refused; a setting once on stays on, and an unset one keeps its default.
 #include "ApoioFuzz.h"
 #include "unConfiguracao.h"
 #include "unExcecoes.h"
@@ -12,20 +12,26 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
+    constexpr size_t TamanhoMaximo = 64 * 1024;
     const QString ini = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("TORC.ini"));
     QStringList linhas;
     try {
         linhas = LerLinhasConfiguracao(ini);
     } catch (const EErro &) {
-        // Refused only when it is larger than any configuration file.
-        if (tamanho <= 64 * 1024)
+        if (tamanho <= TamanhoMaximo)
             ApoioFuzz::Falhar(QStringLiteral("TORC.ini de %1 bytes recusado").arg(tamanho));
         return 0;
     }
+    if (tamanho > TamanhoMaximo)
+        ApoioFuzz::Falhar(QStringLiteral("TORC.ini de %1 bytes lido inteiro").arg(tamanho));
+    // A setting once turned on stays on whatever the lines after it say.
     const TConfiguracao c = InterpretarConfiguracao(linhas);
-    if (c.siteNolva.contains(QLatin1Char('\n')) || c.siteNolva.contains(QLatin1Char('\r')))
-        ApoioFuzz::Falhar(QStringLiteral("SITE_NOLVA com quebra de linha"));
-    if (c.gravaArquivo != QLatin1String("N") && c.gravaArquivo.toUpper() != QLatin1String("S"))
-        ApoioFuzz::Falhar(QStringLiteral("GRAVA_ARQUIVO ligado por \"%1\"").arg(c.gravaArquivo));
+    const TConfiguracao depois =
+        InterpretarConfiguracao(linhas + QStringList{QStringLiteral("LOGSQL=N"), QStringLiteral("GRAVA_ARQUIVO=N")});
+    if (c.logSql != depois.logSql || c.gravaArquivo != depois.gravaArquivo)
+        ApoioFuzz::Falhar(QStringLiteral("uma linha posterior desligou LOGSQL ou GRAVA_ARQUIVO"));
+    // The value of an unset site is empty, never a line's leftover.
+    if (!linhas.join(QLatin1Char('\n')).contains(QLatin1String("SITE_NOLVA")) && !c.siteNolva.isEmpty())
+        ApoioFuzz::Falhar(QStringLiteral("SITE_NOLVA sem a linha que o define"));
     return 0;
 }

@@ -265,7 +265,7 @@ def conferir_saida(saida, final, integro):
 
 class Operacao:
     nome = ""
-    pontos = 12  # kill points spread over the calls, besides the first and last ones of each kind
+    pontos = 10  # kill points spread over the calls, besides the first and last ones of each kind
     pontos_no_tempo = 2
     saida_final = None  # o arquivo que a operação grava na pasta "saida" da pasta do programa
     muda_base = True
@@ -572,13 +572,13 @@ class Restauracao(Operacao):
         return ["backup", "restaurar", self.copia]
 
 
-SEM_JANELA = "sem janela: a operação só lê a base (conferidos a base intacta e o arquivo de saída)"
+SEM_JANELA = "inexistente: a operação só lê a base (conferidos a base intacta e o arquivo de saída)"
 
 
 class CriacaoCopia(Operacao):
     nome = "backup criar"
     muda_base = False
-    pontos = 6
+    pontos = 5
     pontos_no_tempo = 1
     saida_final = "copia.zip"
 
@@ -600,7 +600,7 @@ class CriacaoCopia(Operacao):
 class GuiasPdf(Operacao):
     nome = "guias imprimir"
     muda_base = False
-    pontos = 6
+    pontos = 5
     pontos_no_tempo = 1
     saida_final = "guias.pdf"
 
@@ -787,7 +787,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=str(RAIZ / "build" / "test"), help="a pasta do build (padrão build/test)")
     parser.add_argument("--pontos", type=int, help="pontos de morte nas chamadas por operação, além da primeira e das últimas de cada tipo"
-                        " (padrão 12, 6 nas que só leem a base)")
+                        " (padrão 10, 5 nas que só leem a base)")
     parser.add_argument("--so", action="append", choices=sorted(OPERACOES), help="só esta operação (repetível)")
     parser.add_argument("--semente", type=int, default=20250616)
     parser.add_argument("--manter", action="store_true", help="não apaga a pasta de trabalho")

@@ -191,6 +191,10 @@ def validar_base(banco):
 # ------------------------------------------------------------------------------ pastas do programa
 
 
+def ambiente_qt():
+    return dict(os.environ, QT_QPA_PLATFORM="offscreen")
+
+
 class Ambiente:
     def __init__(self, build, trabalho):
         self.build = build
@@ -211,8 +215,7 @@ class Ambiente:
         return [str(self.torvcli), "--pasta", str(pasta), *map(str, argumentos)]
 
     def rodar(self, pasta, *argumentos, esperado=0):
-        r = subprocess.run(self.comando(pasta, *argumentos), capture_output=True, timeout=600,
-                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        r = subprocess.run(self.comando(pasta, *argumentos), capture_output=True, timeout=600, env=ambiente_qt())
         if esperado is not None and r.returncode != esperado:
             raise Falha(f"torvcli {' '.join(map(str, argumentos))}: saída {r.returncode}\n"
                         + r.stdout.decode(errors="replace") + r.stderr.decode(errors="replace"))
@@ -631,10 +634,6 @@ CHAMADAS = ("pwrite64", "write", "fdatasync", "fsync", "rename", "renameat", "re
 ULTIMAS = 3  # the last calls of each kind (the commit, the final rename, the end) are always points
 
 
-def ambiente_qt():
-    return dict(os.environ, QT_QPA_PLATFORM="offscreen")
-
-
 def matar_em(amb, pasta, argumentos, instante):
     """Inicia a operação e a mata no instante (segundos desde o início); se terminou antes."""
     processo = subprocess.Popen(amb.comando(pasta, *argumentos), stdout=subprocess.DEVNULL,
@@ -792,6 +791,9 @@ def main():
     parser.add_argument("--semente", type=int, default=20250616)
     parser.add_argument("--manter", action="store_true", help="não apaga a pasta de trabalho")
     args = parser.parse_args()
+    if not shutil.which("strace"):
+        print("consistência na queda: o strace não está instalado (scripts/install-deps.sh)", flush=True)
+        return 1
 
     trabalho = pathlib.Path(tempfile.mkdtemp(prefix="torv-queda-"))
     amb = Ambiente(pathlib.Path(args.build).resolve(), trabalho)

@@ -16,6 +16,7 @@ PACKAGES=(
   poppler-utils
   zbar-tools
   clang libclang-rt-14-dev openssl
+  strace
 )
 
 missing=()

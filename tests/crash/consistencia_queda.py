@@ -2,9 +2,13 @@
 """Mata o torvcli com SIGKILL em muitos pontos de cada operação que grava e confere o que ficou.
 
 Para cada operação, uma pasta do programa com o estado de antes é preparada uma vez; a operação
-roda inteira três vezes (o estado de depois e a duração) e, em cada ponto de morte (espalhados pela
-duração, com uma variação de semente fixa), numa cópia da pasta de antes, a operação é iniciada e
-morta. Depois de cada morte:
+roda inteira três vezes (o estado de depois, a duração e, na terceira, sob o strace, quantas chamadas
+de gravação faz: pwrite64 e write, fdatasync e fsync, rename e link). Em cada ponto de morte, numa
+cópia da pasta de antes, a operação é iniciada e morta: uns poucos pontos espalhados pela duração e
+os demais nas chamadas, onde a gravação acontece. Nas chamadas, o strace entrega SIGKILL ao entrar na
+n-ésima chamada de um tipo (-e inject=pwrite64:signal=KILL:when=N): a primeira e as três últimas de
+cada tipo (a confirmação, o nome final, o fim) e as demais espalhadas pelas numerosas, com uma
+variação de semente fixa. Depois de cada morte:
 
   * a base abre sem reparo: gfix -v -full -n (validação sem consertar) não acha erro (veja
     validar_base para o que ela acha e não é dano);
@@ -27,6 +31,12 @@ identificador de 30 dígitos do arquivo, o código de barras de cada guia (o nú
 momento em que foi gerada), a hora da gravação no cabeçalho e os dígitos dos blocos do código de
 barras nas linhas registradas, e as inconsistências do fechamento (refeitas a cada fechamento, fora
 da sua transação). Três execuções inteiras têm de dar o mesmo estado, o que confere os marcadores.
+
+E as mortes têm de ter caído na janela de gravação (entre a primeira gravação na base e a
+confirmação, e entre a confirmação e o nome final do arquivo selado): na folha, no retorno e na
+restauração, ao menos uma execução morta termina antes e uma depois; no fechamento, ao menos uma
+termina fechada com o arquivo registrado; na carga de saldo, ao menos uma deixa um prefixo estrito.
+A cópia de segurança e as guias em PDF só leem a base: o resumo diz que não têm essa janela.
 
 Uso: tests/crash/consistencia_queda.py [--build build/test] [--pontos N] [--so OPERACAO]...
 Sai com 0 quando nenhum ponto falhou; uma linha de resumo por operação.
@@ -181,6 +191,10 @@ def validar_base(banco):
 # ------------------------------------------------------------------------------ pastas do programa
 
 
+def ambiente_qt():
+    return dict(os.environ, QT_QPA_PLATFORM="offscreen")
+
+
 class Ambiente:
     def __init__(self, build, trabalho):
         self.build = build
@@ -201,8 +215,7 @@ class Ambiente:
         return [str(self.torvcli), "--pasta", str(pasta), *map(str, argumentos)]
 
     def rodar(self, pasta, *argumentos, esperado=0):
-        r = subprocess.run(self.comando(pasta, *argumentos), capture_output=True, timeout=600,
-                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        r = subprocess.run(self.comando(pasta, *argumentos), capture_output=True, timeout=600, env=ambiente_qt())
         if esperado is not None and r.returncode != esperado:
             raise Falha(f"torvcli {' '.join(map(str, argumentos))}: saída {r.returncode}\n"
                         + r.stdout.decode(errors="replace") + r.stderr.decode(errors="replace"))
@@ -255,7 +268,8 @@ def conferir_saida(saida, final, integro):
 
 class Operacao:
     nome = ""
-    pontos = 16
+    pontos = 10  # kill points spread over the calls, besides the first and last ones of each kind
+    pontos_no_tempo = 2
     saida_final = None  # o arquivo que a operação grava na pasta "saida" da pasta do programa
     muda_base = True
 
@@ -307,6 +321,14 @@ class Operacao:
 
     def resumo(self):
         return ", ".join(f"{k} {v}" for k, v in sorted(self.contagem.items()))
+
+    def janela(self, mortos):
+        """Se as mortes (desfecho -> onde, só das execuções mortas) caíram na janela de gravação:
+        o texto para o resumo, que começa com "não" quando ela não foi atingida."""
+        faltam = [d for d in ("antes", "depois") if d not in mortos]
+        if faltam:
+            return "não atingida: nenhuma execução morta terminou " + " nem ".join(faltam)
+        return f"atingida: morta antes (a última {mortos['antes'][-1]}) e depois (a primeira {mortos['depois'][0]})"
 
 
 class ImportacaoFolha(Operacao):
@@ -416,6 +438,12 @@ class CargaSaldo(Operacao):
         total = sum(1 for a in self.ordem if antes.get(a, set()) != depois.get(a, set()))
         return "depois" if prefixo == len(feitos) else f"prefixo {sum(feitos[:prefixo])}/{total}"
 
+    def janela(self, mortos):
+        interiores = [d for d in mortos if d.startswith("prefixo ") and not d.startswith("prefixo 0/")]
+        if not interiores:
+            return "não atingida: nenhuma execução morta deixou um prefixo estrito (" + ", ".join(mortos) + ")"
+        return f"atingida: {sum(len(mortos[d]) for d in interiores)} mortas com um prefixo estrito"
+
     def resumo(self):
         prefixos = sorted(int(k.split()[1].split("/")[0]) for k in self.contagem if k.startswith("prefixo"))
         outros = {k: v for k, v in self.contagem.items() if not k.startswith("prefixo")}
@@ -508,6 +536,14 @@ class Fechamento(Operacao):
             return "depois (gravado de novo)"
         return desfecho
 
+    def janela(self, mortos):
+        fechados = [d for d in mortos if d.startswith("depois")]
+        if not fechados:
+            return "não atingida: nenhuma execução morta terminou fechada com o arquivo registrado"
+        gravados = len(mortos.get("depois (gravado de novo)", []))
+        return (f"atingida: {sum(len(mortos[d]) for d in fechados)} mortas fechadas com o arquivo registrado, "
+                f"{gravados} delas sem o arquivo e gravadas de novo")
+
 
 class RetornoBanco(Operacao):
     nome = "retorno carregar"
@@ -539,10 +575,14 @@ class Restauracao(Operacao):
         return ["backup", "restaurar", self.copia]
 
 
+SEM_JANELA = "inexistente: a operação só lê a base (conferidos a base intacta e o arquivo de saída)"
+
+
 class CriacaoCopia(Operacao):
     nome = "backup criar"
     muda_base = False
-    pontos = 8
+    pontos = 5
+    pontos_no_tempo = 1
     saida_final = "copia.zip"
 
     def preparar(self, base):
@@ -556,11 +596,15 @@ class CriacaoCopia(Operacao):
         tabelas = [n for n in self.antes.colunas if n.startswith("SFGTBG")]
         return zip_integro(caminho, [t + ".txt" for t in tabelas])
 
+    def janela(self, mortos):
+        return SEM_JANELA
+
 
 class GuiasPdf(Operacao):
     nome = "guias imprimir"
     muda_base = False
-    pontos = 8
+    pontos = 5
+    pontos_no_tempo = 1
     saida_final = "guias.pdf"
 
     def preparar(self, base):
@@ -573,6 +617,9 @@ class GuiasPdf(Operacao):
     def integro(self, pasta, caminho):
         return pdf_integro(caminho)
 
+    def janela(self, mortos):
+        return SEM_JANELA
+
 
 OPERACOES = {"folha": ImportacaoFolha, "saldo": CargaSaldo, "fechamento": Fechamento, "retorno": RetornoBanco,
              "restauracao": Restauracao, "copia": CriacaoCopia, "pdf": GuiasPdf}
@@ -581,11 +628,16 @@ OPERACOES = {"folha": ImportacaoFolha, "saldo": CargaSaldo, "fechamento": Fecham
 # ------------------------------------------------------------------------------ execução
 
 
+# The calls that write the base, the output files and their names: the kill points on events land on
+# them. strace counts each call per thread, and separately for each call of the set.
+CHAMADAS = ("pwrite64", "write", "fdatasync", "fsync", "rename", "renameat", "renameat2", "link", "linkat")
+ULTIMAS = 3  # the last calls of each kind (the commit, the final rename, the end) are always points
+
+
 def matar_em(amb, pasta, argumentos, instante):
     """Inicia a operação e a mata no instante (segundos desde o início); se terminou antes."""
     processo = subprocess.Popen(amb.comando(pasta, *argumentos), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, start_new_session=True,
-                                env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+                                stderr=subprocess.DEVNULL, start_new_session=True, env=ambiente_qt())
     inicio = time.monotonic()
     while time.monotonic() - inicio < instante and processo.poll() is None:
         time.sleep(min(0.005, max(0.0, instante - (time.monotonic() - inicio))))
@@ -594,6 +646,58 @@ def matar_em(amb, pasta, argumentos, instante):
         os.killpg(processo.pid, signal.SIGKILL)
     processo.wait()
     return terminou
+
+
+def strace(*opcoes):
+    # Without --seccomp-bpf: with it, strace 6.1 counts no call for the injection and never kills.
+    return ["strace", "-f", "-qq", *opcoes]
+
+
+def contar_chamadas(amb, pasta, argumentos, registro):
+    """Roda a operação inteira sob o strace; por chamada, quantas vezes a fez a thread que mais a fez
+    (a contagem da injeção é por thread)."""
+    r = subprocess.run(strace("-o", str(registro), "-e", "trace=" + ",".join(CHAMADAS), *amb.comando(pasta, *argumentos)),
+                       capture_output=True, timeout=600, env=ambiente_qt())
+    if r.returncode != 0:
+        raise Falha(f"sob o strace: saída {r.returncode}\n" + r.stderr.decode(errors="replace"))
+    por_thread = {}
+    for linha in pathlib.Path(registro).read_text(errors="replace").splitlines():
+        thread, _, resto = linha.partition(" ")
+        chamada = resto.lstrip().partition("(")[0]
+        if chamada in CHAMADAS:
+            por_thread[(thread, chamada)] = por_thread.get((thread, chamada), 0) + 1
+    contagem = {}
+    for (_, chamada), vezes in por_thread.items():
+        contagem[chamada] = max(contagem.get(chamada, 0), vezes)
+    return contagem
+
+
+def chamadas_escolhidas(contagem, pontos, semente):
+    """Os pontos de morte nas chamadas: de cada chamada, a primeira e as últimas; e os pontos
+    espalhados pelas chamadas numerosas, na proporção de quantas são, cada um com uma variação da
+    semente. Devolve [(chamada, n)], a morte ao entrar na n-ésima."""
+    sorteio = random.Random(semente)
+    escolhidas = set()
+    for chamada, total in contagem.items():
+        escolhidas |= {(chamada, n) for n in [1, *range(total - ULTIMAS + 1, total + 1)] if 1 <= n <= min(total, 65534)}
+    numerosas = {c: t for c, t in contagem.items() if t > ULTIMAS + 2}
+    soma = sum(numerosas.values())
+    for chamada, total in numerosas.items():
+        quantos = round(pontos * total / soma)
+        miolo = min(total, 65534) - ULTIMAS - 1  # between the first and the last ones
+        passo = miolo / max(quantos, 1)
+        for i in range(quantos):
+            escolhidas.add((chamada, 2 + min(miolo - 1, int(passo * (i + 0.5) + sorteio.uniform(-0.4, 0.4) * passo))))
+    return sorted(escolhidas)
+
+
+def matar_na_chamada(amb, pasta, argumentos, chamada, n):
+    """Roda a operação sob o strace, que a mata com SIGKILL ao entrar na n-ésima chamada (sem a fazer);
+    se terminou antes."""
+    r = subprocess.run(strace("-o", "/dev/null", "-e", "trace=" + chamada, "-e",
+                              f"inject={chamada}:signal=KILL:when={n}", *amb.comando(pasta, *argumentos)),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600, env=ambiente_qt())
+    return r.returncode >= 0
 
 
 def instantes(duracao, pontos, semente):
@@ -612,14 +716,17 @@ def executar(operacao, amb, pontos, semente):
     operacao.antes = operacao.despejar(base)
     arquivos_antes = {d: arquivos_da_pasta(base / d) for d in ("saida", "Backup")}
 
-    # Three times uninterrupted: the median time spreads the kill points (the disk is shared and its
-    # speed varies; the first run also warms it), and every run must leave the same state, which
-    # checks the masks above.
+    # Three times uninterrupted: the median time spreads the time points (the disk is shared and its
+    # speed varies; the first run also warms it), the last run, under strace, counts the calls, and
+    # every run must leave the same state, which checks the masks above.
     duracoes = []
     for vez in range(3):
         inteira = amb.copiar(base, amb.trabalho / "inteira")
         inicio = time.monotonic()
-        amb.rodar(inteira, *operacao.argumentos(inteira))
+        if vez < 2:
+            amb.rodar(inteira, *operacao.argumentos(inteira))
+        else:
+            contagem = contar_chamadas(amb, inteira, operacao.argumentos(inteira), amb.trabalho / "chamadas.txt")
         duracoes.append(time.monotonic() - inicio)
         depois = operacao.depois if vez else None
         operacao.referencia(inteira)
@@ -630,11 +737,17 @@ def executar(operacao, amb, pontos, semente):
             raise Falha("duas execuções inteiras diferem: " + depois.diferencas(operacao.depois))
     duracao = sorted(duracoes)[1]
 
-    falhas = []
-    for n, instante in enumerate(instantes(duracao, pontos, semente)):
+    no_tempo = [("instante", t) for t in instantes(duracao, operacao.pontos_no_tempo, semente)]
+    nas_chamadas = [("chamada", c) for c in chamadas_escolhidas(contagem, pontos, semente)]
+    falhas, mortos = [], {}
+    for n, (tipo, ponto) in enumerate(no_tempo + nas_chamadas):
         pasta = amb.copiar(base, amb.trabalho / f"ponto{n}")
+        onde = f"em {ponto:.3f} s" if tipo == "instante" else f"ao entrar na {ponto[1]}ª {ponto[0]}"
         try:
-            terminou = matar_em(amb, pasta, operacao.argumentos(pasta), instante)
+            if tipo == "instante":
+                terminou = matar_em(amb, pasta, operacao.argumentos(pasta), ponto)
+            else:
+                terminou = matar_na_chamada(amb, pasta, operacao.argumentos(pasta), *ponto)
             if validacao := validar_base(pasta / "BD" / "TORV.FDB"):
                 operacao.contagem[validacao] = operacao.contagem.get(validacao, 0) + 1
             desfecho = operacao.classificar(pasta, operacao.despejar(pasta))
@@ -643,19 +756,27 @@ def executar(operacao, amb, pontos, semente):
                 problemas.append("Backup/: " + ", ".join(arquivos_da_pasta(pasta / "Backup")))
             if problemas:
                 raise Falha("; ".join(problemas))
+            if not terminou:
+                mortos.setdefault(desfecho, []).append(onde)
             if operacao.saida_final and (pasta / "saida" / operacao.saida_final).exists():
                 desfecho += " com o arquivo"
             if terminou:
                 desfecho += " (terminou antes)"
             operacao.contagem[desfecho] = operacao.contagem.get(desfecho, 0) + 1
         except Falha as erro:
-            falhas.append(f"  {operacao.nome} morto em {instante:.3f} s: {erro}")
+            falhas.append(f"  {operacao.nome} morto {onde}: {erro}")
             operacao.contagem["falhas"] = operacao.contagem.get("falhas", 0) + 1
             shutil.copytree(pasta, amb.trabalho / f"falha-{operacao.__class__.__name__}-{n}", symlinks=True)
         finally:
             shutil.rmtree(pasta, ignore_errors=True)
     shutil.rmtree(base, ignore_errors=True)
-    print(f"{operacao.nome}: {pontos} pontos em {duracao:.2f} s; {operacao.resumo()}", flush=True)
+    janela = operacao.janela(mortos)
+    if janela.startswith("não"):
+        falhas.append(f"  {operacao.nome}: janela de gravação {janela}")
+    chamadas = ", ".join(f"{c} {sum(1 for x, _ in (p for _, p in nas_chamadas) if x == c)}/{t}"
+                         for c, t in sorted(contagem.items()))
+    print(f"{operacao.nome}: {len(no_tempo)} pontos em {duracao:.2f} s e {len(nas_chamadas)} nas chamadas"
+          f" (pontos/chamadas: {chamadas}); {operacao.resumo()}; janela de gravação {janela}", flush=True)
     for falha in falhas:
         print(falha, flush=True)
     return not falhas
@@ -664,11 +785,15 @@ def executar(operacao, amb, pontos, semente):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=str(RAIZ / "build" / "test"), help="a pasta do build (padrão build/test)")
-    parser.add_argument("--pontos", type=int, help="pontos de morte por operação (padrão 16, 8 nas curtas)")
+    parser.add_argument("--pontos", type=int, help="pontos de morte nas chamadas por operação, além da primeira e das últimas de cada tipo"
+                        " (padrão 10, 5 nas que só leem a base)")
     parser.add_argument("--so", action="append", choices=sorted(OPERACOES), help="só esta operação (repetível)")
     parser.add_argument("--semente", type=int, default=20250616)
     parser.add_argument("--manter", action="store_true", help="não apaga a pasta de trabalho")
     args = parser.parse_args()
+    if not shutil.which("strace"):
+        print("consistência na queda: o strace não está instalado (scripts/install-deps.sh)", flush=True)
+        return 1
 
     trabalho = pathlib.Path(tempfile.mkdtemp(prefix="torv-queda-"))
     amb = Ambiente(pathlib.Path(args.build).resolve(), trabalho)

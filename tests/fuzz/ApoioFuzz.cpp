@@ -134,7 +134,8 @@ QVector<TEntradaZip> LerEntradas(const QByteArray &lista, QByteArray &comentario
         const qsizetype proximo = texto.indexOf(kSeparadorEntradas, cabecalho);
         const QByteArray parte = texto.mid(cabecalho, proximo < 0 ? -1 : proximo - cabecalho);
         const qsizetype quebra = parte.indexOf('\n');
-        entradas.push_back({parte.left(quebra < 0 ? parte.size() : quebra), quebra < 0 ? QByteArray() : parte.mid(quebra + 1)});
+        entradas.push_back(
+            {parte.left(quebra < 0 ? parte.size() : quebra), quebra < 0 ? QByteArray() : parte.mid(quebra + 1)});
         inicio = proximo;
     }
     return entradas;
@@ -144,7 +145,8 @@ QVector<TEntradaZip> LerEntradas(const QByteArray &lista, QByteArray &comentario
 // or empty name), which the archive then goes without.
 bool Acrescentar(zip_t *zip, const TEntradaZip &entrada, const TMontagemZip &montagem, const QByteArray &senha)
 {
-    zip_source_t *fonte = zip_source_buffer(zip, entrada.conteudo.constData(), static_cast<zip_uint64_t>(entrada.conteudo.size()), 0);
+    zip_source_t *fonte =
+        zip_source_buffer(zip, entrada.conteudo.constData(), static_cast<zip_uint64_t>(entrada.conteudo.size()), 0);
     if (!fonte)
         return false;
     const zip_int64_t indice = zip_file_add(zip, entrada.nome.constData(), fonte, 0);
@@ -179,13 +181,13 @@ QString GravarZip(const uint8_t *dados, size_t tamanho, const QString &nome, con
     const QByteArray senha = montagem.senha.toUtf8();
     for (const TEntradaZip &entrada : entradas)
         Acrescentar(zip, entrada, montagem, senha);
-    zip_set_archive_comment(zip, comentario.constData(), static_cast<zip_uint16_t>(qMin<qsizetype>(comentario.size(), 0xFFFF)));
-    if (zip_close(zip) != 0) {
-        // An archive libzip will not write (no entry left, say): the reader meets an empty file.
+    zip_set_archive_comment(zip, comentario.constData(),
+                            static_cast<zip_uint16_t>(qMin<qsizetype>(comentario.size(), 0xFFFF)));
+    const bool fechado = zip_close(zip) == 0;
+    if (!fechado)
         zip_discard(zip);
-        return GravarEntrada(dados, 0, nome);
-    }
-    return caminho;
+    // An archive libzip does not write (one without entries): the reader meets an empty file.
+    return fechado && QFile::exists(caminho) ? caminho : GravarEntrada(dados, 0, nome);
 }
 
 QString PastaVazia(const QString &nome)

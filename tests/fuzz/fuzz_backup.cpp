@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     static ApoioFuzz::TTudoOuNada base({}, {QStringLiteral("SFGTBG"), QStringLiteral("SFGTBT15"),
                                             QStringLiteral("SFGTBT16"), QStringLiteral("SFGTBT17"),
                                             QStringLiteral("SFGTBT18")});
-    const QString arquivo = ApoioFuzz::GravarZip(
-        dados, tamanho, QStringLiteral("copia.zip"), {QString::fromLatin1(CopiaSeguranca::SenhaArquivo)});
+    const QString arquivo = ApoioFuzz::GravarZip(dados, tamanho, QStringLiteral("copia.zip"),
+                                                 {QString::fromLatin1(CopiaSeguranca::SenhaArquivo)});
     const CopiaSeguranca::TResultado r =
         CopiaSeguranca::RestaurarBackup(arquivo, CopiaSeguranca::ModoDoArquivo(arquivo), [] { return false; });
     if (r.ok) {

@@ -30,6 +30,7 @@ QString GravarEntrada(const uint8_t *dados, size_t tamanho, const QString &nome)
 // archive's path.
 struct TMontagemZip {
     QString senha;
+    // The time the index package seed was written at, which its check files agree with.
     QDateTime gravadoEm = QDateTime(QDate(2025, 1, 2), QTime(8, 30));
 };
 QString GravarZip(const uint8_t *dados, size_t tamanho, const QString &nome, const TMontagemZip &montagem = {});

@@ -20,6 +20,7 @@
 #include <ibase.h>
 #include <memory>
 #include <vector>
+#include <zip.h>
 
 namespace ApoioFuzz
 {
@@ -110,6 +111,83 @@ QString GravarEntrada(const uint8_t *dados, size_t tamanho, const QString &nome)
             static_cast<qint64>(tamanho))
         Falhar(QStringLiteral("não foi possível gravar a entrada em %1").arg(caminho));
     return caminho;
+}
+
+namespace
+{
+const QByteArray kSeparadorEntradas = QByteArrayLiteral("\n--8<-- ");
+
+struct TEntradaZip {
+    QByteArray nome;
+    QByteArray conteudo;
+};
+
+// The comment and the entries of an input in the listed form (its first byte left out).
+QVector<TEntradaZip> LerEntradas(const QByteArray &lista, QByteArray &comentario)
+{
+    const QByteArray texto = '\n' + lista;
+    QVector<TEntradaZip> entradas;
+    qsizetype inicio = texto.indexOf(kSeparadorEntradas);
+    comentario = inicio < 0 ? texto.mid(1) : texto.mid(1, qMax<qsizetype>(inicio - 1, 0));
+    while (inicio >= 0) {
+        const qsizetype cabecalho = inicio + kSeparadorEntradas.size();
+        const qsizetype proximo = texto.indexOf(kSeparadorEntradas, cabecalho);
+        const QByteArray parte = texto.mid(cabecalho, proximo < 0 ? -1 : proximo - cabecalho);
+        const qsizetype quebra = parte.indexOf('\n');
+        entradas.push_back(
+            {parte.left(quebra < 0 ? parte.size() : quebra), quebra < 0 ? QByteArray() : parte.mid(quebra + 1)});
+        inicio = proximo;
+    }
+    return entradas;
+}
+
+// Adds an entry stored without compression; false when libzip takes no such entry (a repeated
+// or empty name), which the archive then goes without.
+bool Acrescentar(zip_t *zip, const TEntradaZip &entrada, const TMontagemZip &montagem, const QByteArray &senha)
+{
+    zip_source_t *fonte =
+        zip_source_buffer(zip, entrada.conteudo.constData(), static_cast<zip_uint64_t>(entrada.conteudo.size()), 0);
+    if (!fonte)
+        return false;
+    const zip_int64_t indice = zip_file_add(zip, entrada.nome.constData(), fonte, 0);
+    if (indice < 0) {
+        zip_source_free(fonte);
+        return false;
+    }
+    const auto i = static_cast<zip_uint64_t>(indice);
+    zip_set_file_compression(zip, i, ZIP_CM_STORE, 0);
+    zip_file_set_mtime(zip, i, static_cast<time_t>(montagem.gravadoEm.toSecsSinceEpoch()), 0);
+    if (!senha.isEmpty())
+        zip_file_set_encryption(zip, i, ZIP_EM_AES_256, senha.constData());
+    return true;
+}
+} // namespace
+
+QString GravarZip(const uint8_t *dados, size_t tamanho, const QString &nome, const TMontagemZip &montagem)
+{
+    if (tamanho == 0 || dados[0] % 2 == 0)
+        return GravarEntrada(dados, tamanho, nome);
+    QByteArray comentario;
+    // The entries' bytes stay here until the archive is closed.
+    const QVector<TEntradaZip> entradas = LerEntradas(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(dados) + 1, static_cast<qsizetype>(tamanho - 1)),
+        comentario);
+    const QString caminho = Trabalho() + QLatin1Char('/') + nome;
+    QFile::remove(caminho);
+    int codigo = 0;
+    zip_t *zip = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    if (!zip)
+        Falhar(QStringLiteral("não foi possível criar %1").arg(caminho));
+    const QByteArray senha = montagem.senha.toUtf8();
+    for (const TEntradaZip &entrada : entradas)
+        Acrescentar(zip, entrada, montagem, senha);
+    zip_set_archive_comment(zip, comentario.constData(),
+                            static_cast<zip_uint16_t>(qMin<qsizetype>(comentario.size(), 0xFFFF)));
+    const bool fechado = zip_close(zip) == 0;
+    if (!fechado)
+        zip_discard(zip);
+    // An archive libzip does not write (one without entries): the reader meets an empty file.
+    return fechado && QFile::exists(caminho) ? caminho : GravarEntrada(dados, 0, nome);
 }
 
 QString PastaVazia(const QString &nome)

@@ -3,6 +3,7 @@
 // What every fuzz target shares: a program folder of its own opened as the process database, the
 // input written to a file (the readers read files), a digest of the tables a refused input must
 // leave as they were, and the way a broken promise ends the run.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -20,6 +21,19 @@ void Iniciar(int *argc, char ***argv);
 QString Pasta();
 // Writes the input into a file of that name in a work folder and gives its path.
 QString GravarEntrada(const uint8_t *dados, size_t tamanho, const QString &nome);
+// An archive read by a target, written from the input in one of two forms chosen by its first
+// byte. Even (a zip begins with an even byte): the input is the archive. Odd: the rest of the input
+// lists the entries, each a line "--8<-- NAME" that follows a line break, its bytes up to the next
+// such line; the bytes before the first are the archive comment. The entries are packed, stored
+// with their checksums, as written at gravadoEm and under the password when one is given, so
+// that mutations of their content reach the reader's parsers instead of the zip layer. Gives the
+// archive's path.
+struct TMontagemZip {
+    QString senha;
+    // The time the index package seed was written at, which its check files agree with.
+    QDateTime gravadoEm = QDateTime(QDate(2025, 1, 2), QTime(8, 30));
+};
+QString GravarZip(const uint8_t *dados, size_t tamanho, const QString &nome, const TMontagemZip &montagem = {});
 // A fresh empty folder under the work folder (its previous content removed).
 QString PastaVazia(const QString &nome);
 

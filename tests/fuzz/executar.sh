@@ -2,9 +2,10 @@
 # executar.sh PASTA_BUILD [EXECUCOES] [ALVO...]
 # Runs every fuzz target (or the ones named) of a build configured with TORV_FUZZ=ON for the given
 # number of executions each (20000 by default; 10000000 for a long run), starting from the seeds
-# made by preparar.sh and the regression inputs of tests/fuzz/regressoes/ALVO. New inputs found
-# stay in PASTA_BUILD/fuzz-trabalho/corpus/ALVO; a broken promise or a crash stops the run with
-# libFuzzer's report and the input saved beside it (crash-*), to become a regression input.
+# made by preparar.sh and the regression inputs of tests/fuzz/regressoes/ALVO, with the words of
+# tests/fuzz/dicionarios/ALVO.dict when there is one. New inputs found stay in
+# PASTA_BUILD/fuzz-trabalho/corpus/ALVO; a broken promise or a crash stops the run with libFuzzer's
+# report and the input saved beside it (crash-*), to become a regression input.
 set -euo pipefail
 build="$(realpath "$1")"
 execucoes="${2:-20000}"
@@ -32,12 +33,13 @@ rodar() {
     (cd "$pasta" && "$build/fuzz/fuzz_$alvo" "${regressoes[@]}") >"$pasta/regressoes.log" 2>&1 ||
       { tail -60 "$pasta/regressoes.log"; echo "fuzz $alvo: uma regressão falhou"; return 1; }
   fi
-  local inicio
+  local inicio dicionario=()
   inicio=$(date +%s)
+  [ -f "$aqui/dicionarios/$alvo.dict" ] && dicionario=(-dict="$aqui/dicionarios/$alvo.dict")
   # Without the entropic schedule and the comparison hooks each run costs about half: the
   # database engine compares memory often, and every hook would be a callback into libFuzzer.
   (cd "$pasta" && "$build/fuzz/fuzz_$alvo" -runs="$execucoes" -timeout=120 -rss_limit_mb=4096 \
-      -max_len=262144 -entropic=0 -use_cmp=0 -print_final_stats=1 "$corpus") >"$pasta/fuzz.log" 2>&1 ||
+      -max_len=262144 -entropic=0 -use_cmp=0 -print_final_stats=1 "${dicionario[@]}" "$corpus") >"$pasta/fuzz.log" 2>&1 ||
     { tail -60 "$pasta/fuzz.log"; echo "fuzz $alvo: falhou (a entrada ficou em $pasta)"; return 1; }
   echo "fuzz $alvo: $(sed -n 's/^stat::number_of_executed_units: *//p' "$pasta/fuzz.log") execuções," \
        "${#regressoes[@]} regressões, $(( $(date +%s) - inicio )) s"

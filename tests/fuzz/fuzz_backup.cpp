@@ -1,4 +1,6 @@
-// A backup archive: refused with its code, the tables as they were; or restored.
+// A backup archive: refused with its code, the tables as they were; or restored. In the listed form
+// (ApoioFuzz::GravarZip) the entries are packed under the archive password, so that mutations of
+// the table files reach the restore's reader.
 #include "ApoioFuzz.h"
 #include "unCopiaSeguranca.h"
 #include "unSelagem.h"
@@ -18,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     static ApoioFuzz::TTudoOuNada base({}, {QStringLiteral("SFGTBG"), QStringLiteral("SFGTBT15"),
                                             QStringLiteral("SFGTBT16"), QStringLiteral("SFGTBT17"),
                                             QStringLiteral("SFGTBT18")});
-    const QString arquivo = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("copia.zip"));
+    const QString arquivo = ApoioFuzz::GravarZip(dados, tamanho, QStringLiteral("copia.zip"),
+                                                 {QString::fromLatin1(CopiaSeguranca::SenhaArquivo)});
     const CopiaSeguranca::TResultado r =
         CopiaSeguranca::RestaurarBackup(arquivo, CopiaSeguranca::ModoDoArquivo(arquivo), [] { return false; });
     if (r.ok) {

@@ -1,5 +1,7 @@
 // A sealed envelope: refused with the envelope's code and nothing left in the destination folder;
-// or its content file taken out into that folder and nowhere else.
+// or its content file taken out into that folder and nowhere else. In the listed form
+// (ApoioFuzz::GravarZip) the members are packed with their checksums and the signature comment, so
+// that mutations of the seal text reach its reader (the signature then fails, as it must).
 #include "ApoioFuzz.h"
 #include "unEnvelope.h"
 
@@ -14,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
-    const QString envelope = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("GuiaTORV.KDF"));
+    const QString envelope = ApoioFuzz::GravarZip(dados, tamanho, QStringLiteral("GuiaTORV.KDF"));
     const QString destino = ApoioFuzz::PastaVazia(QStringLiteral("envelope"));
     const QString conteudo = ExtrairConteudoEnvelope(envelope, destino);
     const QStringList deixados = QDir(destino).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

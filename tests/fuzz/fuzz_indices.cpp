@@ -1,5 +1,7 @@
 // The index package: refused with 0192 and the reason, the index tables and the collection as they
-// were; or the four tables replaced together.
+// were; or the four tables replaced together. In the listed form (ApoioFuzz::GravarZip) the entries
+// are written at the time of the seed package, whose check files agree with it: a mutated data file
+// reaches the statements' reader, a mutated check file the comparison.
 #include "ApoioFuzz.h"
 #include "unImportacaoIndices.h"
 
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
                                             QStringLiteral("SFGTBT16"), QStringLiteral("SFGTBT17"),
                                             QStringLiteral("SFGTBT18")});
     TImportacaoIndices importacao(ApoioFuzz::PastaVazia(QStringLiteral("indices")));
-    if (importacao.Importar(ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("IND_TORV.ZIP")))) {
+    if (importacao.Importar(ApoioFuzz::GravarZip(dados, tamanho, QStringLiteral("IND_TORV.ZIP")))) {
         base.Aceito();
         return 0;
     }

@@ -23,6 +23,11 @@ printf 'LOGSQL=N\n' > "$prog/TORC.ini"
 
 cli() { "$prog/torvcli" --pasta "$prog" "$@" >/dev/null; }
 semente() { mkdir -p "$destino/sementes/$1"; cp "$2" "$destino/sementes/$1/${3:-$(basename "$2")}"; }
+# An archive seed also in the listed form (odd first byte) of its entries: ALVO ARQUIVO [SENHA].
+semente_listada() {
+  mkdir -p "$destino/sementes/$1"
+  python3 "$raiz/tests/fuzz/listar_zip.py" "$2" "$destino/sementes/$1/$(basename "$2").lista" "${@:3}"
+}
 trabalho="$destino/trabalho"
 mkdir -p "$trabalho"
 
@@ -59,6 +64,7 @@ semente saldo "$trabalho/SALDO-FALHA.RET"
 # The guide file, its envelope, and the bank's three answers.
 semente guia "$trabalho/GuiaTORV.KD"
 semente envelope "$trabalho/GuiaTORV.KDF"
+semente_listada envelope "$trabalho/GuiaTORV.KDF"
 for resposta in processadas rejeitado chaves; do
   python3 "$raiz/tools/gerar_retorno_banco.py" "$resposta" "$trabalho/GuiaTORV.KDF" -o "$trabalho/$resposta.txt" >/dev/null
 done
@@ -80,11 +86,14 @@ with zipfile.ZipFile(sys.argv[1]) as origem, zipfile.ZipFile(sys.argv[2], "w", z
         destino.writestr(entrada, dados)
 PY
 semente indices "$trabalho/IND_TORV.ZIP"
+semente_listada indices "$trabalho/IND_TORV.ZIP"
 copia="$trabalho/copia"
 cp -r "$prog" "$copia"
 "$copia/torvcli" --pasta "$copia" indices importar "$trabalho/IND_TORV.ZIP" >/dev/null
 "$copia/torvcli" --pasta "$copia" backup criar "$trabalho/copia.zip" >/dev/null
 semente backup "$trabalho/copia.zip"
+senha="$(sed -n 's/.*SenhaArquivo = "\(.*\)";/\1/p' "$raiz/src/backup/unCopiaSeguranca.h")"
+semente_listada backup "$trabalho/copia.zip" "$senha"
 
 # A receipt signed on the spot by a certificate made for it.
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "/CN=Protocolo" -days 2 \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # executar.sh PASTA_BUILD [EXECUCOES] [ALVO...]
 # Runs every fuzz target (or the ones named) of a build configured with TORV_FUZZ=ON for the given
-# number of executions each (20000 by default; 10000000 for a long run), starting from the seeds
-# made by preparar.sh and the regression inputs of tests/fuzz/regressoes/ALVO, with the words of
+# number of executions each (20000 by default; 10000000 for a long run; backup_tabelas a fiftieth),
+# starting from the seeds made by preparar.sh and the regression inputs of tests/fuzz/regressoes/ALVO, with the words of
 # tests/fuzz/dicionarios/ALVO.dict when there is one. New inputs found stay in
 # PASTA_BUILD/fuzz-trabalho/corpus/ALVO; a broken promise or a crash stops the run with libFuzzer's
 # report and the input saved beside it (crash-*), to become a regression input.
@@ -13,8 +13,10 @@ shift $(( $# >= 2 ? 2 : $# ))
 aqui="$(cd "$(dirname "$0")" && pwd)"
 alvos=("$@")
 if [ ${#alvos[@]} -eq 0 ]; then
-  alvos=(folha saldo guia retorno rejeitado chaves indices backup envelope recibo torc)
+  alvos=(folha saldo guia retorno rejeitado chaves indices backup backup_tabelas envelope recibo torc)
 fi
+# Targets whose every run goes deep (a restore of every table) run this fraction of the others'.
+declare -A fracao=([backup_tabelas]=50)
 trabalho="$build/fuzz-trabalho"
 # Leaks of the Qt and database engine libraries at exit are not ours to report.
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:intercept_memcmp=0"
@@ -38,7 +40,7 @@ rodar() {
   [ -f "$aqui/dicionarios/$alvo.dict" ] && dicionario=(-dict="$aqui/dicionarios/$alvo.dict")
   # Without the entropic schedule and the comparison hooks each run costs about half: the
   # database engine compares memory often, and every hook would be a callback into libFuzzer.
-  (cd "$pasta" && "$build/fuzz/fuzz_$alvo" -runs="$execucoes" -timeout=120 -rss_limit_mb=4096 \
+  (cd "$pasta" && "$build/fuzz/fuzz_$alvo" -runs="$((execucoes / ${fracao[$alvo]:-1}))" -timeout=120 -rss_limit_mb=4096 \
       -max_len=262144 -entropic=0 -use_cmp=0 -print_final_stats=1 "${dicionario[@]}" "$corpus") >"$pasta/fuzz.log" 2>&1 ||
     { tail -60 "$pasta/fuzz.log"; echo "fuzz $alvo: falhou (a entrada ficou em $pasta)"; return 1; }
   echo "fuzz $alvo: $(sed -n 's/^stat::number_of_executed_units: *//p' "$pasta/fuzz.log") execuções," \

@@ -1,6 +1,8 @@
-// A backup archive: refused with its code, the tables as they were; or restored. In the listed form
-// (ApoioFuzz::GravarZip) the entries are packed under the archive password, so that mutations of
-// the table files reach the restore's reader.
+// A backup archive: refused with its code, the tables as they were; or restored. Built as
+// fuzz_backup_tabelas (TORV_FUZZ_TABELAS), an input may also be the listed form of the entries
+// (ApoioFuzz::GravarZip), packed under the archive password, so that mutations of the table files
+// reach the restore's reader; each such run restores or reads every table, a hundred times slower
+// than an archive refused whole, so that target runs a fraction of the others' executions.
 #include "ApoioFuzz.h"
 #include "unCopiaSeguranca.h"
 #include "unSelagem.h"
@@ -20,8 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     static ApoioFuzz::TTudoOuNada base({}, {QStringLiteral("SFGTBG"), QStringLiteral("SFGTBT15"),
                                             QStringLiteral("SFGTBT16"), QStringLiteral("SFGTBT17"),
                                             QStringLiteral("SFGTBT18")});
+#ifdef TORV_FUZZ_TABELAS
     const QString arquivo = ApoioFuzz::GravarZip(dados, tamanho, QStringLiteral("copia.zip"),
                                                  {QString::fromLatin1(CopiaSeguranca::SenhaArquivo)});
+#else
+    const QString arquivo = ApoioFuzz::GravarEntrada(dados, tamanho, QStringLiteral("copia.zip"));
+#endif
     const CopiaSeguranca::TResultado r =
         CopiaSeguranca::RestaurarBackup(arquivo, CopiaSeguranca::ModoDoArquivo(arquivo), [] { return false; });
     if (r.ok) {

@@ -93,7 +93,8 @@ cp -r "$prog" "$copia"
 "$copia/torvcli" --pasta "$copia" backup criar "$trabalho/copia.zip" >/dev/null
 semente backup "$trabalho/copia.zip"
 senha="$(sed -n 's/.*SenhaArquivo = "\(.*\)";/\1/p' "$raiz/src/backup/unCopiaSeguranca.h")"
-semente_listada backup "$trabalho/copia.zip" "$senha"
+semente backup_tabelas "$trabalho/copia.zip"
+semente_listada backup_tabelas "$trabalho/copia.zip" "$senha"
 
 # A receipt signed on the spot by a certificate made for it.
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "/CN=Protocolo" -days 2 \

@@ -3,6 +3,7 @@
 // Payroll files for the tests: each record built from valid fields, to be spoiled by a test where
 // it shows a fault. A responsible party, an employer and two bonds, one with a complement, pass
 // every check of the import once the sample index package is loaded.
+#include "unImportacaoIndices.h"
 #include "unTexto1252.h"
 
 #include <QList>
@@ -44,6 +45,15 @@ public:
 private:
     QString m_texto;
 };
+
+// Loads the sample index package into the open database (a payroll's payment date must fall in its
+// window); empty, or the import's message.
+inline QString ImportarIndicesExemplo()
+{
+    TImportacaoIndices indices;
+    return indices.Importar(QStringLiteral(TORV_SOURCE_DIR "/tests/data/indices/IND_TORV.ZIP")) ? QString()
+                                                                                                : indices.Mensagem;
+}
 
 inline TLinha Responsavel()
 {

@@ -25,9 +25,8 @@ protected:
     void SetUp() override
     {
         TBaseTeste::SetUp();
-        TImportacaoIndices indices;
-        ASSERT_TRUE(indices.Importar(QStringLiteral(TORV_SOURCE_DIR "/tests/data/indices/IND_TORV.ZIP")))
-            << indices.Mensagem.toStdString();
+        const QString erro = ImportarIndicesExemplo();
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
     }
 
     QString Escrever(const QList<TLinha> &linhas) const { return EscreverTexto(Conteudo(linhas)); }

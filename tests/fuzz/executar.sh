@@ -17,6 +17,9 @@ if [ ${#alvos[@]} -eq 0 ]; then
 fi
 # Targets whose every run goes deep (a restore of every table) run this fraction of the others'.
 declare -A fracao=([backup_tabelas]=50)
+# Inputs of the line readers stay within a few dozen records (their bounds have tests of their own):
+# a longer input only multiplies the findings each run records. Archives keep room for their seeds.
+declare -A tamanho=([indices]=262144 [backup]=262144 [backup_tabelas]=262144 [envelope]=262144)
 trabalho="$build/fuzz-trabalho"
 # Leaks of the Qt and database engine libraries at exit are not ours to report.
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:intercept_memcmp=0"
@@ -41,7 +44,7 @@ rodar() {
   # Without the entropic schedule and the comparison hooks each run costs about half: the
   # database engine compares memory often, and every hook would be a callback into libFuzzer.
   (cd "$pasta" && "$build/fuzz/fuzz_$alvo" -runs="$((execucoes / ${fracao[$alvo]:-1}))" -timeout=120 -rss_limit_mb=4096 \
-      -max_len=262144 -entropic=0 -use_cmp=0 -print_final_stats=1 "${dicionario[@]}" "$corpus") >"$pasta/fuzz.log" 2>&1 ||
+      -max_len="${tamanho[$alvo]:-32768}" -entropic=0 -use_cmp=0 -print_final_stats=1 "${dicionario[@]}" "$corpus") >"$pasta/fuzz.log" 2>&1 ||
     { tail -60 "$pasta/fuzz.log"; echo "fuzz $alvo: falhou (a entrada ficou em $pasta)"; return 1; }
   echo "fuzz $alvo: $(sed -n 's/^stat::number_of_executed_units: *//p' "$pasta/fuzz.log") execuções," \
        "${#regressoes[@]} regressões, $(( $(date +%s) - inicio )) s"

@@ -46,7 +46,7 @@ rodar() {
   (cd "$pasta" && "$build/fuzz/fuzz_$alvo" -runs="$((execucoes / ${fracao[$alvo]:-1}))" -timeout=120 -rss_limit_mb=4096 \
       -max_len="${tamanho[$alvo]:-32768}" -entropic=0 -use_cmp=0 -print_final_stats=1 "${dicionario[@]}" "$corpus") >"$pasta/fuzz.log" 2>&1 ||
     { tail -60 "$pasta/fuzz.log"; echo "fuzz $alvo: falhou (a entrada ficou em $pasta)"; return 1; }
-  echo "fuzz $alvo: $(sed -n 's/^stat::number_of_executed_units: *//p' "$pasta/fuzz.log") execuções," \
+  echo "fuzz $alvo: $(sed -n 's/^stat::number_of_executed_units: *//p' "$pasta/fuzz.log" | tail -1) execuções," \
        "${#regressoes[@]} regressões, $(( $(date +%s) - inicio )) s"
 }
 

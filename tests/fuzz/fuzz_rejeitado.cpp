@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
                 QStringLiteral("reenvio rejeitado gravado e não lido (%1)").arg(rejeitado.CodigoFalhaLeitura()));
         return 0;
     }
+    // As the bank-return load does before it hands the lines over: the findings of the last load go.
+    if (!rejeitado.LimparInconsistencias())
+        ApoioFuzz::Falhar(QStringLiteral("inconsistências anteriores não apagadas"));
     if (!rejeitado.Importar() && rejeitado.Mensagem.isEmpty())
         ApoioFuzz::Falhar(QStringLiteral("reenvio rejeitado recusado sem mensagem"));
     for (const char *falhaInterna : {"0396", "0144"})

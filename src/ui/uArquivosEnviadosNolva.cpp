@@ -199,17 +199,15 @@ TfrmArquivosEnviadosNolva::TfrmArquivosEnviadosNolva(QWidget *pai) : QDialog(pai
 
     auto *coluna = new QVBoxLayout(this);
     coluna->addWidget(m_paginas);
-    auto *botoes = new QHBoxLayout();
+    QHBoxLayout *botoes = LinhaDeBotoes(coluna);
     const auto botao = [this, botoes](const QString &texto, const char *nome) {
         return NovoBotao(this, botoes, texto, nome);
     };
-    botoes->addStretch();
     m_localizar = botao(QStringLiteral("&Localizar"), "btnLocalizar");
     m_salvar = botao(QStringLiteral("&Salvar Arquivo"), "btnSalvarArqRescisorio");
     m_imprimir = botao(QStringLiteral("&Imprimir"), "btnImprimir");
     m_excluir = botao(QStringLiteral("Excl&uir"), "btnExcluir");
     m_fechar = botao(QStringLiteral("&Fechar"), "btnFechar");
-    coluna->addLayout(botoes);
 
     connect(m_localizar, &QPushButton::clicked, this, &T::btnLocalizarClick);
     connect(m_salvar, &QPushButton::clicked, this, &T::btnSalvarArqRescisorioClick);

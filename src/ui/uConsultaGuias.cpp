@@ -89,15 +89,13 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(ConsultaGuias::TTipo tipo, QWidge
 
     auto *coluna = new QVBoxLayout(this);
     coluna->addWidget(m_paginas);
-    auto *botoes = new QHBoxLayout();
+    QHBoxLayout *botoes = LinhaDeBotoes(coluna);
     const auto botao = [this, botoes](const QString &texto, const char *nome) {
         return NovoBotao(this, botoes, texto, nome);
     };
-    botoes->addStretch();
     m_imprimir = botao(QStringLiteral("&Imprimir"), "btnImprimir");
     m_excluir = botao(QStringLiteral("Excl&uir"), "btnExcluir");
     m_fechar = botao(QStringLiteral("&Fechar"), "btnFechar");
-    coluna->addLayout(botoes);
 
     connect(m_imprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
     connect(m_excluir, &QPushButton::clicked, this, &TfrmConsultaGuiasTotal::btnExcluirClick);

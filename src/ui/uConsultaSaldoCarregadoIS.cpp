@@ -132,16 +132,14 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai) : QDial
 
     auto *coluna = new QVBoxLayout(this);
     coluna->addWidget(m_paginas);
-    auto *botoes = new QHBoxLayout();
+    QHBoxLayout *botoes = LinhaDeBotoes(coluna);
     const auto botao = [this, botoes](const QString &texto, const char *nome) {
         return NovoBotao(this, botoes, texto, nome);
     };
-    botoes->addStretch();
     m_localizar = botao(QStringLiteral("&Localizar"), "btnLocalizar");
     m_imprimir = botao(QStringLiteral("&Imprimir"), "btnImprimir");
     m_excluir = botao(QStringLiteral("Excl&uir"), "btnExcluir");
     m_fechar = botao(QStringLiteral("&Fechar"), "btnCancelar");
-    coluna->addLayout(botoes);
 
     connect(m_localizar, &QPushButton::clicked, this, &TfrmConsultaSaldoCarregadoIS::btnLocalizarClick);
     connect(m_imprimir, &QPushButton::clicked, this, &TfrmConsultaSaldoCarregadoIS::btnImprimirClick);

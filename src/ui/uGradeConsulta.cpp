@@ -171,4 +171,12 @@ QPushButton *NovoBotao(QWidget *janela, QBoxLayout *linha, const QString &texto,
     return botao;
 }
 
+QHBoxLayout *LinhaDeBotoes(QBoxLayout *coluna)
+{
+    auto *linha = new QHBoxLayout();
+    linha->addStretch();
+    coluna->addLayout(linha);
+    return linha;
+}
+
 } // namespace GradeConsulta

@@ -7,6 +7,7 @@
 
 class QAction;
 class QBoxLayout;
+class QHBoxLayout;
 class TCsv;
 class QPushButton;
 class QTableWidget;
@@ -56,5 +57,7 @@ QAction *PermitirExportarCsv(QTableWidget *grade, const QString &nomeProposto);
 
 // A button of the window's row of buttons, added to it; never the default of the window.
 QPushButton *NovoBotao(QWidget *janela, QBoxLayout *linha, const QString &texto, const char *nome);
+// The row of buttons at the foot of a window's column: the buttons added to it stand to the right.
+QHBoxLayout *LinhaDeBotoes(QBoxLayout *coluna);
 
 } // namespace GradeConsulta
